@@ -82,6 +82,10 @@ TEST_F(AddressBook, SearchesByWildcardOnOneField) {
   EXPECT_EQ(Find("Maier*"), std::vector<DWORD>{});  // a star at the end needs a character
   EXPECT_EQ(Find("*", 12), std::vector<DWORD>{});
   EXPECT_EQ(Find("*", -1), std::vector<DWORD>{});
+  // A field that begins with a star is listed too; the pattern's star stays a wildcard over it.
+  DWORD starred = Append({"*K4", "*Sonder"});
+  EXPECT_EQ(Find("*", 0), (std::vector<DWORD>{mueller, maier, empty, starred}));
+  EXPECT_EQ(Find("*der"), std::vector<DWORD>{starred});
 }
 
 TEST_F(AddressBook, SearchesOverAllFields) {
