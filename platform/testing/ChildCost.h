@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -74,10 +75,12 @@ inline void CountRelease(const volatile void* block) {
 }
 
 // Counts from here on what the process allocates; false where it cannot.
+// The hooks are installed once a process.
 inline bool CountHeap() {
-  if (!__sanitizer_install_malloc_and_free_hooks || !__sanitizer_get_allocated_size) return false;
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size &&
+                                __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease) != 0;
   g_heapHeld = g_heapPeak = 0;
-  return __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease) != 0;
+  return installed;
 }
 
 inline long ResidentKilobytes(pid_t pid) {
@@ -153,6 +156,24 @@ inline ChildCost MeasureInChild(const std::function<int()>& work, CostCeiling ce
   close(ready[0]);
   cost.seconds = detail::Seconds(usage.ru_utime) + detail::Seconds(usage.ru_stime);
   cost.grownKilobytes = usage.ru_maxrss - baseline;
+  return cost;
+}
+
+// For work that must run in the test program itself (windows whose toolkit
+// keeps threads of its own cannot go on in a forked child): the most the
+// process held allocated beyond what it held when the work began, and the
+// processor time of the calling thread. The toolkit's own threads may add a
+// little to the heap; 0 where it cannot be counted.
+inline ChildCost MeasureHere(const std::function<void()>& work) {
+  ChildCost cost;
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  detail::CountHeap();
+  work();
+  cost.heapKilobytes = static_cast<long>(detail::g_heapPeak.load() / 1024);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  cost.exitCode = 0;
+  cost.seconds = static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
   return cost;
 }
 

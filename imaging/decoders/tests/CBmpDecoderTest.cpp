@@ -251,12 +251,7 @@ TEST(CBmpDecoder, FileInfoFillsTheHeaderAndReadsTheHotspots) {
 // A file of 62 bytes that claims half a gigabyte of uncompressed lines is
 // refused before a target of that size is made.
 TEST(CBmpDecoder, AHugeClaimInATinyFileCostsLittle) {
-  BmpFile file;
-  file.width = 16384;
-  file.height = 8192;
-  file.bits = 32;
-  file.pixels = std::string(8, '\x7F');
-  const std::string bytes = file.Bytes();
+  const std::string bytes = HugeClaimBmp();
   const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&bytes] {
     Decoded decoded;
     Decode(bytes, decoded);
