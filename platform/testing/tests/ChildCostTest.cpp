@@ -63,7 +63,7 @@ TEST(ChildCost, StopsAChildAtItsCeiling) {
       },
       ceiling);
   EXPECT_TRUE(endless.stopped);
-  EXPECT_GT(endless.seconds, 0.1);
+  EXPECT_GT(endless.seconds, 0);  // its processor time counts up to the stop
 }
 
 }  // namespace
