@@ -2,8 +2,10 @@
 // variables, languages and system keys, the project file, and the user's
 // settings. Most values are plain-text expressions, so a literal text is
 // written between double quotes and a bare name stands for a variable.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "Main/CErrorTrace.h"
 #include "Main/CWV4Db.h"
@@ -160,6 +162,31 @@ bool ReadLanguages(KeyReader& keys, const char* section, int low, int high, int 
   return ok;
 }
 
+// The numbers n below count of the keys "Var%02d" that the section holds, in
+// ascending order. The count is only a claim: the work follows the keys the
+// file really holds, so a count of two thousand million costs nothing.
+std::set<int> DeclaredVariableKeys(const char* section, const char* file, int count) {
+  std::set<int> numbers;
+  CDynBuf lines;
+  if (count <= 0 || !Ini().ReadSection(section, lines, file, 0)) return numbers;
+  ForEachLine(lines, [&](const CString& line) {
+    const int equals = line.Find('=');
+    if (equals < 0) return;
+    CString key = line.Left(equals);
+    key.TrimLeft();
+    key.TrimRight();
+    const CString digits = key.Mid(std::min(3, key.GetLength()));
+    if (key.Left(3) != "Var" || digits.IsEmpty() || digits.GetLength() > 9 ||
+        digits.SpanIncluding("0123456789") != digits)
+      return;
+    const int number = std::atoi(digits);
+    CString canonical;
+    canonical.Format("Var%02d", number);
+    if (number < count && canonical == key) numbers.insert(number);
+  });
+  return numbers;
+}
+
 void CloseMaster(DdmDbLink*& link) {
   if (link == nullptr) return;
   if (link->dbc != nullptr) {
@@ -266,8 +293,7 @@ int CViewerApp::LoadSystemConfig() {
   }
   if (g.m_internet_mode != kInternetNormal) {
     Ini().ReadKey(kSystem, "VarCnt", "0", value, g.m_main_prj_file, 0);
-    const int count = std::atoi(value);
-    for (int i = 0; i < count; ++i) {
+    for (int i : DeclaredVariableKeys(kSystem, g.m_main_prj_file, std::atoi(value))) {
       CString key;
       key.Format("Var%02d", i);
       Ini().ReadKey(kSystem, key, "", value, g.m_main_prj_file, 0);

@@ -11,12 +11,14 @@ bool Glob(const char* text, size_t textLength, const char* pattern, size_t patte
   size_t t = 0, p = 0;
   size_t star = patternLength, resume = 0;
   while (t < textLength) {
-    if (p < patternLength && (pattern[p] == '?' || pattern[p] == text[t])) {
-      ++t;
-      ++p;
-    } else if (p < patternLength && pattern[p] == '*') {
+    // A star in the pattern is always a wildcard, also where the text holds
+    // a star ("M6*" must find "M6*20").
+    if (p < patternLength && pattern[p] == '*') {
       star = p++;
       resume = t;
+    } else if (p < patternLength && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++t;
+      ++p;
     } else if (star != patternLength) {
       p = star + 1;
       t = ++resume;

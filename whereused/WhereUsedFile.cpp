@@ -123,10 +123,12 @@ WhereUsedFile::Status WhereUsedFile::Search(const char* path, const WhereUsedQue
     if (!Fits(length)) return Status::cannotRead;
     const size_t recordLength = static_cast<size_t>(m_geometry.RecordLength());
     if (recordLength == 0) return Status::ok;
-    const size_t perPart = std::max<size_t>(1, kPartBytes / recordLength);
     size_t left = length / recordLength;
-    std::unique_ptr<unsigned char[]> part(
-        new (std::nothrow) unsigned char[std::min(perPart, std::max<size_t>(left, 1)) * recordLength]);
+    // The settings may claim records far longer than the file: the buffer
+    // is sized by the records the file holds, never by the claim alone.
+    if (left == 0) return Status::ok;
+    const size_t perPart = std::max<size_t>(1, kPartBytes / recordLength);
+    std::unique_ptr<unsigned char[]> part(new (std::nothrow) unsigned char[std::min(perPart, left) * recordLength]);
     if (!part) return Status::cannotRead;
     while (left > 0) {
       const size_t count = std::min(perPart, left);

@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Main/tests/CatalogueFixture.h"
 #include "Main/tests/OrderListStandIn.h"
 #include "Main/varno4.h"
 #include "foundation/CIniClass.h"
+#include "testing/ChildCost.h"
 
 using varno::testing::Str;
 
@@ -244,6 +246,20 @@ TEST_F(ConfigurationTest, InternetModesDeclareTheirVariables) {
   for (const VarEntry& e : vars().Entries()) declared |= e.name == "Zwei";
   EXPECT_TRUE(declared);
   theGlobals.m_internet_mode = 0;
+}
+
+// A count of two thousand million variables in a line of a few bytes: the
+// configuration loads at the cost of the keys the file holds.
+TEST_F(ConfigurationTest, AHugeVariableCountCostsLittle) {
+  main["SYSTEM"] += "Internet=1\r\nVarCnt=2147483647\r\nVar00=Eins\r\nVar7=Nicht\r\nVar07=Sieben\r\n";
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+    if (Load() != 1) return 1;
+    std::set<std::string> declared;
+    for (const VarEntry& e : vars().Entries()) declared.insert(e.name.Std());
+    // "Var7" is not the key of variable 7
+    return declared.count("Eins") && declared.count("Sieben") && !declared.count("Nicht") ? 0 : 2;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 TEST_F(ConfigurationTest, SettingsSaveAndLoadBack) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Main/tests/FrameFixture.h"
+#include "testing/ChildCost.h"
 
 using varno::testing::FrameDef;
 
@@ -119,6 +120,34 @@ TEST_F(FrameDamageTest, ADefinitionCutAnywhereFailsWithItsCodes) {
     SCOPED_TRACE(length);
     ReadAndShow(whole.substr(0, length));
   }
+}
+
+// A definition of a few dozen bytes whose sizes, columns, borders and font
+// take their largest values: read, laid out and painted into a window at
+// the cost of what it holds.
+TEST_F(FrameDamageTest, HugeSizesInATinyDefinitionCostLittle) {
+  const std::string stream = FrameDef("T")
+                                 .Tag(19, {255, 255})
+                                 .Tag(20, {255, 255})
+                                 .Text(17, "Arial")
+                                 .Tag(18, {255})
+                                 .Columns("32767,32767,32767,*,100%")
+                                 .Tag(61, {255})
+                                 .Tag(47)
+                                 .Row({"1", "2", "3", "4"})
+                                 .Tag(52)
+                                 .Text(30, "32767")
+                                 .Text(29, "32767")
+                                 .Tag(31, {255, 255, 255, 255})
+                                 .Bytes() +
+                             std::string("\0\0", 2);
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+    BOOL read = FALSE;
+    CFrame& frame = ReadStream("T", stream, &read);
+    if (read) Paint(frame, 800, 600);
+    return 0;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 TEST_F(FrameDamageTest, RandomDamageFailsCleanlyOrShows) {

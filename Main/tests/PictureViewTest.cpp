@@ -6,6 +6,7 @@
 #include "Main/res/ScreenLayoutIds.h"
 #include "Main/tests/PictureFixture.h"
 #include "mfc/CMenu.h"
+#include "testing/ChildCost.h"
 #include "user/Menus.h"
 #include "win32/Clock.h"
 #include "win32/MessageBox.h"
@@ -50,6 +51,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"ProgramZoomStartedFallsBackToWhole", 1, -1, 0, CSize(400, 200), CPoint(0, 50)},
                       ZoomCase{"ProgramZoomToWidth", 1, -2, -2, CSize(400, 200), CPoint(0, 50)}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
+
+// A bilevel TIFF of 70 bytes whose directory claims 200 million columns.
+std::string TiffClaimingAHugeWidth() {
+  auto word = [](unsigned v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+  auto dword = [&](unsigned v) { return word(v & 0xFFFF) + word(v >> 16); };
+  auto entry = [&](unsigned tag, unsigned type, unsigned value) {
+    return word(tag) + word(type) + dword(1) + (type == 3 ? word(value) + word(0) : dword(value));
+  };
+  return "II" + word(42) + dword(8) + word(4) + entry(256, 4, 200000000) + entry(257, 4, 4) + entry(259, 3, 2) +
+         entry(273, 4, 62) + dword(0) + std::string(8, '\0');
+}
+
+// Pictures of a few dozen bytes that claim hundreds of megabytes: the page
+// shows an empty picture at once, without allocating what they claim.
+class HugeClaimPicture : public PictureFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HugeClaimPicture, ShowsNothingAtOnce) {
+  folder.Write("huge.bmp", HugeClaimBmp());
+  folder.Write("huge.tif", TiffClaimingAHugeWidth());
+  CPicView* view = nullptr;
+  const layer::testing::ChildCost cost = layer::testing::MeasureHere([&] {
+    view = ViewOf(PictureFrame(GetParam()));
+    pictureMain->UpdateWindow();
+  });
+  EXPECT_TRUE(view == nullptr || !view->ImageExists());
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugeClaimPicture, ::testing::Values("huge.bmp", "huge.tif"),
+                         [](const auto& info) { return std::string(info.param).substr(5); });
 
 TEST_F(PictureViewTest, TheDescriptionsHotspotsAreReadAndTheQuestionMarkOneNeverHit) {
   CPicView* view = ViewOf(PictureFrame("rm46.bmp"));

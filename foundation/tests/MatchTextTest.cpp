@@ -38,6 +38,20 @@ TEST(MatchText, WholeTextWildcards) {
       {"abc ", "abc*", 1},
       {"aXbXc", "a*b*c", 1},
       {"aXbXd", "a*b*c", 0},
+      // a star in the text is only a character there; the pattern's star
+      // stays a wildcard
+      {"DIN933-M6*20", "DIN933-M6*", 1},
+      {"DIN933-M6*20", "DIN933-M6*20", 1},
+      {"DIN933-M6*20", "DIN933-M6?20", 1},
+      {"DIN933-M6*20", "*20", 1},
+      {"*SONDERTEIL", "*", 1},
+      {"*SONDERTEIL", "*TEIL", 1},
+      {"*SONDERTEIL", "**TEIL", 1},
+      {"*", "*", 1},
+      {"**", "*", 1},
+      {"*", "**", 1},
+      {"a*", "a*", 1},
+      {"a*", "a", 0},
       {"", "*", 0},
       {"abc", "", 0},
       {"", "", 0},
@@ -69,11 +83,12 @@ int StepwiseMatch(const char* t, const char* m) {
 TEST(MatchText, AgreesWithTheStepwiseRuleOnRandomTexts) {
   std::mt19937 random(20261210);
   std::uniform_int_distribution<int> length(0, 7);
-  std::uniform_int_distribution<int> letter(0, 2);
+  std::uniform_int_distribution<int> letter(0, 4);
   std::uniform_int_distribution<int> symbol(0, 4);
   for (int round = 0; round < 20000; ++round) {
     std::string text, pattern;
-    for (int i = length(random); i > 0; --i) text += static_cast<char>('a' + letter(random));
+    // Texts hold stars and question marks too, as part numbers do.
+    for (int i = length(random); i > 0; --i) text += "abc*?"[letter(random)];
     for (int i = length(random); i > 0; --i) {
       int s = symbol(random);
       pattern += s == 3 ? '*' : s == 4 ? '?' : static_cast<char>('a' + s);

@@ -127,9 +127,12 @@ int CBmpDecoder::MakeDib(int* error) {
   if (!IsBitmap()) return DECODER_NOT_MY_FORMAT;
   if (!ReadHeaders(error)) return 0;
   m_bits = m_info.biCompression == BI_RLE4 ? 8 : m_info.biBitCount;
+  // A file that claims more lines than it holds is refused before a target
+  // of the claimed size is made.
+  if (m_info.biCompression == BI_RGB && !UncompressedLinesArePresent(error)) return 0;
   if (!CreateTarget(error)) return 0;
   switch (m_info.biCompression) {
-    case BI_RGB: DecodeUncompressed(error); break;
+    case BI_RGB: DecodeUncompressed(); break;
     case BI_RLE8: DecodeRle8(error); break;
     case BI_RLE4: DecodeRle4(error); break;
     default: *error = DECODER_BMP_BPP; break;
@@ -139,18 +142,23 @@ int CBmpDecoder::MakeDib(int* error) {
   return 1;
 }
 
-void CBmpDecoder::DecodeUncompressed(int* error) {
+bool CBmpDecoder::UncompressedLinesArePresent(int* error) const {
   const int bits = m_info.biBitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
     *error = DECODER_BMP_BPP;
-    return;
+    return false;
   }
   const size_t stride = WIDTHBYTES(static_cast<size_t>(m_info.biWidth) * bits);
-  const int height = m_info.biHeight;
-  if (Remaining(m_pixels, m_end) / stride < static_cast<size_t>(height)) {
+  if (Remaining(m_pixels, m_end) / stride < static_cast<size_t>(m_info.biHeight)) {
     *error = DECODER_BMP_NOT_BITMAP;
-    return;
+    return false;
   }
+  return true;
+}
+
+void CBmpDecoder::DecodeUncompressed() {
+  const size_t stride = WIDTHBYTES(static_cast<size_t>(m_info.biWidth) * m_info.biBitCount);
+  const int height = m_info.biHeight;
   BYTE** lines = DIB_GetLineArray(m_dib);
   for (int k = 0; k < height; ++k) std::memcpy(lines[height - 1 - k], m_pixels + stride * k, stride);
 }

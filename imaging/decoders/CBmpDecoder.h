@@ -17,7 +17,10 @@ class CBmpDecoder : public CDecoder {
   bool ReadColourTable(const BYTE*& at, int* error);
   bool SizesAreSound() const;
   bool CreateTarget(int* error);
-  void DecodeUncompressed(int* error);
+  // Uncompressed lines: their depth is one the decoder copies and the file
+  // holds every line of them; checked before the target is made.
+  bool UncompressedLinesArePresent(int* error) const;
+  void DecodeUncompressed();
   void DecodeRle8(int* error);
   void DecodeRle4(int* error);
 

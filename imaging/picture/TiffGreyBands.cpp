@@ -35,33 +35,33 @@ struct BandInfo {
 };
 
 // Counts the black source pixels that fall on each output column of one
-// output row, from the runs of black that the rows' decoding gives.
+// output row, from the runs of black that the rows' decoding gives. The
+// columns a run touches are found by arithmetic on its ends, so the work and
+// the memory follow the output width, whatever width the picture claims.
 class ColumnCounter {
  public:
   ColumnCounter(LONG outputWidth, LONG sourceWidth)
-      : m_spans(outputWidth), m_pixels(sourceWidth), m_black(outputWidth), m_covered(outputWidth + 1) {
+      : m_outputWidth(outputWidth),
+        m_sourceWidth(sourceWidth),
+        m_spans(outputWidth),
+        m_black(outputWidth),
+        m_covered(outputWidth + 1) {
     for (LONG c = 0; c < outputWidth; ++c) m_spans[c] = SourceSpan(c, outputWidth, sourceWidth);
-    // The spans' starts and ends rise with the column: the columns holding
-    // each source pixel are found in one sweep.
-    LONG first = 0, last = 0;
-    for (LONG p = 0; p < sourceWidth; ++p) {
-      while (m_spans[first].end <= p) ++first;
-      while (last + 1 < outputWidth && m_spans[last + 1].first <= p) ++last;
-      const LONG shared = first + 1 < outputWidth ? m_spans[first + 1].first : sourceWidth;
-      m_pixels[p] = {first, last, std::min(m_spans[first].end, shared)};
-    }
   }
 
   // The black pixels from..to - 1 (source columns). A column whose whole
   // span the run covers is only marked here, and its pixels added when the
   // levels are taken: long runs cost no more than short ones.
   void AddRun(LONG from, LONG to) {
-    const Pixel& start = m_pixels[from];
-    if (to <= start.ownEnd) {  // most runs of a reduction
-      m_black[start.first] += to - from;
+    LONG first = FirstColumnEndingAfter(from);
+    // Where the part of the first column's span that no other column shares ends.
+    const LONG ownEnd =
+        std::min(m_spans[first].end, first + 1 < m_outputWidth ? m_spans[first + 1].first : m_sourceWidth);
+    if (to <= ownEnd) {  // most runs of a reduction
+      m_black[first] += to - from;
       return;
     }
-    LONG first = start.first, last = m_pixels[to - 1].last;
+    LONG last = LastColumnStartingBy(to - 1);
     for (; first <= last && m_spans[first].first < from; ++first)
       m_black[first] += std::min(to, m_spans[first].end) - from;
     for (; last >= first && m_spans[last].end > to; --last) m_black[last] += to - std::max(from, m_spans[last].first);
@@ -94,15 +94,25 @@ class ColumnCounter {
   }
 
  private:
-  // The first and the last column whose span holds a source pixel, and where
-  // the part of the first one's span that no other column shares ends.
-  struct Pixel {
-    LONG first;
-    LONG last;
-    LONG ownEnd;
-  };
+  // Column c's span starts at floor(c * source / output) and ends where the
+  // next one starts, or one pixel after its own start where the spans
+  // overlap (an enlargement): the first column whose span ends after pixel p
+  // is the first that ends so by either rule.
+  LONG FirstColumnEndingAfter(LONG p) const {
+    const long long outputs = m_outputWidth, sources = m_sourceWidth;
+    const long long byNextStart = ((p + 1) * outputs + sources - 1) / sources - 1;
+    const long long byOwnStart = (p * outputs + sources - 1) / sources;
+    return static_cast<LONG>(std::min(byNextStart, byOwnStart));
+  }
+  // The last column whose span starts at pixel p or before it.
+  LONG LastColumnStartingBy(LONG p) const {
+    const long long outputs = m_outputWidth, sources = m_sourceWidth;
+    return static_cast<LONG>(std::min(outputs - 1, ((p + 1) * outputs - 1) / sources));
+  }
+
+  LONG m_outputWidth;
+  LONG m_sourceWidth;
   std::vector<Span> m_spans;
-  std::vector<Pixel> m_pixels;
   std::vector<long> m_black;
   std::vector<long> m_covered;  // differences: a run covering columns a..b adds 1 at a and -1 at b + 1
 };

@@ -128,6 +128,34 @@ void ReadHotspotTag(const TiffView& view, const DirectoryEntry& entry, QORIMG_PI
   picture->nHotspotCount = stored;
 }
 
+// The coded bytes of a strip: its byte count, or up to the next strip
+// without counts; a size of 0 or one past the file's end runs to the file's
+// end. Empty when the strip lies in no table or past the file.
+TiffBytes StripBytes(const QORIMG_PICTURE* picture, const TiffBytes& file, DWORD strip) {
+  const auto offset = TableValue(picture->hStripOffsets, picture->nStripOffsets, strip);
+  if (!offset || *offset >= file.size) return {};
+  DWORD size = 0;
+  if (auto count = TableValue(picture->hStripByteCounts, picture->nStripByteCounts, strip)) {
+    size = *count;
+  } else if (auto next = TableValue(picture->hStripOffsets, picture->nStripOffsets, strip + 1)) {
+    size = *next > *offset ? *next - *offset : 0;
+  }
+  if (size == 0 || size > file.size - *offset) size = file.size - *offset;
+  return {file.data + *offset, size};
+}
+
+// One code carries at most 2560 pixels in 12 bits, so a row of the width
+// takes at least width * 12 / 2560 bits. A width that none of the strips
+// the file holds could code even once is a claim, not a picture.
+bool SomeStripHoldsARow(const QORIMG_PICTURE* picture, const TiffBytes& file) {
+  const unsigned long long leastBits = (static_cast<unsigned long long>(picture->nTiffWidth) * 12 + 2559) / 2560;
+  const unsigned long long leastBytes = (leastBits + 7) / 8;
+  for (DWORD strip = 0; strip < picture->nStripOffsets; ++strip) {
+    if (StripBytes(picture, file, strip).size >= leastBytes) return true;
+  }
+  return false;
+}
+
 // Reads the first directory; false when it is not there or not usable.
 bool ReadDirectory(const TiffView& view, DWORD directory, QORIMG_PICTURE* picture) {
   if (!view.Has(directory, 2)) return false;
@@ -167,6 +195,8 @@ bool ReadDirectory(const TiffView& view, DWORD directory, QORIMG_PICTURE* pictur
     }
   }
   if (!haveOffsets || picture->nTiffWidth <= 0 || picture->nTiffHeight <= 0) return false;
+  if (picture->nTiffWidth > kTiffLongestSide || picture->nTiffHeight > kTiffLongestSide) return false;
+  if (!SomeStripHoldsARow(picture, TiffFileBytes(picture))) return false;
   // Without RowsPerStrip (or with 0) the whole picture is one strip.
   if (picture->nRowsPerStrip == 0 || picture->nRowsPerStrip > static_cast<DWORD>(picture->nTiffHeight))
     picture->nRowsPerStrip = static_cast<DWORD>(picture->nTiffHeight);
@@ -262,16 +292,7 @@ TiffBytes TiffStripOfRow(const QORIMG_PICTURE* picture, LONG row, LONG* firstRow
   if (!file.data || row < 0 || picture->nRowsPerStrip == 0) return {};
   const DWORD strip = static_cast<DWORD>(row) / picture->nRowsPerStrip;
   if (firstRow) *firstRow = static_cast<LONG>(strip * picture->nRowsPerStrip);
-  const auto offset = TableValue(picture->hStripOffsets, picture->nStripOffsets, strip);
-  if (!offset || *offset >= file.size) return {};
-  DWORD size = 0;
-  if (auto count = TableValue(picture->hStripByteCounts, picture->nStripByteCounts, strip)) {
-    size = *count;
-  } else if (auto next = TableValue(picture->hStripOffsets, picture->nStripOffsets, strip + 1)) {
-    size = *next > *offset ? *next - *offset : 0;
-  }
-  if (size == 0 || size > file.size - *offset) size = file.size - *offset;
-  return {file.data + *offset, size};
+  return StripBytes(picture, file, strip);
 }
 
 LONGLONG QORIMG_GetTIFFSize(QORIMG_PICTURE* picture) {

@@ -6,8 +6,15 @@
 
 #define TIFFTAG_HOTSPOTS 65024
 
+// The most pixels a picture may have across and down, for painting and for
+// the bitmap alike (a bitmap's sides are 16-bit). A file that claims more is
+// refused when it is opened.
+constexpr LONG kTiffLongestSide = 0xFFFF;
+
 // Loads the file that the record's TIFF file name names and reads its first
-// directory; 1 or 0 (last error set).
+// directory; 1 or 0 (last error set). A picture whose width or height passes
+// kTiffLongestSide, or whose rows are wider than any of its strips could
+// code, is refused as a directory that cannot be read.
 int OpenTIFF(QORIMG_PICTURE* picture);
 void CloseTIFF(QORIMG_PICTURE* picture);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ChildCost.h"
 #include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
 #include "win32/Clock.h"
@@ -82,6 +83,10 @@ TEST_F(AddressBook, SearchesByWildcardOnOneField) {
   EXPECT_EQ(Find("Maier*"), std::vector<DWORD>{});  // a star at the end needs a character
   EXPECT_EQ(Find("*", 12), std::vector<DWORD>{});
   EXPECT_EQ(Find("*", -1), std::vector<DWORD>{});
+  // A field that begins with a star is listed too; the pattern's star stays a wildcard over it.
+  DWORD starred = Append({"*K4", "*Sonder"});
+  EXPECT_EQ(Find("*", 0), (std::vector<DWORD>{mueller, maier, empty, starred}));
+  EXPECT_EQ(Find("*der"), (std::vector<DWORD>{empty, starred}));  // an empty field passes a leading star
 }
 
 TEST_F(AddressBook, SearchesOverAllFields) {
@@ -215,6 +220,24 @@ TEST_F(AddressBook, AnOpenBookRefusesOtherWriters) {
 
 // Random damage over a book: searches, reads and packing never crash, and
 // the hits stand before the first damage.
+// A book of 15 bytes whose one card claims a body of 65535 bytes and fields
+// of 255: searched, compacted and read at the cost of what it holds.
+TEST_F(AddressBook, AHugeClaimInATinyBookCostsLittle) {
+  m_book.Release();
+  m_folder.Write("kunden.adr", std::string("\x01\xFF\xFF", 3) + std::string(12, '\xFF'));
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+    CStringArray fields;
+    fields.SetSize(CKartei::kFields);
+    m_book.ReadRecord(0, fields);
+    const bool none = Find("*").empty() && Find("*", 11).empty();
+    m_book.DeleteRecord(0);
+    m_book.Pack();
+    m_book.Release();
+    return none ? 0 : 1;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
+}
+
 TEST_F(AddressBook, RandomDamageIsHandled) {
   for (int i = 0; i < 30; ++i) Append({"K", i % 2 ? "Maier" : "Huber", "x"});
   m_book.Release();

@@ -16,6 +16,7 @@
 #include "orderlist/CMainFrame.h"
 #include "orderlist/PartsInfoCalls.h"
 #include "orderlist/res/resource.h"
+#include "testing/ChildCost.h"
 #include "user/Dialogs.h"
 #include "win32/Process.h"
 #include "win32/UserMessages.h"
@@ -232,6 +233,18 @@ TEST_F(MainFrameChannel, CutAndOverlongBlocksAreRefused) {
   COPYDATASTRUCT missing{PROTOCOL_CMD_PROGRAM_LANGUAGE, 4, nullptr};
   EXPECT_FALSE(m_frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&missing)));
   EXPECT_TRUE(TakeMessages(WM_ENABLE).empty());
+}
+
+// A block of a few bytes that claims four gigabytes is refused at the cost
+// of the few.
+TEST_F(MainFrameChannel, AHugeClaimInATinyBlockCostsLittle) {
+  Open();
+  const std::string bytes("2\0A1\0", 5);
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+    COPYDATASTRUCT block{PROTOCOL_CMD_ORDER_ANSWER, 0xFFFFFF00u, const_cast<char*>(bytes.data())};
+    return m_frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block)) ? 1 : 0;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 TEST_F(MainFrameChannel, PartsGoToTheLibraryInTheNewLanguage) {

@@ -13,6 +13,7 @@
 #include "foundation/CompanionDatabase.h"
 #include "orderlist/CKartei.h"
 #include "orderlist/OrderHeader.h"
+#include "testing/ChildCost.h"
 #include "testing/ChildProcess.h"
 
 namespace {
@@ -251,6 +252,19 @@ TEST_F(OrderFile, AbsurdLengthsAndRandomDamage) {
     m_folder.Write("target.pro", bytes);
     m_view->MergeOrderFile((m_folder / "target.pro").c_str());
   }
+}
+
+// A file of a few dozen bytes whose head claims 65535 columns and as many
+// extra columns: read at the cost of what it holds.
+TEST_F(OrderFile, HugeClaimsInATinyFileCostLittle) {
+  Open();
+  WriteFile(OrderFileBytes("EUR", 0xFFFF, {Fields({"A", "1"})}, {}, 1, 0xFFFF));
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+    auto view = std::make_unique<CProtocolView>(*m_app);
+    view->ReadOrderFile();
+    return view->GetItemCount() <= 1 ? 0 : 1;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 TEST_F(OrderFile, AFailedWriteLeavesTheOldOrderWhole) {

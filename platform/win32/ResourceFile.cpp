@@ -1,5 +1,6 @@
 #include "win32/ResourceFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "win32/DialogTemplate.h"
@@ -28,16 +29,54 @@ bool CheckBitmap(const BYTE* data, DWORD size, std::string& error) {
   return true;
 }
 
-// The version block: its first node's length must lie within the data, as
-// the platform's readers look for keys inside that length only.
+// A node of a version block and, inside it, its children. The node's own
+// length is checked against its parent's end before anything of it is read,
+// and its key and value are read within that length only.
+bool ReadVersionNode(const BYTE* base, std::size_t end, std::size_t& position, VersionNode& node, int depth) {
+  if (depth > 6 || position > end || end - position < 6) return false;
+  const std::size_t start = position;
+  ResourceReader head(base, end);
+  head.Skip(start);
+  const WORD length = head.Word();
+  if (!head.Ok() || length < 6 || length > end - start) return false;
+  const std::size_t nodeEnd = start + length;
+  ResourceReader reader(base, nodeEnd);
+  reader.Skip(start + 2);
+  const WORD valueLength = reader.Word();
+  const WORD type = reader.Word();
+  node.key = reader.Text();
+  reader.Align(4);
+  if (!reader.Ok()) return false;
+  const std::size_t valueBytes = std::min<std::size_t>(type == 1 ? valueLength * 2u : valueLength, reader.Left());
+  if (type == 1) {
+    std::size_t units = valueBytes / 2;
+    std::vector<WORD> text(units);
+    if (units) std::memcpy(text.data(), reader.Here(), units * 2);
+    while (units > 0 && text[units - 1] == 0) --units;
+    node.text = Utf16ToCp1252(text.data(), units);
+  } else {
+    node.value.assign(reader.Here(), reader.Here() + valueBytes);
+  }
+  reader.Skip(valueBytes);
+  reader.Align(4);
+  position = reader.Position();
+  while (position < nodeEnd) {
+    VersionNode child;
+    const std::size_t before = position;
+    if (!ReadVersionNode(base, nodeEnd, position, child, depth + 1) || position <= before) return false;
+    node.children.push_back(std::move(child));
+    if (std::size_t rest = position % 4) position += 4 - rest;
+  }
+  position = nodeEnd;
+  return true;
+}
+
+// The version block: every node must lie within its parent, as the
+// platform's readers look for keys inside each length only.
 bool CheckVersion(const BYTE* data, DWORD size, std::string& error) {
-  ResourceReader reader(data, size);
-  WORD length = reader.Word();
-  reader.Word();
-  reader.Word();
-  std::string key = reader.Text();
-  if (!reader.Ok() || length > size || key != "VS_VERSION_INFO")
-    return Failed(error, "the version block is cut short or not one");
+  VersionNode root;
+  if (!ReadVersionBlock(data, size, root))
+    return Failed(error, "the version block is cut short, not one, or has a node that runs past its parent");
   return true;
 }
 
@@ -78,6 +117,12 @@ bool ReadResourceFile(const BYTE* image, std::size_t size, std::vector<ResourceR
   }
   if (first) return Failed(error, "the file is empty");
   return true;
+}
+
+bool ReadVersionBlock(const BYTE* data, std::size_t size, VersionNode& root) {
+  std::size_t position = 0;
+  root = VersionNode{};
+  return ReadVersionNode(data, size, position, root, 0) && root.key == "VS_VERSION_INFO";
 }
 
 std::string DescribeResource(const ResourceRecord& record) {

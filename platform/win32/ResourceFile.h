@@ -30,6 +30,20 @@ bool ReadResourceFile(const BYTE* image, std::size_t size, std::vector<ResourceR
 // pictures, bitmaps, version information); other types are taken as they are.
 bool CheckResourceData(const ResourceRecord& record, std::string& error);
 
+// One node of a version block: its key, a text or a binary value, and the
+// nodes inside it.
+struct VersionNode {
+  std::string key;
+  std::string text;         // a text value
+  std::vector<BYTE> value;  // a binary value
+  std::vector<VersionNode> children;
+};
+
+// Reads a version block (VERSIONINFO) whole. Each node lies within its
+// parent, its key and value within its own length; false when one does not,
+// or when the root is no "VS_VERSION_INFO".
+bool ReadVersionBlock(const BYTE* data, std::size_t size, VersionNode& root);
+
 // A record's type and name for messages: "DIALOG 100", "BITMAP IDB_LOGO".
 std::string DescribeResource(const ResourceRecord& record);
 

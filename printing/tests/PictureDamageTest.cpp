@@ -7,6 +7,7 @@
 
 #include "PictureFixture.h"
 #include "VodContext.h"
+#include "testing/ChildCost.h"
 
 namespace vod {
 namespace {
@@ -100,6 +101,25 @@ TEST_F(DamagedPictures, AbsurdNumbersAndLongCommandsComeToAnEnd) {
     m_context->jobState = kJobRunning;
   }
   SUCCEED() << "every drawing ended";
+}
+
+// Files of a few dozen bytes that claim a circle of a million million
+// units, a line of two thousand million dashes, and a vector picture of the
+// largest size: drawn onto the page at the cost of what they hold.
+TEST_F(DamagedPictures, HugeClaimsInTinyFilesCostLittle) {
+  const std::pair<int, std::string> cases[] = {
+      {kPictureHpgl, "IN;PU0,0;PD10,10;CI999999999999;"},
+      {kPictureHpgl, "IN;LT1,0.0001,0;PU-999999999,-999999999;PD999999999,999999999;"},
+      {kPictureVec, VecBytes({0, 0, 0x7FFF, 0x8000 | 0x7FFF}, 0x7FFF, 0x7FFF)},
+  };
+  for (const auto& [kind, bytes] : cases) {
+    const std::string file = File(kind == kPictureHpgl ? "huge.plt" : "huge.vec", bytes);
+    const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+      Draw(kind, file, kDamagedPictureFrame);
+      return 0;
+    });
+    EXPECT_TRUE(layer::testing::EndedCheaply(cost)) << bytes.substr(0, 40);
+  }
 }
 
 }  // namespace

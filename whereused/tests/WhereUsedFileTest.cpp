@@ -6,6 +6,7 @@
 
 #include "WhereUsedRecords.h"
 #include "foundation/MatchText.h"
+#include "testing/ChildCost.h"
 #include "testing/TempFolder.h"
 #include "whereused/WhereUsedFile.h"
 
@@ -53,7 +54,8 @@ std::string SampleFile() {
          Record(g, "A-1000", "ANT", "", {0, 8}) + Record(g, "A-100  ", "GRI", "Griff", {1}) +
          Record(g, "B-200", "GEH", "Haube", {0}) + Record(g, "\xe4-1", "UML", "", {0}) +
          Record(g, "\xc4-1", "UML2", "", {0}) + Record(g, "", "LEER", "", {0}) +
-         Record(g, "Z\"1", "QUOTE", "say \"hi\"", {0}) + Record(g, std::string("\xff\x01\x80 ?", 5), "BYTES", "", {0});
+         Record(g, "Z\"1", "QUOTE", "say \"hi\"", {0}) + Record(g, std::string("\xff\x01\x80 ?", 5), "BYTES", "", {0}) +
+         Record(g, "DIN933-M6*20", "SCHR", "", {0}) + Record(g, "*SONDERTEIL", "SOND", "", {0});
 }
 
 struct SearchCase {
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchTest,
                                                       "*",
                                                       false,
                                                       0,
-                                                      {"GEH", "MOT", "ANT", "GEH", "UML", "UML2", "QUOTE", "BYTES"}},
+                                                      {"GEH", "MOT", "ANT", "GEH", "UML", "UML2", "QUOTE", "BYTES",
+                                                       "SCHR", "SOND"}},
                                            SearchCase{"TrailingStarNeedsOneMore", "A-100*", false, 0, {"ANT"}},
                                            SearchCase{"PaddedTextNeedsTheStar", "A-100*", false, 1, {"GRI"}},
                                            SearchCase{
@@ -102,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchTest,
                                            SearchCase{"LastColumnOfTheFlags", "*", false, 9, {"MOT"}},
                                            SearchCase{"ColumnBeyondTheFlagBytes", "*", false, 16, {}},
                                            SearchCase{"NegativeColumn", "*", false, -1, {}},
+                                           SearchCase{"StarOverAStarInTheText", "DIN933-M6*", false, 0, {"SCHR"}},
+                                           SearchCase{"LeadingStarOverALeadingTextStar", "*TEIL", false, 0, {"SOND"}},
+                                           SearchCase{"TextStarTakenByAQuestionMark", "DIN933-M6?20", false, 0, {"SCHR"}},
+                                           SearchCase{"TextStarTakenByAStar", "DIN933-M6*20", true, 0, {"SCHR"}},
                                            SearchCase{"EmptyPatternMatchesNothing", "", false, 0, {}},
                                            SearchCase{"LongerThanTheTextField", "A-100000000000", false, 0, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -166,7 +173,7 @@ TEST(WhereUsedFile, AgreesWithTheWildcardMatchOnRandomRecords) {
   std::vector<std::string> texts;
   for (int r = 0; r < 400; ++r) {
     std::string text;
-    for (int i = 0; i < 5; ++i) text += pick(7);
+    for (int i = 0; i < 5; ++i) text += pick(9);  // stars and question marks in texts too
     bytes += text + "k" + static_cast<char>('0' + r % 10);
     texts.push_back(text.substr(0, text.find('\0')));
   }
@@ -235,5 +242,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NegativeTextIsRefusedBeforeTheOpen", {-1, 2, 0, 0}, "", false, WhereUsedFile::Status::cannotRead, 0},
         ReadCase{"NegativeColumns", {3, 2, 0, -1}, std::string(10, 'x'), true, WhereUsedFile::Status::cannotRead, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Settings that claim records of 1.6 GB over files that hold none or a few
+// bytes: nothing is found, nothing of the claimed size is allocated.
+TEST(WhereUsedFile, RecordsLongerThanTheFileCostNothing) {
+  const int longest = WhereUsedGeometry::kLongestField;
+  const WhereUsedGeometry huge{longest, longest, longest, 0};
+  ASSERT_TRUE(huge.IsUsable());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    WhereUsedFile::Status status;
+  };
+  const Case cases[] = {{"EmptyFile", "", WhereUsedFile::Status::ok},
+                        {"FileOfAFewBytes", "A-100", WhereUsedFile::Status::cannotRead}};
+  layer::testing::TempFolder folder;
+  for (const Case& c : cases) {
+    folder.Write("vnw.bin", c.bytes);
+    const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+      WhereUsedHits hits(huge);
+      const WhereUsedFile::Status status = WhereUsedFile(huge).Search((folder / "vnw.bin").c_str(), {"*", false, 0}, hits);
+      return status == c.status && hits.Count() == 0 ? 0 : 1;
+    });
+    EXPECT_TRUE(layer::testing::EndedCheaply(cost)) << c.name;
+  }
+}
 
 }  // namespace

@@ -319,6 +319,26 @@ TEST_F(WhereUsedProgram, FailedSearchesTellWhyAndLeaveTheSearchOpen) {
   }
 }
 
+// Part numbers hold stars ("M6*20"): the search's own star stays a wildcard
+// over them, and a lone star lists every record.
+TEST_F(WhereUsedProgram, StarsInThePartNumbersAreFound) {
+  WriteRecords({Record(kGeometry, "M6*20", "SCHR", "Schraube", {0}), Record(kGeometry, "*TEIL", "SOND", "", {0}),
+                Record(kGeometry, "M8", "MUT", "", {0})});
+  struct Case {
+    const char* search;
+    std::string answer;
+  };
+  const Case cases[] = {{"M6*", AnswerFor("\"Schraube\"", "SCHR")}, {"*teil", AnswerFor("\"\"", "SOND")}};
+  for (const Case& c : cases) {
+    Run(Options(), [&](HWND search) { Search(search, c.search); });
+    EXPECT_EQ(Answer(), c.answer) << c.search;
+  }
+  std::string label;
+  Run(Options(), [&](HWND search) { Search(search, "*"); },
+      [&](HWND results) { label = Text(GetDlgItem(results, IDC_HIT_COUNT)); });
+  EXPECT_EQ(label, "3 Verwendungen");
+}
+
 // Lengths and counts of the record layout beyond what a record can hold are
 // taken as missing, as the debug output says: nothing overflows, nothing is
 // found.

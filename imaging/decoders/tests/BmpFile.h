@@ -50,3 +50,14 @@ inline std::vector<RGBQUAD> Greys(int n) {
   for (int i = 0; i < n; ++i) colours.push_back(RGBQUAD{BYTE(i * 17), BYTE(i * 17), BYTE(i * 17), 0});
   return colours;
 }
+
+// A file of 62 bytes whose header claims half a gigabyte of uncompressed
+// lines (16384 x 8192 pixels of 32 bits) and holds 8 bytes of them.
+inline std::string HugeClaimBmp() {
+  BmpFile file;
+  file.width = 16384;
+  file.height = 8192;
+  file.bits = 32;
+  file.pixels = std::string(8, '\x7F');
+  return file.Bytes();
+}

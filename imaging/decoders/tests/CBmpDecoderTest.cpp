@@ -7,6 +7,7 @@
 #include "imaging/raster/CDib.h"
 #include "interfaces/Decoder.h"
 #include "interfaces/QridHtSp.h"
+#include "testing/ChildCost.h"
 #include "testing/TempFolder.h"
 
 DECODER_API int DECODER_MakeDib(const char* path, DECODER_FILEHEAD* head, DIB_HANDLE target, int mode, int* error,
@@ -245,6 +246,18 @@ TEST(CBmpDecoder, FileInfoFillsTheHeaderAndReadsTheHotspots) {
   EXPECT_EQ(decoded.result, 1);
   EXPECT_EQ(HS_GetNumberOfHotspots(list), 1);
   HS_Delete(list);
+}
+
+// A file of 62 bytes that claims half a gigabyte of uncompressed lines is
+// refused before a target of that size is made.
+TEST(CBmpDecoder, AHugeClaimInATinyFileCostsLittle) {
+  const std::string bytes = HugeClaimBmp();
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&bytes] {
+    Decoded decoded;
+    Decode(bytes, decoded);
+    return decoded.result == 0 && decoded.error == DECODER_BMP_NOT_BITMAP ? 0 : 1;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 // Damaged files of every kind must fail or decode, never read or write

@@ -6,6 +6,7 @@
 #include "imaging/raster/CDib.h"
 #include "imaging/raster/PixelIndex.h"
 #include "imaging/testing/DrfEncoder.h"
+#include "testing/ChildCost.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -150,6 +151,10 @@ TEST_F(DrfPlugin, ClaimsBeyondTheFileFailBeforeTheTargetIsMade) {
     EXPECT_EQ(m_error, DECODER_DRF_INVALID) << name;
     EXPECT_EQ(m_dib.GetWidth(), untouchedWidth) << name;
   }
+  // The huge claim costs what the file holds.
+  const std::string huge = WithSize(typeSix, 32000, 29000);
+  EXPECT_TRUE(layer::testing::EndedCheaply(
+      layer::testing::MeasureInChild([&] { return MakeDib("huge.drf", huge) == 0 ? 0 : 1; })));
   // A type 8 picture has no coded lines: its size alone decides.
   EXPECT_EQ(MakeDib("eight.drf", WithSize(typeEight, 500, 400)), 1);
   EXPECT_EQ(m_dib.GetWidth(), 500);

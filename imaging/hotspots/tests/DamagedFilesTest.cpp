@@ -9,6 +9,7 @@
 #include "HotspotFixtures.h"
 #include "imaging/testing/DrfEncoder.h"
 #include "imaging/testing/TiffWriter.h"
+#include "testing/ChildCost.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -59,6 +60,28 @@ TEST_F(DamagedFiles, TrailersReadAsNoneOrAsRecordsWithinTheFile) {
     std::string after = folder.Read("pic.bmp");
     std::size_t picture = std::min<std::size_t>(16, bytes.size());
     EXPECT_EQ(after.substr(0, picture), bytes.substr(0, picture)) << round;
+  }
+}
+
+// Trailers of a few bytes that claim two thousand million records or a block
+// of two gigabytes: read as none, at the cost of the file.
+TEST_F(DamagedFiles, HugeClaimsInTinyTrailersCostLittle) {
+  auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  const std::string magic = "MORVANT HOTSPOTS";
+  const std::string files[] = {"BM" + le32(0x7FFFFFFF) + le32(4) + magic, "BM" + le32(1) + le32(0x7FFFFFF0) + magic};
+  for (const std::string& bytes : files) {
+    folder.Write("claims.bmp", bytes);
+    const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+      HS_HANDLE read = HS_New();
+      HS_FileReadHotspots(read, (folder / "claims.bmp").c_str());
+      const int found = HS_GetNumberOfHotspots(read);
+      HS_Delete(read);
+      return found == 0 ? 0 : 1;
+    });
+    EXPECT_TRUE(layer::testing::EndedCheaply(cost));
   }
 }
 

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "imaging/picture/tests/PictureTestSupport.h"
+#include "imaging/picture/TiffGreyBands.h"
 #include "imaging/testing/TiffWriter.h"
+#include "testing/ChildCost.h"
 
 using namespace picture_tests;
 using namespace imaging::testing;
@@ -98,6 +100,44 @@ TEST(DamagedFiles, TiffReaderFailsWithItsErrorsOnly) {
     fixtures.push_back(WriteTiff(MakeTestDrawing(120, 30, 3), options));
   }
   RunDamaged(fixtures, true, {12, 13, 15}, 9);
+}
+
+// Tiny files that claim huge pictures: each is refused, or opened and
+// painted onto a window of 800 x 600 at the cost of what it holds.
+TEST(DamagedFiles, HugeClaimsInTinyFilesCostLittle) {
+  layer::testing::TempFolder folder;
+  const DrfPicture small = MakeDrfTestPicture(6, 9, 3);
+  DrfPicture huge = small;
+  huge.width = huge.height = 0x7FFF;
+  enum class Outcome { refused, opened, either };
+  struct Case {
+    const char* what;
+    std::string tiff, drf;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"TIFF 200 million pixels wide", Claiming(Bilevel(8, 4), 200000000, 4), "", Outcome::refused},
+      {"TIFF 2000 million pixels wide and high", Claiming(Bilevel(8, 4), 2000000000, 2000000000), "",
+       Outcome::refused},
+      {"TIFF of the largest size, 40 rows coded", Claiming(Bilevel(8, 40), 65535, 65535), "", Outcome::opened},
+      {"DRF of 32767 x 32767 pixels", "", WriteDrfFile(huge, EncodeDrfPixelData(small)), Outcome::either},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.tiff.empty()) folder.Write("huge.tif", c.tiff);
+    if (!c.drf.empty()) folder.Write("huge.drf", c.drf);
+    const bool tiff = !c.tiff.empty();
+    const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+      OpenedPicture picture(tiff ? folder / "huge.tif" : "", tiff ? "" : folder / "huge.drf",
+                            tiff ? QORIMG_FILE_TIFF : QORIMG_FILE_DRF);
+      if (!picture.Get()) return c.outcome == Outcome::opened ? 2 : 0;
+      if (c.outcome == Outcome::refused) return 3;
+      if (!tiff) return 0;
+      const RECT whole{0, 0, picture->nTiffWidth, picture->nTiffHeight};
+      return RenderTiffGreyBands(picture.Get(), whole, 800, 600, [](const GreyBand&) { return true; }) == 1 ? 0 : 4;
+    });
+    EXPECT_TRUE(layer::testing::EndedCheaply(cost));
+  }
 }
 
 }  // namespace

@@ -7,16 +7,38 @@
 #include <string>
 #include <vector>
 
+#include "imaging/ByteOrder.h"
 #include "imaging/picture/ImageErrors.h"
 #include "imaging/picture/PictureTable.h"
 #include "imaging/testing/Bilevel.h"
 #include "imaging/testing/DrfEncoder.h"
+#include "imaging/testing/TiffWriter.h"
 #include "interfaces/QridIMG.h"
 #include "testing/TempFolder.h"
 
 namespace picture_tests {
 
 inline HWND Window(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
+
+// Where the value field of a tag's entry lies in the first directory of a
+// little-endian file.
+inline std::uint8_t* ValueField(std::string& file, WORD tag) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(file.data());
+  const std::uint32_t directory = imaging::GetU32(bytes + 4, false);
+  for (unsigned i = 0, count = imaging::GetU16(bytes + directory, false); i < count; ++i) {
+    std::uint8_t* entry = bytes + directory + 2 + 12 * i;
+    if (imaging::GetU16(entry, false) == tag) return entry + 8;
+  }
+  return nullptr;
+}
+
+// A small picture whose directory claims another size.
+inline std::string Claiming(const imaging::testing::Bilevel& image, std::uint32_t width, std::uint32_t height) {
+  std::string file = imaging::testing::WriteTiff(image);
+  imaging::SetU32(ValueField(file, 256), width, false);
+  imaging::SetU32(ValueField(file, 257), height, false);
+  return file;
+}
 
 // A picture opened in its own window, unloaded at the end of the test.
 class OpenedPicture {

@@ -8,6 +8,7 @@
 #include "imaging/picture/TiffGreyBands.h"
 #include "imaging/picture/tests/PictureTestSupport.h"
 #include "imaging/testing/TiffWriter.h"
+#include "testing/ChildCost.h"
 
 using namespace picture_tests;
 using namespace imaging::testing;
@@ -130,6 +131,24 @@ TEST_F(TiffGreyBandsTest, EveryScaleAgreesWithCountingPixelByPixel) {
     EXPECT_TRUE(c.width == 1 || (levels.count(0) && levels.size() > 1)) << c.what << ": the part shows nothing";
     EXPECT_TRUE(Render(tiff, c.source, c.width, c.height).levels == expected) << c.what;
   }
+}
+
+// The work and the memory of a rendering follow the output and the codes
+// the file holds, not the width the picture claims: 200 million source
+// columns onto 800 cost what 64 do.
+TEST_F(TiffGreyBandsTest, AClaimedWidthCostsNoMoreThanTheOutput) {
+  QORIMG_PICTURE* tiff = Open(MakeTestDrawing(64, 48, 4));
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([tiff] {
+    tiff->nTiffWidth = 200000000;
+    LONG rows = 0;
+    const int painted = RenderTiffGreyBands(tiff, {0, 0, tiff->nTiffWidth, tiff->nTiffHeight}, 800, 600,
+                                            [&](const GreyBand& band) {
+                                              rows += band.rows;
+                                              return true;
+                                            });
+    return painted == 1 && rows == 600 ? 0 : 1;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 TEST(GreyBandRows, BandsFitSixtyFourThousandBytesAndHoldAtLeastOneRow) {

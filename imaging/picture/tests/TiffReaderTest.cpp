@@ -101,6 +101,11 @@ TEST_F(TiffReaderTest, RefusedFilesReportTheirErrors) {
       {"no 42", badMagic, 12, nullptr},
       {"directory cut", good.substr(0, good.size() - 20), 12, nullptr},
       {"empty file", "", 12, nullptr},
+      {"wider than a picture may be", Claiming(image, 65536, 10), 12, "Error while displaying TIFF-File"},
+      {"taller than a picture may be", Claiming(image, 40, 65536), 12, nullptr},
+      {"a width of two thousand million", Claiming(image, 2000000000, 10), 12, nullptr},
+      // two white rows of 8 pixels take 2 bytes; one row 60000 wide takes 36 at least
+      {"wider than any strip could code", Claiming(Bilevel(8, 2), 60000, 2), 12, nullptr},
   };
   for (const Case& c : cases) {
     OpenedPicture picture(Write(c.bytes), "", QORIMG_FILE_TIFF);
@@ -111,6 +116,9 @@ TEST_F(TiffReaderTest, RefusedFilesReportTheirErrors) {
     }
     EXPECT_EQ(picture.Bound()->pTiffFile, nullptr) << c.what;
   }
+  // 2 bytes may code a row of 3413 pixels: such a width is taken, its rows end early.
+  OpenedPicture codable(Write(Claiming(Bilevel(8, 2), 3400, 2)), "", QORIMG_FILE_TIFF);
+  EXPECT_NE(codable.Get(), nullptr);
 }
 
 TEST_F(TiffReaderTest, HotspotTagFillsTheSlots) {
@@ -231,17 +239,6 @@ TEST(CcittRows, ScaledRowsCountBlackPixelsPerColumn) {
   EXPECT_TRUE(std::equal(window, window + 3, expectedWindow));
 }
 
-// Where the value field of a tag's entry lies in the first directory of a
-// little-endian file.
-std::uint8_t* ValueField(std::string& file, WORD tag) {
-  auto* bytes = reinterpret_cast<std::uint8_t*>(file.data());
-  const std::uint32_t directory = imaging::GetU32(bytes + 4, false);
-  for (unsigned i = 0, count = imaging::GetU16(bytes + directory, false); i < count; ++i) {
-    std::uint8_t* entry = bytes + directory + 2 + 12 * i;
-    if (imaging::GetU16(entry, false) == tag) return entry + 8;
-  }
-  return nullptr;
-}
 
 // A strip that the file lacks (the table ends before the rows do, or the
 // strip lies past the file's end) gives white rows, and its rows are never

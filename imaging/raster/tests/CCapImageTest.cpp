@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ChildCost.h"
 #include "testing/TempFolder.h"
 #include "win32/Gdi.h"
 
@@ -191,6 +192,22 @@ TEST_F(CCapImageTest, BackgroundEntriesOfThePalette) {
   EXPECT_EQ(palette[100].peRed, 32 * ((100 / 8) % 8));
   EXPECT_EQ(palette[100].peGreen, 64);
   EXPECT_EQ(palette[255].peRed, 255);
+}
+
+// A file of a few bytes that claims 255 labels and a drawing across the
+// whole coordinate range: loading, scaling and a bitmap of the standard size
+// cost what the file holds.
+TEST_F(CCapImageTest, AHugeClaimInATinyFileCostsLittle) {
+  const std::string bytes = std::string(1, '\xFF') + std::string("\x20\0\0\x30\xFF\xFF", 6);
+  const layer::testing::ChildCost cost = layer::testing::MeasureInChild([&] {
+    CCapImage image;
+    if (Load(image, "huge.ca3", bytes) != 1) return 1;
+    image.Scale(4000, 3000);
+    HBITMAP bitmap = image.MakeBitmap(CCapImage::Copy::Standard, 0, 0, 640, 1024);
+    if (bitmap) DeleteObject(bitmap);
+    return 0;
+  });
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost));
 }
 
 TEST_F(CCapImageTest, RandomDamageStaysInsideTheBytes) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "testing/ChildCost.h"
 #include "testing/TempFolder.h"
 #include "user/Dialogs.h"
 #include "user/Menus.h"
@@ -194,6 +195,20 @@ std::string ResFile(WORD type, WORD name, const std::string& data) {
   return record(0, 0, 0, "") + record(static_cast<DWORD>(data.size()), type, name, data);
 }
 
+std::string Utf16(const std::string& text) {
+  std::string units;
+  for (char c : text) units += Word(static_cast<BYTE>(c));
+  return units + Word(0);
+}
+
+// A version block with one child node that claims the given length; the
+// child's key and padding take 40 bytes, the root's head another 40.
+std::string VersionBlockWithChild(WORD childLength) {
+  const std::string root = Word(80) + Word(0) + Word(0) + Utf16("VS_VERSION_INFO") + std::string(2, '\0');
+  const std::string child = Word(childLength) + Word(0) + Word(1) + Utf16("StringFileInfo") + std::string(4, '\0');
+  return root + child;
+}
+
 std::string ProgramFolder() {
   char path[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -214,6 +229,8 @@ TEST(ResourceScript, TheBuildStopsOnADamagedResourceFileWithAClearMessage) {
       {"menu cut short", ResFile(4, 9, std::string("\0\0\0\0\x10\0&", 7)), "MENU 9"},
       {"string table cut short", ResFile(6, 1, std::string("\x05\0H\0", 4)), "STRING 1"},
       {"unknown control class ordinal", ResFile(5, 8, UnknownOrdinalDialog()), "DIALOG 8"},
+      {"version node whose key runs past its length", ResFile(16, 1, VersionBlockWithChild(8)), "VERSION 1"},
+      {"version node that runs past its parent", ResFile(16, 1, VersionBlockWithChild(200)), "VERSION 1"},
   };
   for (const Case& c : cases) {
     std::string input = folder.Path() + "/damaged.res";
@@ -225,6 +242,19 @@ TEST(ResourceScript, TheBuildStopsOnADamagedResourceFileWithAClearMessage) {
     std::string message((std::istreambuf_iterator<char>(err)), {});
     EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
   }
+}
+
+// A record that claims four gigabytes in a file of a hundred bytes: the build
+// step refuses it at the cost of the file.
+TEST(ResourceScript, AHugeClaimInATinyResourceFileCostsLittle) {
+  layer::testing::TempFolder folder;
+  std::string file = ResFile(10, 7, "data");
+  file.replace(32, 4, Dword(0xFFFFFFF0));  // the second record's data size
+  const std::string input = folder.Path() + "/huge.res";
+  std::ofstream(input, std::ios::binary) << file;
+  const layer::testing::ChildCost cost =
+      layer::testing::MeasureProgram({ProgramFolder() + "/layer_res_embed", input, folder.Path() + "/out.cpp"});
+  EXPECT_TRUE(layer::testing::EndedCheaply(cost, 1));
 }
 
 // Damaged resources met at run time fail the call that meets them.

@@ -19,50 +19,6 @@ namespace {
 
 constexpr WORD kVersion = 16;
 
-struct VersionNode {
-  std::string key;
-  std::string text;              // a text value
-  std::vector<BYTE> value;       // a binary value
-  std::vector<VersionNode> children;
-};
-
-bool ReadVersionNode(const BYTE* base, std::size_t end, std::size_t& position, VersionNode& node, int depth) {
-  if (depth > 6 || position + 6 > end) return false;
-  layer::ResourceReader reader(base, end);
-  reader.Skip(position);
-  std::size_t start = position;
-  WORD length = reader.Word();
-  WORD valueLength = reader.Word();
-  WORD type = reader.Word();
-  node.key = reader.Text();
-  reader.Align(4);
-  if (!reader.Ok() || length < 6 || start + length > end) return false;
-  std::size_t nodeEnd = start + length;
-  std::size_t valueBytes = type == 1 ? valueLength * 2u : valueLength;
-  if (reader.Position() + valueBytes > nodeEnd) valueBytes = nodeEnd - reader.Position();
-  if (type == 1) {
-    std::size_t units = valueBytes / 2;
-    const auto* text = reinterpret_cast<const WORD*>(reader.Here());
-    while (units > 0 && text[units - 1] == 0) --units;
-    node.text = layer::Utf16ToCp1252(text, units);
-  } else {
-    node.value.assign(reader.Here(), reader.Here() + valueBytes);
-  }
-  reader.Skip(valueBytes);
-  reader.Align(4);
-  position = reader.Position();
-  while (position < nodeEnd) {
-    VersionNode child;
-    std::size_t before = position;
-    if (!ReadVersionNode(base, nodeEnd, position, child, depth + 1) || position <= before) return false;
-    node.children.push_back(std::move(child));
-    std::size_t rest = position % 4;
-    if (rest) position += 4 - rest;
-  }
-  position = nodeEnd;
-  return true;
-}
-
 std::string FourNumbers(DWORD high, DWORD low) {
   return std::to_string(high >> 16) + "." + std::to_string(high & 0xFFFF) + "." + std::to_string(low >> 16) + "." +
          std::to_string(low & 0xFFFF);
@@ -74,17 +30,16 @@ DWORD DwordAt(const std::vector<BYTE>& bytes, std::size_t at) {
 
 // The version text of the layer ("Key=Value" lines) from a VERSIONINFO block.
 std::string VersionText(const layer::ResourceRecord& record) {
-  VersionNode root;
-  std::size_t position = 0;
-  if (!ReadVersionNode(record.data, record.size, position, root, 0)) return "";
+  layer::VersionNode root;
+  if (!layer::ReadVersionBlock(record.data, record.size, root)) return "";
   std::string text;
   if (root.value.size() >= 52) {
     text += "FileVersion=" + FourNumbers(DwordAt(root.value, 8), DwordAt(root.value, 12)) + "\n";
     text += "ProductVersion=" + FourNumbers(DwordAt(root.value, 16), DwordAt(root.value, 20)) + "\n";
   }
-  for (const VersionNode& info : root.children) {
+  for (const layer::VersionNode& info : root.children) {
     if (info.key == "VarFileInfo") {
-      for (const VersionNode& var : info.children) {
+      for (const layer::VersionNode& var : info.children) {
         if (var.key != "Translation") continue;
         char pair[16];
         std::string line = "Translation=";
@@ -96,8 +51,8 @@ std::string VersionText(const layer::ResourceRecord& record) {
         text += line + "\n";
       }
     } else if (info.key == "StringFileInfo") {
-      for (const VersionNode& table : info.children)
-        for (const VersionNode& entry : table.children)
+      for (const layer::VersionNode& table : info.children)
+        for (const layer::VersionNode& entry : table.children)
           if (entry.key != "FileVersion" && entry.key != "ProductVersion")
             text += entry.key + "=" + layer::Cp1252ToUtf8(entry.text) + "\n";
     }
