@@ -1,8 +1,9 @@
-// Pictures in printed frames. A 1 MB HPGL plot of plain lines read and drawn
-// fitted onto a 2000 x 1500 one-bit memory bitmap; the same as whole
-// processes beside hp2xx at 1, 4 and 16 MB: our program (hpgl_to_pbm) and
-// hp2xx each read the plot and write a PBM of that size, timed by the
-// processor time of their whole run. And a 10000 x 7000 one-bit picture
+// Pictures in printed frames. A 1 MB HPGL plot of lines, arcs and circles
+// read and drawn fitted onto a 2000 x 1500 one-bit memory bitmap; the same
+// as whole processes beside hp2xx at 1, 4 and 16 MB: our program
+// (hpgl_to_pbm) and hp2xx each read the plot and write a PBM of that size,
+// timed by the processor time of their whole run, and our PBM's pixels
+// compared with hp2xx's. And a 10000 x 7000 one-bit picture
 // printed into a frame of a 600 dpi page: a memory bitmap, and a recorded page
 // where the layer has them.
 #include <benchmark/benchmark.h>
@@ -42,9 +43,12 @@ fs::path Folder() {
 }
 
 // A parts drawing of about 1 MB (or as many as asked): polylines of short
-// steps over a 10000 x 7500 sheet with a border, drawn with PU, PD and PA.
+// steps over a 10000 x 7500 sheet with a border, drawn with PU, PD and PA,
+// every fifth one with a circle (CI) and every fifth with an arc (AA) about
+// a centre near its end. The border sets the extent: arcs and circles keep
+// inside it.
 fs::path MakePlot(int megabytes) {
-  fs::path path = Folder() / ("plot" + std::to_string(megabytes) + ".plt");
+  fs::path path = Folder() / ("plot-arcs" + std::to_string(megabytes) + ".plt");
   if (fs::exists(path)) return path;
   std::mt19937 random(7);
   std::string plot = "IN;SP1;PU0,0;PD10000,0,10000,7500,0,7500,0,0;";
@@ -57,6 +61,13 @@ fs::path MakePlot(int megabytes) {
       plot += (k ? "," : "") + std::to_string(x) + "," + std::to_string(y);
     }
     plot += ";PA" + std::to_string(x) + "," + std::to_string(y) + ";";
+    const int shape = static_cast<int>(random() % 5);
+    const int centreX = std::clamp(x + static_cast<int>(random() % 201) - 100, 400, 9600);
+    const int centreY = std::clamp(y + static_cast<int>(random() % 201) - 100, 400, 7100);
+    if (shape == 0) plot += "CI" + std::to_string(50 + random() % 300) + ";";
+    if (shape == 1)
+      plot += "AA" + std::to_string(centreX) + "," + std::to_string(centreY) + "," +
+              std::to_string(static_cast<int>(random() % 541) - 270) + ";";
   }
   std::ofstream(path, std::ios::binary) << plot << "PU;";
   return path;
@@ -129,6 +140,57 @@ std::string PbmSize(const fs::path& file) {
   return magic == "P4" ? width + "x" + height : "";
 }
 
+// A PBM's pixels, a byte each (1 black); empty when it is no 2000 x 1500 PBM.
+std::vector<std::uint8_t> PbmPixels(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0;
+  in >> magic >> width >> height;
+  in.get();
+  if (magic != "P4" || width != 2000 || height != 1500) return {};
+  const std::size_t rowBytes = (width + 7) / 8;
+  std::string rows(rowBytes * height, '\0');
+  if (!in.read(rows.data(), static_cast<std::streamsize>(rows.size()))) return {};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<std::size_t>(y) * width + x] = (rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+  return pixels;
+}
+
+// How far two pictures of the same plot differ: the pixels that differ, and
+// of those the ones whose colour the other picture has nowhere within one
+// pixel (lines drawn a pixel apart by two rasterisers differ without being
+// wrong); against the black pixels of either.
+struct Difference {
+  long differing = 0, beyondAPixel = 0, black = 0;
+};
+
+Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  constexpr int kWidth = 2000, kHeight = 1500;
+  auto near = [](const std::vector<std::uint8_t>& picture, int x, int y, std::uint8_t colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight && picture[ny * kWidth + nx] == colour) return true;
+      }
+    return false;
+  };
+  Difference difference;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t p = a[y * kWidth + x], q = b[y * kWidth + x];
+      difference.black += p | q;
+      if (p == q) continue;
+      ++difference.differing;
+      if (!near(b, x, y, p) || !near(a, x, y, q)) ++difference.beyondAPixel;
+    }
+  return difference;
+}
+
+// At most this share of the black pixels may differ by more than a pixel's shift.
+constexpr double kBeyondAPixelTolerance = 0.01;
+
 // Whole runs of a program that writes the plot's PBM, timed by its
 // processor time; the PBM must be 2000 x 1500.
 template <class Run>
@@ -147,24 +209,41 @@ void TimePlotProgram(benchmark::State& state, int megabytes, const char* name, R
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(plot)));
 }
 
-// Ours: the settings name the pen file's folder.
+bool Hp2xxInstalled() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
+
+// hp2xx fits the plot's 4:3 extent into 507 x 381 mm at 100 dpi: 2000 x
+// 1500 pixels.
+double RunHp2xx(const std::string& plot, const std::string& pbm) {
+  return bench::ProgramSeconds("hp2xx", {"-q", "-m", "pbm", "-d", "100", "-w", "507", "-h", "381", "-f", pbm, plot});
+}
+
+// Ours: the settings name the pen file's folder. Our picture must show what
+// hp2xx's shows, within the tolerance; the counts of differing pixels are
+// the run's counters.
 void HpglToPbmOurs(benchmark::State& state, int megabytes) {
   const std::string settings = (Folder() / "bench.ini").string();
   TimePlotProgram(state, megabytes, "ours", [&](const std::string& plot, const std::string& pbm) {
     return bench::ProgramSeconds(VARNO_HPGL_TO_PBM, {settings, plot, pbm, "2000", "1500"});
   });
+  if (!Hp2xxInstalled() || state.error_occurred()) return;
+  const fs::path theirs = Folder() / "compared.pbm";
+  if (RunHp2xx(MakePlot(megabytes).string(), theirs.string()) < 0) return;
+  const auto a = PbmPixels(Folder() / "ours.pbm"), b = PbmPixels(theirs);
+  if (a.empty() || b.empty()) return;
+  const Difference difference = Compare(a, b);
+  state.counters["differing"] = static_cast<double>(difference.differing);
+  state.counters["beyond1px"] = static_cast<double>(difference.beyondAPixel);
+  state.counters["black"] = static_cast<double>(difference.black);
+  if (difference.beyondAPixel > kBeyondAPixelTolerance * static_cast<double>(difference.black))
+    state.SkipWithError("our picture differs from hp2xx's beyond the tolerance");
 }
 
-// hp2xx fits the plot's 4:3 extent into 507 x 381 mm at 100 dpi: 2000 x
-// 1500 pixels.
 void HpglToPbmHp2xx(benchmark::State& state, int megabytes) {
-  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) {
+  if (!Hp2xxInstalled()) {
     state.SkipWithError("hp2xx is not installed (Debian package hp2xx): the pairing is skipped");
     return;
   }
-  TimePlotProgram(state, megabytes, "hp2xx", [](const std::string& plot, const std::string& pbm) {
-    return bench::ProgramSeconds("hp2xx", {"-q", "-m", "pbm", "-d", "100", "-w", "507", "-h", "381", "-f", pbm, plot});
-  });
+  TimePlotProgram(state, megabytes, "hp2xx", RunHp2xx);
 }
 
 BENCHMARK_CAPTURE(HpglToPbmOurs, 1MB, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
