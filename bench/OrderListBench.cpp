@@ -149,8 +149,13 @@ struct ShownOrder {
     frame->View()->UpdateTotals();
     frame->UpdateWindow();
   }
+  // The main window's end asks the program to quit; the next run's program
+  // must not find that request in the queue.
   ~ShownOrder() {
     if (frame) frame->DestroyWindow();
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
   }
 
   std::string commandLine = "-DL D -PL D";
@@ -190,8 +195,12 @@ bool ShowChange(benchmark::State& state, HWND list) {
     return false;
   }
   layer::PumpUntilIdle();
-  if (GetUpdateRect(list, nullptr, FALSE) || layer::MillisecondsToDuePresent() != INFINITE) {
-    state.SkipWithError("the list was not painted and shown");
+  if (GetUpdateRect(list, nullptr, FALSE)) {
+    state.SkipWithError("the list was not painted");
+    return false;
+  }
+  if (layer::MillisecondsToDuePresent() != INFINITE) {
+    state.SkipWithError("the picture was held back from the screen");
     return false;
   }
   return true;
