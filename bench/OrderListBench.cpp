@@ -231,9 +231,9 @@ void AddAnOrderedPartToAShownOrder(benchmark::State& state) {
 }
 BENCHMARK(AddAnOrderedPartToAShownOrder)->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// Deleting a line in the middle of the shown order (asked and answered Yes)
-// up to the list painted and shown; the line is added back outside the
-// timing.
+// Deleting a line in the middle of the shown order, the line in sight and
+// selected (asked and answered Yes), up to the list painted and shown; the
+// line is added back outside the timing.
 void DeleteALineOfAShownOrder(benchmark::State& state) {
   ShownOrder order;
   if (!order.frame) {
@@ -246,7 +246,10 @@ void DeleteALineOfAShownOrder(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     view->AddOrderLines(&row, nullptr, 1);
+    // The user picks a line in the middle: it is in sight and selected.
     view->SetCurrentItem(kShownLines / 2);
+    view->m_list.MakeRecordVisible(kShownLines / 2, FALSE);
+    view->m_list.SelectRecord(kShownLines / 2, 1);
     ShowWhatWaits();
     state.ResumeTiming();
     view->DeleteCurrentLine();

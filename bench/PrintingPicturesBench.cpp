@@ -8,11 +8,13 @@
 // where the layer has them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VodContext.h"
@@ -48,7 +50,7 @@ fs::path Folder() {
 // a centre near its end. The border sets the extent: arcs and circles keep
 // inside it.
 fs::path MakePlot(int megabytes) {
-  fs::path path = Folder() / ("plot-arcs" + std::to_string(megabytes) + ".plt");
+  fs::path path = Folder() / ("plot-shapes" + std::to_string(megabytes) + ".plt");
   if (fs::exists(path)) return path;
   std::mt19937 random(7);
   std::string plot = "IN;SP1;PU0,0;PD10000,0,10000,7500,0,7500,0,0;";
@@ -61,7 +63,9 @@ fs::path MakePlot(int megabytes) {
       plot += (k ? "," : "") + std::to_string(x) + "," + std::to_string(y);
     }
     plot += ";PA" + std::to_string(x) + "," + std::to_string(y) + ";";
-    const int shape = static_cast<int>(random() % 5);
+    // Only where the shape stays inside the border.
+    const bool roomy = x >= 400 && x <= 9600 && y >= 400 && y <= 7100;
+    const int shape = roomy ? static_cast<int>(random() % 5) : -1;
     const int centreX = std::clamp(x + static_cast<int>(random() % 201) - 100, 400, 9600);
     const int centreY = std::clamp(y + static_cast<int>(random() % 201) - 100, 400, 7100);
     if (shape == 0) plot += "CI" + std::to_string(50 + random() % 300) + ";";
@@ -158,38 +162,58 @@ std::vector<std::uint8_t> PbmPixels(const fs::path& file) {
   return pixels;
 }
 
-// How far two pictures of the same plot differ: the pixels that differ, and
-// of those the ones whose colour the other picture has nowhere within one
-// pixel (lines drawn a pixel apart by two rasterisers differ without being
-// wrong); against the black pixels of either.
+// How far two pictures of the same plot differ. The two programs fit the
+// plot into the page with margins a few pixels apart, so the pictures are
+// laid on each other by the top left corner of their black pixels first.
+// Counted are the pixels that differ, and of those the black ones that have
+// no black pixel of the other picture within two pixels: a line that one
+// draws and the other does not (two rasterisers draw a line a pixel apart,
+// the scales differ by a pixel or two over the page, and where lines crowd,
+// one leaves a white pixel that the other fills); against the black pixels
+// of either.
 struct Difference {
-  long differing = 0, beyondAPixel = 0, black = 0;
+  long differing = 0, beyondTwoPixels = 0, black = 0;
 };
 
 Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  constexpr int kWidth = 2000, kHeight = 1500;
-  auto near = [](const std::vector<std::uint8_t>& picture, int x, int y, std::uint8_t colour) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight && picture[ny * kWidth + nx] == colour) return true;
-      }
+  constexpr int kWidth = 2000, kHeight = 1500, kReach = 2;
+  auto corner = [](const std::vector<std::uint8_t>& picture) {
+    int left = kWidth, top = kHeight;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (picture[y * kWidth + x]) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+    return std::pair{left, top};
+  };
+  const auto [ax, ay] = corner(a);
+  const auto [bx, by] = corner(b);
+  const int dx = ax - bx, dy = ay - by;  // b's pixel (x - dx, y - dy) lies on a's (x, y)
+  auto at = [](const std::vector<std::uint8_t>& picture, int x, int y) -> std::uint8_t {
+    return x >= 0 && y >= 0 && x < kWidth && y < kHeight ? picture[y * kWidth + x] : 0;
+  };
+  auto near = [&](const std::vector<std::uint8_t>& picture, int x, int y, std::uint8_t colour) {
+    for (int ny = y - kReach; ny <= y + kReach; ++ny)
+      for (int nx = x - kReach; nx <= x + kReach; ++nx)
+        if (at(picture, nx, ny) == colour) return true;
     return false;
   };
   Difference difference;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const std::uint8_t p = a[y * kWidth + x], q = b[y * kWidth + x];
+      const std::uint8_t p = a[y * kWidth + x], q = at(b, x - dx, y - dy);
       difference.black += p | q;
       if (p == q) continue;
       ++difference.differing;
-      if (!near(b, x, y, p) || !near(a, x, y, q)) ++difference.beyondAPixel;
+      if ((p && !near(b, x - dx, y - dy, 1)) || (q && !near(a, x, y, 1))) ++difference.beyondTwoPixels;
     }
   return difference;
 }
 
-// At most this share of the black pixels may differ by more than a pixel's shift.
-constexpr double kBeyondAPixelTolerance = 0.01;
+// At most this share of the black pixels may lie beyond two pixels of the
+// other picture's (a 4 MB plot: a few pixels of 2.7 million).
+constexpr double kBeyondTwoPixelsTolerance = 0.001;
 
 // Whole runs of a program that writes the plot's PBM, timed by its
 // processor time; the PBM must be 2000 x 1500.
@@ -232,9 +256,9 @@ void HpglToPbmOurs(benchmark::State& state, int megabytes) {
   if (a.empty() || b.empty()) return;
   const Difference difference = Compare(a, b);
   state.counters["differing"] = static_cast<double>(difference.differing);
-  state.counters["beyond1px"] = static_cast<double>(difference.beyondAPixel);
+  state.counters["beyond2px"] = static_cast<double>(difference.beyondTwoPixels);
   state.counters["black"] = static_cast<double>(difference.black);
-  if (difference.beyondAPixel > kBeyondAPixelTolerance * static_cast<double>(difference.black))
+  if (difference.beyondTwoPixels > kBeyondTwoPixelsTolerance * static_cast<double>(difference.black))
     state.SkipWithError("our picture differs from hp2xx's beyond the tolerance");
 }
 
