@@ -499,12 +499,16 @@ void MoveRowsFrom(HWND window, ListView& list, int index, int rows) {
     InvalidateRect(window, nullptr, TRUE);
     return;
   }
+  const int by = rows * RowHeight(window, list);
   RECT moving = RowArea(window, list);
   moving.top = BoundsOf(window, list, index).top;
+  // Rows that move up go into the place of the ones that went.
+  RECT within = moving;
+  within.top = std::max(RowArea(window, list).top, moving.top + std::min(0, by));
   // The rows keep their pixels, moved as a whole; only what they leave
   // uncovered is painted anew.
   if (moving.top < moving.bottom)
-    ScrollWindowEx(window, 0, rows * RowHeight(window, list), &moving, &moving, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    ScrollWindowEx(window, 0, by, &moving, &within, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
 }
 
 bool DisplayMessage(HWND window, ListView& list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
