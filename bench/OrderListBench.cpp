@@ -2,16 +2,18 @@
 // pricing and totalling an order of 10 000 lines, writing it, searching
 // 100 000 cards by a wildcard, and ordering one part into a shown order of
 // 5000 lines (the ordered row as the parts-info window answers it, priced,
-// totalled, appended to the list and painted) paired with deleting one line
-// of it.
+// totalled, appended to the list, painted and shown) paired with deleting one
+// line of it, timed until the list that the user sees is painted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/Pairing.h"
 #include "foundation/CDynBuf.h"
@@ -21,6 +23,9 @@
 #include "orderlist/CProtocolView.h"
 #include "win32/Locale.h"
 #include "win32/MessageBox.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
+#include "win32/WindowHost.h"
 
 namespace {
 
@@ -144,8 +149,13 @@ struct ShownOrder {
     frame->View()->UpdateTotals();
     frame->UpdateWindow();
   }
+  // The main window's end asks the program to quit; the next run's program
+  // must not find that request in the queue.
   ~ShownOrder() {
     if (frame) frame->DestroyWindow();
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
   }
 
   std::string commandLine = "-DL D -PL D";
@@ -164,6 +174,38 @@ CDynBuf OrderedRow() {
   return row;
 }
 
+// What the user sees after a change: every window's waiting paint done,
+// the list's among them, and the frame's picture composed and handed to the
+// screen. The layer holds back a picture that comes within a frame's time of
+// the one before, so each timed change starts a frame's time after the last
+// picture, and the one made between the changes is shown outside the timing.
+constexpr auto kFrameTime = std::chrono::milliseconds(16);
+
+void ShowWhatWaits() {
+  std::this_thread::sleep_for(kFrameTime);
+  layer::PumpUntilIdle();
+  std::this_thread::sleep_for(kFrameTime);
+}
+
+// The change's pictures: the list had something to paint, painted it, and
+// the frame's picture went to the screen at once. Not timed when it fails.
+bool ShowChange(benchmark::State& state, HWND list) {
+  if (!GetUpdateRect(list, nullptr, FALSE)) {
+    state.SkipWithError("the change left the list nothing to paint");
+    return false;
+  }
+  layer::PumpUntilIdle();
+  if (GetUpdateRect(list, nullptr, FALSE)) {
+    state.SkipWithError("the list was not painted");
+    return false;
+  }
+  if (layer::MillisecondsToDuePresent() != INFINITE) {
+    state.SkipWithError("the picture was held back from the screen");
+    return false;
+  }
+  return true;
+}
+
 // The frame lives no longer than the run: its windows must go before the
 // program's exit takes the window system's thread data.
 void AddAnOrderedPartToAShownOrder(benchmark::State& state) {
@@ -173,22 +215,25 @@ void AddAnOrderedPartToAShownOrder(benchmark::State& state) {
     return;
   }
   CProtocolView* view = order.frame->View();
+  const HWND list = view->m_list.GetSafeHwnd();
   const CDynBuf row = OrderedRow();
+  ShowWhatWaits();
   for (auto _ : state) {
     view->AddOrderLines(&row, nullptr, 1);
-    order.frame->UpdateWindow();
+    if (!ShowChange(state, list)) break;
     state.PauseTiming();
     view->SetCurrentItem(view->GetItemCount() - 1);
     view->DeleteCurrentLine();
-    order.frame->UpdateWindow();
+    ShowWhatWaits();
     state.ResumeTiming();
   }
   if (view->GetItemCount() != kShownLines) state.SkipWithError("the order did not keep its size");
 }
-BENCHMARK(AddAnOrderedPartToAShownOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddAnOrderedPartToAShownOrder)->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// Deleting a line in the middle of the shown order (asked and answered Yes),
-// the list updated and painted; the line is added back outside the timing.
+// Deleting a line in the middle of the shown order, the line in sight and
+// selected (asked and answered Yes), up to the list painted and shown; the
+// line is added back outside the timing.
 void DeleteALineOfAShownOrder(benchmark::State& state) {
   ShownOrder order;
   if (!order.frame) {
@@ -196,19 +241,23 @@ void DeleteALineOfAShownOrder(benchmark::State& state) {
     return;
   }
   CProtocolView* view = order.frame->View();
+  const HWND list = view->m_list.GetSafeHwnd();
   const CDynBuf row = OrderedRow();
   for (auto _ : state) {
     state.PauseTiming();
     view->AddOrderLines(&row, nullptr, 1);
+    // The user picks a line in the middle: it is in sight and selected.
     view->SetCurrentItem(kShownLines / 2);
-    order.frame->UpdateWindow();
+    view->m_list.MakeRecordVisible(kShownLines / 2, FALSE);
+    view->m_list.SelectRecord(kShownLines / 2, 1);
+    ShowWhatWaits();
     state.ResumeTiming();
     view->DeleteCurrentLine();
-    order.frame->UpdateWindow();
+    if (!ShowChange(state, list)) break;
   }
   if (view->GetItemCount() != kShownLines) state.SkipWithError("the order did not keep its size");
 }
-BENCHMARK(DeleteALineOfAShownOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteALineOfAShownOrder)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 const bool kDeletePaired = bench::Pair("delete a line of 5000 shown, vs adding one", "DeleteALineOfAShownOrder",
                                        "AddAnOrderedPartToAShownOrder");

@@ -1,8 +1,19 @@
 // Benchmarks that set our code beside a peer doing the same work on the same
-// input. A pairing names the two benchmarks; after the run, the ratio of our
-// time to the peer's is printed below the table. Both times are real times
-// per iteration; a peer that runs as a program of its own reports its
-// processor time as manual time (a child's time is in no column of ours).
+// input. A pairing names the two benchmarks. After the table, the program
+// runs each pairing's two sides in turns (ours, the peer's, ours, ...), one
+// benchmark run of each a round, and prints for each side the median real
+// time per iteration with its spread (the least and the most of the rounds),
+// the median of the rounds' ratios (ours / the peer's) with its spread, and
+// the machine's load before and after. A peer that runs as a program of its
+// own reports its processor time as manual time (a child's time is in no
+// column of ours).
+//
+// Flags besides Google Benchmark's:
+//   --pairing_rounds=N  rounds of each pairing (default 7; 0: no pairings)
+//   --pairings_only     leaves out the table of the benchmarks run once
+// Without --benchmark_filter the table leaves out the paired benchmarks,
+// whose rounds print their rows; with it, the table runs what it selects and
+// the pairings run whose two sides it selects.
 #pragma once
 
 #include <initializer_list>

@@ -1,13 +1,17 @@
-// Speed of the picture control: decoding a large bilevel TIFF side by side
-// with libtiff decoding the same file into the same 1-bit rows (with the
-// file's open and close, and of a file opened before), a TIFF whose
-// strip table ends long before its rows, a type 6 DRF of 2000 x 1500, the
-// repaint of a window showing the large TIFF fitted (paired with one decode
-// of it), and a mouse move over 600 hotspots.
+// Speed of the picture control: decoding bilevel TIFF files side by side
+// with libtiff decoding the same file into the same 1-bit rows (of a file
+// opened before, and with the file's open and close), over a set of
+// pictures: a line drawing, plain rows, a scanned page with text and a
+// halftone photograph, a mostly white page, and files that libtiff's tiffcp
+// wrote anew in other strip sizes and widths. Besides: a TIFF whose strip
+// table ends long before its rows, a type 6 DRF of 2000 x 1500, the repaint
+// of a window showing the large TIFF fitted, and a mouse move over 600
+// hotspots.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <random>
@@ -16,6 +20,7 @@
 #include "bench/Pairing.h"
 #include "imaging/ByteOrder.h"
 #include "imaging/testing/DrfEncoder.h"
+#include "imaging/testing/LibTiffTools.h"
 #include "imaging/testing/TiffWriter.h"
 #include "interfaces/QridIMG.h"
 #include "testing/TempFolder.h"
@@ -60,16 +65,98 @@ std::string StripTableEndsEarly() {
   return file;
 }
 
+// A scanned page at 600 dpi: columns of text lines (letters of strokes
+// and bowls with gaps between words), rules, and a halftone photograph
+// (an 8 x 8 ordered dither of a shaded scene with grain), the worst case
+// of the run-length code: runs of a few pixels all over.
+Bilevel MakeScannedPage(int width, int height) {
+  Bilevel image(width, height);
+  std::mt19937 random(11);
+  auto fill = [&image](int x0, int y0, int x1, int y1) {
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) image.At(x, y) = 1;
+  };
+  const int margin = width / 12, photoTop = height / 3, photoBottom = photoTop + height / 4;
+  for (int line = margin; line + 50 < height - margin; line += 70) {
+    if (line + 60 > photoTop && line < photoBottom) continue;
+    for (int x = margin; x + 40 < width - margin;) {
+      const int letters = 2 + static_cast<int>(random() % 9);
+      for (int k = 0; k < letters && x + 40 < width - margin; ++k, x += 32) {
+        fill(x, line + 10, x + 5, line + 50);                   // stem
+        if (random() % 2) fill(x, line + 25, x + 24, line + 30);  // bar
+        if (random() % 3) fill(x + 19, line + 25, x + 24, line + 50);
+        if (random() % 4 == 0) fill(x, line, x + 5, line + 10);  // ascender
+      }
+      x += 30;  // the gap between words
+    }
+  }
+  fill(margin, photoTop - 20, width - margin, photoTop - 16);
+  static const int kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                   {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                   {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                   {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+  for (int y = photoTop; y < photoBottom; ++y)
+    for (int x = margin; x < width - margin; ++x) {
+      const double shade = 0.5 + 0.35 * std::sin(x / 300.0) * std::cos(y / 220.0) + (random() % 9 - 4) / 64.0;
+      image.At(x, y) = shade * 64 > kBayer[y % 8][x % 8] ? 1 : 0;
+    }
+  return image;
+}
+
+// A page that is white but for a frame, a title block and a few lines of
+// text: most rows are one white run.
+Bilevel MakeMostlyWhitePage(int width, int height) {
+  Bilevel image(width, height);
+  for (int x = 100; x < width - 100; ++x)
+    for (int t = 0; t < 4; ++t) image.At(x, 100 + t) = image.At(x, height - 104 + t) = 1;
+  for (int y = 100; y < height - 100; ++y)
+    for (int t = 0; t < 4; ++t) image.At(100 + t, y) = image.At(width - 104 + t, y) = 1;
+  std::mt19937 random(13);
+  for (int line = 0; line < 12; ++line) {
+    const int top = height - 900 + line * 60;
+    for (int x = width / 2; x + 30 < width - 150; x += 34)
+      if (random() % 6)
+        for (int y = top; y < top + 40; ++y) image.At(x, y) = image.At(x + 1, y) = image.At(x + 2, y) = 1;
+  }
+  return image;
+}
+
+// One picture of the set: made by our writer, or written anew by libtiff's
+// own encoder (tiffcp) in strips of other sizes.
+struct TiffInput {
+  std::string name;  // the benchmarks' names
+  std::string path;
+  int width = 0, height = 0;
+};
+
 struct Files {
   layer::testing::TempFolder folder;
-  std::string lineDrawing, plainRows, stripTableEndsEarly, drf;
-  Files() {
+  std::vector<TiffInput> tiffs;
+  std::string stripTableEndsEarly, drf;
+
+  std::string Ours(const std::string& name, const Bilevel& image, int rowsPerStrip) {
     TiffOptions options;
-    options.rowsPerStrip = 64;
-    folder.Write("drawing.tif", WriteTiff(MakeLineDrawing(10000, 7000), options));
-    folder.Write("rows.tif", WriteTiff(MakeTestDrawing(10000, 7000, 5), options));
-    lineDrawing = folder / "drawing.tif";
-    plainRows = folder / "rows.tif";
+    options.rowsPerStrip = rowsPerStrip;
+    folder.Write(name + ".tif", WriteTiff(image, options));
+    tiffs.push_back({name, folder / (name + ".tif"), image.width, image.height});
+    return tiffs.back().path;
+  }
+  void LibTiffs(const std::string& name, const std::string& from, int width, int height, int rowsPerStrip) {
+    const std::string path = folder / (name + ".tif");
+    if (RecodeWithLibTiff(from, path, rowsPerStrip)) tiffs.push_back({name, path, width, height});
+  }
+
+  Files() {
+    const std::string drawing = Ours("LineDrawing", MakeLineDrawing(10000, 7000), 64);
+    Ours("PlainRows", MakeTestDrawing(10000, 7000, 5), 64);
+    const std::string scanned = Ours("ScannedPage", MakeScannedPage(4960, 7016), 32);
+    Ours("MostlyWhitePage", MakeMostlyWhitePage(4960, 7016), 128);
+    const std::string narrow = folder / "narrow.tif";
+    folder.Write("narrow.tif", WriteTiff(MakeScannedPage(2481, 3508)));
+    LibTiffs("LineDrawingByTiffcpRowStrips", drawing, 10000, 7000, 1);
+    LibTiffs("ScannedPageByTiffcpOneStrip", scanned, 4960, 7016, 100000);
+    LibTiffs("Page2481WideByTiffcp17RowStrips", narrow, 2481, 3508, 17);
+
     folder.Write("early.tif", StripTableEndsEarly());
     stripTableEndsEarly = folder / "early.tif";
 
@@ -92,10 +179,23 @@ const Files& Fixtures() {
   return files;
 }
 
-// Our 1-bit bitmap of the whole picture (rows bottom-up, 4-byte aligned).
+std::size_t OurSize(const TiffInput& tiff) { return 48 + WIDTHBYTES(tiff.width) * tiff.height; }
+std::size_t LibTiffSize(const TiffInput& tiff) { return static_cast<std::size_t>(tiff.width + 7) / 8 * tiff.height; }
+
+// Our 1-bit bitmap of the whole picture of an open file (rows bottom-up,
+// 4-byte aligned).
+bool DecodeOpened(QORIMG_PICTURE* picture, std::vector<BYTE>& target) {
+  return picture && QORIMG_DecodeTIFF2DIB(picture, target.data());
+}
+
+QORIMG_PICTURE* OpenOurs(const std::string& path, HWND window) {
+  return QORIMG_OpenImage(window, 0, nullptr, path.c_str(), "", 1, QORIMG_FILE_TIFF, 0);
+}
+
+// The same with the file's open and close.
 bool DecodeOurs(const std::string& path, std::vector<BYTE>& target, HWND window) {
-  QORIMG_PICTURE* picture = QORIMG_OpenImage(window, 0, nullptr, path.c_str(), "", 1, QORIMG_FILE_TIFF, 0);
-  const bool decoded = picture && QORIMG_DecodeTIFF2DIB(picture, target.data());
+  QORIMG_PICTURE* picture = OpenOurs(path, window);
+  const bool decoded = DecodeOpened(picture, target);
   QORIMG_UnloadPicture(window, picture);
   return decoded;
 }
@@ -122,48 +222,110 @@ bool DecodeLibTiff(const std::string& path, std::vector<BYTE>& target) {
   return decoded;
 }
 
-// Both decoders give the same rows of pixels.
-bool SameRows(const std::string& path, int width, int height) {
-  std::vector<BYTE> ours(48 + WIDTHBYTES(width) * height), theirs((width + 7) / 8 * height);
-  if (!DecodeOurs(path, ours, reinterpret_cast<HWND>(4)) || !DecodeLibTiff(path, theirs)) return false;
-  for (int y = 0; y < height; ++y)
-    if (std::memcmp(ours.data() + 48 + WIDTHBYTES(width) * (height - 1 - y), theirs.data() + (width + 7) / 8 * y,
-                    width / 8) != 0)
-      return false;
+// Both decoders give the same pixels, the last byte of a row up to its width.
+bool SameRows(const TiffInput& tiff) {
+  std::vector<BYTE> ours(OurSize(tiff)), theirs(LibTiffSize(tiff));
+  if (!DecodeOurs(tiff.path, ours, reinterpret_cast<HWND>(4)) || !DecodeLibTiff(tiff.path, theirs)) return false;
+  const std::size_t bytes = static_cast<std::size_t>(tiff.width + 7) / 8;
+  const BYTE lastMask = static_cast<BYTE>(0xFF << ((8 - tiff.width % 8) % 8));
+  for (int y = 0; y < tiff.height; ++y) {
+    const BYTE* a = ours.data() + 48 + WIDTHBYTES(tiff.width) * (tiff.height - 1 - y);
+    const BYTE* b = theirs.data() + bytes * y;
+    if (std::memcmp(a, b, bytes - 1) != 0 || ((a[bytes - 1] ^ b[bytes - 1]) & lastMask) != 0) return false;
+  }
   return true;
 }
 
-void DecodeTiffOurs(benchmark::State& state, const std::string& path) {
+const TiffInput* Find(const std::string& name) {
+  for (const TiffInput& tiff : Fixtures().tiffs)
+    if (tiff.name == name) return &tiff;
+  return nullptr;
+}
+
+// The picture, its pixels the same on both sides; null (and the run
+// skipped) otherwise.
+const TiffInput* Checked(benchmark::State& state, const std::string& name) {
   QORIMG_ShowErrorMessages(0);
-  if (!SameRows(path, 10000, 7000)) state.SkipWithError("the decoders disagree");
-  std::vector<BYTE> target(48 + WIDTHBYTES(10000) * 7000);
-  HWND window = reinterpret_cast<HWND>(1);
-  for (auto _ : state) {
-    if (!DecodeOurs(path, target, window)) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(target.data());
-  }
-}
-
-void DecodeTiffLibTiff(benchmark::State& state, const std::string& path) {
   TIFFSetWarningHandler(nullptr);
-  std::vector<BYTE> target(WIDTHBYTES(10000) * 7000);
+  const TiffInput* tiff = Find(name);
+  if (!tiff) state.SkipWithError("the picture was not written (tiffcp of libtiff-tools missing?)");
+  else if (!SameRows(*tiff)) state.SkipWithError("the decoders disagree");
+  else return tiff;
+  return nullptr;
+}
+
+void TimeOpenDecodeCloseOurs(benchmark::State& state, const std::string& name) {
+  const TiffInput* tiff = Checked(state, name);
+  if (!tiff) return;
+  std::vector<BYTE> target(OurSize(*tiff));
   for (auto _ : state) {
-    if (!DecodeLibTiff(path, target)) state.SkipWithError("libtiff decode failed");
+    if (!DecodeOurs(tiff->path, target, reinterpret_cast<HWND>(1))) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(target.data());
   }
 }
 
-// Open, decode and close; and the decode alone, of a file opened before.
-const bool kLineDrawingPaired =
-    bench::Pair("TIFF 10000x7000, line drawing", "BM_TiffLineDrawingOurs", "BM_TiffLineDrawingLibTiff");
-const bool kPlainRowsPaired = bench::Pair("TIFF 10000x7000, plain rows", "BM_TiffPlainRowsOurs", "BM_TiffPlainRowsLibTiff");
-const bool kDecodeOncePaired = bench::Pair("TIFF 10000x7000, line drawing, decode", "BM_TiffLineDrawingDecodeOnce",
-                                           "BM_TiffLineDrawingDecodeOnceLibTiff");
+void TimeOpenDecodeCloseLibTiff(benchmark::State& state, const std::string& name) {
+  const TiffInput* tiff = Checked(state, name);
+  if (!tiff) return;
+  std::vector<BYTE> target(LibTiffSize(*tiff));
+  for (auto _ : state) {
+    if (!DecodeLibTiff(tiff->path, target)) state.SkipWithError("libtiff decode failed");
+    benchmark::DoNotOptimize(target.data());
+  }
+}
 
-void BM_TiffLineDrawingOurs(benchmark::State& state) { DecodeTiffOurs(state, Fixtures().lineDrawing); }
-void BM_TiffLineDrawingLibTiff(benchmark::State& state) { DecodeTiffLibTiff(state, Fixtures().lineDrawing); }
-void BM_TiffPlainRowsOurs(benchmark::State& state) { DecodeTiffOurs(state, Fixtures().plainRows); }
-void BM_TiffPlainRowsLibTiff(benchmark::State& state) { DecodeTiffLibTiff(state, Fixtures().plainRows); }
+// The decode alone, of a file opened before.
+void TimeDecodeOurs(benchmark::State& state, const std::string& name) {
+  const TiffInput* tiff = Checked(state, name);
+  if (!tiff) return;
+  std::vector<BYTE> target(OurSize(*tiff));
+  const HWND window = reinterpret_cast<HWND>(6);
+  QORIMG_PICTURE* picture = OpenOurs(tiff->path, window);
+  for (auto _ : state) {
+    if (!DecodeOpened(picture, target)) {
+      state.SkipWithError("decode failed");
+      break;
+    }
+    benchmark::DoNotOptimize(target.data());
+  }
+  QORIMG_UnloadPicture(window, picture);
+}
+
+void TimeDecodeLibTiff(benchmark::State& state, const std::string& name) {
+  const TiffInput* tiff = Checked(state, name);
+  if (!tiff) return;
+  std::vector<BYTE> target(LibTiffSize(*tiff));
+  TIFF* opened = TIFFOpen(tiff->path.c_str(), "r");
+  for (auto _ : state) {
+    if (!opened || !DecodeStripsLibTiff(opened, target)) {
+      state.SkipWithError("libtiff decode failed");
+      break;
+    }
+    benchmark::DoNotOptimize(target.data());
+  }
+  if (opened) TIFFClose(opened);
+}
+
+// Each picture of the set, paired beside libtiff: the decode of an open file
+// and the open, decode and close. The set is named here, ahead of the files.
+const bool kTiffsPaired = [] {
+  const char* names[] = {"LineDrawing",     "PlainRows",   "ScannedPage", "MostlyWhitePage",
+                         "LineDrawingByTiffcpRowStrips", "ScannedPageByTiffcpOneStrip",
+                         "Page2481WideByTiffcp17RowStrips"};
+  using Body = void (*)(benchmark::State&, const std::string&);
+  const std::pair<const char*, std::pair<Body, Body>> kinds[] = {
+      {"TiffDecode", {TimeDecodeOurs, TimeDecodeLibTiff}},
+      {"TiffOpenDecodeClose", {TimeOpenDecodeCloseOurs, TimeOpenDecodeCloseLibTiff}}};
+  for (const auto& [kind, bodies] : kinds)
+    for (const std::string name : names) {
+      const std::string ours = std::string(kind) + "Ours/" + name, peer = std::string(kind) + "LibTiff/" + name;
+      benchmark::RegisterBenchmark(ours.c_str(), bodies.first, name)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(peer.c_str(), bodies.second, name)->Unit(benchmark::kMillisecond);
+      bench::Pair(std::string("TIFF ") + (kind == std::string("TiffDecode") ? "decode, " : "open+decode+close, ") + name,
+                  ours, peer);
+    }
+  return true;
+}();
 
 // The rows that no strip holds come out white at no cost of their own.
 void BM_TiffStripTableEndsEarly(benchmark::State& state) {
@@ -203,31 +365,7 @@ void BM_DrfType6OpenAndDecode(benchmark::State& state) {
 
 // One decode of the line drawing, the file already loaded: what a repaint
 // of the fitted picture is measured against.
-void BM_TiffLineDrawingDecodeOnce(benchmark::State& state) {
-  QORIMG_ShowErrorMessages(0);
-  std::vector<BYTE> target(48 + WIDTHBYTES(10000) * 7000);
-  HWND window = reinterpret_cast<HWND>(4);
-  QORIMG_PICTURE* picture =
-      QORIMG_OpenImage(window, 0, nullptr, Fixtures().lineDrawing.c_str(), "", 1, QORIMG_FILE_TIFF, 0);
-  if (!picture) state.SkipWithError("open failed");
-  for (auto _ : state) {
-    if (!QORIMG_DecodeTIFF2DIB(picture, target.data())) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(target.data());
-  }
-  QORIMG_UnloadPicture(window, picture);
-}
-
-void BM_TiffLineDrawingDecodeOnceLibTiff(benchmark::State& state) {
-  TIFFSetWarningHandler(nullptr);
-  std::vector<BYTE> target(WIDTHBYTES(10000) * 7000);
-  TIFF* tiff = TIFFOpen(Fixtures().lineDrawing.c_str(), "r");
-  if (!tiff) state.SkipWithError("libtiff open failed");
-  for (auto _ : state) {
-    if (!tiff || !DecodeStripsLibTiff(tiff, target)) state.SkipWithError("libtiff decode failed");
-    benchmark::DoNotOptimize(target.data());
-  }
-  if (tiff) TIFFClose(tiff);
-}
+void BM_TiffLineDrawingDecodeOnce(benchmark::State& state) { TimeDecodeOurs(state, "LineDrawing"); }
 
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* picture = reinterpret_cast<QORIMG_PICTURE*>(GetWindowLongPtr(window, GWLP_USERDATA));
@@ -263,7 +401,7 @@ struct PictureWindow {
 };
 
 void BM_RepaintFittedLineDrawing(benchmark::State& state) {
-  PictureWindow shown(Fixtures().lineDrawing);
+  PictureWindow shown(Find("LineDrawing")->path);
   if (!shown.picture) state.SkipWithError("load failed");
   for (auto _ : state) {
     InvalidateRect(shown.window, nullptr, FALSE);
@@ -295,14 +433,9 @@ void BM_MouseMoveOver600Hotspots(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TiffLineDrawingOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TiffLineDrawingLibTiff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TiffPlainRowsOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TiffPlainRowsLibTiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiffStripTableEndsEarly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrfType6Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrfType6OpenAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiffLineDrawingDecodeOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TiffLineDrawingDecodeOnceLibTiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFittedLineDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MouseMoveOver600Hotspots)->Unit(benchmark::kMicrosecond);

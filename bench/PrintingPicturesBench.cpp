@@ -1,17 +1,20 @@
-// Pictures in printed frames. A 1 MB HPGL plot of plain lines read and drawn
-// fitted onto a 2000 x 1500 one-bit memory bitmap; the same as whole
-// processes beside hp2xx at 1, 4 and 16 MB: our program (hpgl_to_pbm) and
-// hp2xx each read the plot and write a PBM of that size, timed by the
-// processor time of their whole run. And a 10000 x 7000 one-bit picture
+// Pictures in printed frames. A 1 MB HPGL plot of lines, arcs and circles
+// read and drawn fitted onto a 2000 x 1500 one-bit memory bitmap; the same
+// as whole processes beside hp2xx at 1, 4 and 16 MB: our program
+// (hpgl_to_pbm) and hp2xx each read the plot and write a PBM of that size,
+// timed by the processor time of their whole run, and our PBM's pixels
+// compared with hp2xx's. And a 10000 x 7000 one-bit picture
 // printed into a frame of a 600 dpi page: a memory bitmap, and a recorded page
 // where the layer has them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VodContext.h"
@@ -42,9 +45,12 @@ fs::path Folder() {
 }
 
 // A parts drawing of about 1 MB (or as many as asked): polylines of short
-// steps over a 10000 x 7500 sheet with a border, drawn with PU, PD and PA.
+// steps over a 10000 x 7500 sheet with a border, drawn with PU, PD and PA,
+// every fifth one with a circle (CI) and every fifth with an arc (AA) about
+// a centre near its end. The border sets the extent: arcs and circles keep
+// inside it.
 fs::path MakePlot(int megabytes) {
-  fs::path path = Folder() / ("plot" + std::to_string(megabytes) + ".plt");
+  fs::path path = Folder() / ("plot-shapes" + std::to_string(megabytes) + ".plt");
   if (fs::exists(path)) return path;
   std::mt19937 random(7);
   std::string plot = "IN;SP1;PU0,0;PD10000,0,10000,7500,0,7500,0,0;";
@@ -57,6 +63,15 @@ fs::path MakePlot(int megabytes) {
       plot += (k ? "," : "") + std::to_string(x) + "," + std::to_string(y);
     }
     plot += ";PA" + std::to_string(x) + "," + std::to_string(y) + ";";
+    // Only where the shape stays inside the border.
+    const bool roomy = x >= 400 && x <= 9600 && y >= 400 && y <= 7100;
+    const int shape = roomy ? static_cast<int>(random() % 5) : -1;
+    const int centreX = std::clamp(x + static_cast<int>(random() % 201) - 100, 400, 9600);
+    const int centreY = std::clamp(y + static_cast<int>(random() % 201) - 100, 400, 7100);
+    if (shape == 0) plot += "CI" + std::to_string(50 + random() % 300) + ";";
+    if (shape == 1)
+      plot += "AA" + std::to_string(centreX) + "," + std::to_string(centreY) + "," +
+              std::to_string(static_cast<int>(random() % 541) - 270) + ";";
   }
   std::ofstream(path, std::ios::binary) << plot << "PU;";
   return path;
@@ -129,6 +144,77 @@ std::string PbmSize(const fs::path& file) {
   return magic == "P4" ? width + "x" + height : "";
 }
 
+// A PBM's pixels, a byte each (1 black); empty when it is no 2000 x 1500 PBM.
+std::vector<std::uint8_t> PbmPixels(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0;
+  in >> magic >> width >> height;
+  in.get();
+  if (magic != "P4" || width != 2000 || height != 1500) return {};
+  const std::size_t rowBytes = (width + 7) / 8;
+  std::string rows(rowBytes * height, '\0');
+  if (!in.read(rows.data(), static_cast<std::streamsize>(rows.size()))) return {};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<std::size_t>(y) * width + x] = (rows[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+  return pixels;
+}
+
+// How far two pictures of the same plot differ. The two programs fit the
+// plot into the page with margins a few pixels apart, so the pictures are
+// laid on each other by the top left corner of their black pixels first.
+// Counted are the pixels that differ, and of those the black ones that have
+// no black pixel of the other picture within two pixels: a line that one
+// draws and the other does not (two rasterisers draw a line a pixel apart,
+// the scales differ by a pixel or two over the page, and where lines crowd,
+// one leaves a white pixel that the other fills); against the black pixels
+// of either.
+struct Difference {
+  long differing = 0, beyondTwoPixels = 0, black = 0;
+};
+
+Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  constexpr int kWidth = 2000, kHeight = 1500, kReach = 2;
+  auto corner = [](const std::vector<std::uint8_t>& picture) {
+    int left = kWidth, top = kHeight;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (picture[y * kWidth + x]) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+    return std::pair{left, top};
+  };
+  const auto [ax, ay] = corner(a);
+  const auto [bx, by] = corner(b);
+  const int dx = ax - bx, dy = ay - by;  // b's pixel (x - dx, y - dy) lies on a's (x, y)
+  auto at = [](const std::vector<std::uint8_t>& picture, int x, int y) -> std::uint8_t {
+    return x >= 0 && y >= 0 && x < kWidth && y < kHeight ? picture[y * kWidth + x] : 0;
+  };
+  auto near = [&](const std::vector<std::uint8_t>& picture, int x, int y, std::uint8_t colour) {
+    for (int ny = y - kReach; ny <= y + kReach; ++ny)
+      for (int nx = x - kReach; nx <= x + kReach; ++nx)
+        if (at(picture, nx, ny) == colour) return true;
+    return false;
+  };
+  Difference difference;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t p = a[y * kWidth + x], q = at(b, x - dx, y - dy);
+      difference.black += p | q;
+      if (p == q) continue;
+      ++difference.differing;
+      if ((p && !near(b, x - dx, y - dy, 1)) || (q && !near(a, x, y, 1))) ++difference.beyondTwoPixels;
+    }
+  return difference;
+}
+
+// At most this share of the black pixels may lie beyond two pixels of the
+// other picture's (a 4 MB plot: a few pixels of 2.7 million).
+constexpr double kBeyondTwoPixelsTolerance = 0.001;
+
 // Whole runs of a program that writes the plot's PBM, timed by its
 // processor time; the PBM must be 2000 x 1500.
 template <class Run>
@@ -147,24 +233,41 @@ void TimePlotProgram(benchmark::State& state, int megabytes, const char* name, R
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(plot)));
 }
 
-// Ours: the settings name the pen file's folder.
+bool Hp2xxInstalled() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
+
+// hp2xx fits the plot's 4:3 extent into 507 x 381 mm at 100 dpi: 2000 x
+// 1500 pixels.
+double RunHp2xx(const std::string& plot, const std::string& pbm) {
+  return bench::ProgramSeconds("hp2xx", {"-q", "-m", "pbm", "-d", "100", "-w", "507", "-h", "381", "-f", pbm, plot});
+}
+
+// Ours: the settings name the pen file's folder. Our picture must show what
+// hp2xx's shows, within the tolerance; the counts of differing pixels are
+// the run's counters.
 void HpglToPbmOurs(benchmark::State& state, int megabytes) {
   const std::string settings = (Folder() / "bench.ini").string();
   TimePlotProgram(state, megabytes, "ours", [&](const std::string& plot, const std::string& pbm) {
     return bench::ProgramSeconds(VARNO_HPGL_TO_PBM, {settings, plot, pbm, "2000", "1500"});
   });
+  if (!Hp2xxInstalled() || state.error_occurred()) return;
+  const fs::path theirs = Folder() / "compared.pbm";
+  if (RunHp2xx(MakePlot(megabytes).string(), theirs.string()) < 0) return;
+  const auto a = PbmPixels(Folder() / "ours.pbm"), b = PbmPixels(theirs);
+  if (a.empty() || b.empty()) return;
+  const Difference difference = Compare(a, b);
+  state.counters["differing"] = static_cast<double>(difference.differing);
+  state.counters["beyond2px"] = static_cast<double>(difference.beyondTwoPixels);
+  state.counters["black"] = static_cast<double>(difference.black);
+  if (difference.beyondTwoPixels > kBeyondTwoPixelsTolerance * static_cast<double>(difference.black))
+    state.SkipWithError("our picture differs from hp2xx's beyond the tolerance");
 }
 
-// hp2xx fits the plot's 4:3 extent into 507 x 381 mm at 100 dpi: 2000 x
-// 1500 pixels.
 void HpglToPbmHp2xx(benchmark::State& state, int megabytes) {
-  if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) {
+  if (!Hp2xxInstalled()) {
     state.SkipWithError("hp2xx is not installed (Debian package hp2xx): the pairing is skipped");
     return;
   }
-  TimePlotProgram(state, megabytes, "hp2xx", [](const std::string& plot, const std::string& pbm) {
-    return bench::ProgramSeconds("hp2xx", {"-q", "-m", "pbm", "-d", "100", "-w", "507", "-h", "381", "-f", pbm, plot});
-  });
+  TimePlotProgram(state, megabytes, "hp2xx", RunHp2xx);
 }
 
 BENCHMARK_CAPTURE(HpglToPbmOurs, 1MB, 1)->Unit(benchmark::kMillisecond)->UseManualTime();

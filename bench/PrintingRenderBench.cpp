@@ -1,15 +1,19 @@
 // Rendering a long DATA FRAME job: about 40 records a page in two frames with
 // two fonts, grey areas and lines, onto a page context of 100 dots per inch,
 // into recorded pages, and as a whole job through the exports to the PDF
-// printer, paired with Qt's PDF writer alone writing the same 94 pages.
+// printer, paired with Qt's PDF writer alone writing the same 94 pages: its
+// texts drawn with drawText, and as glyph runs made before the timing.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -304,6 +308,8 @@ struct PdfJob {
 };
 
 const bool kPdfPaired = bench::Pair("94-page DATA FRAME job to PDF", "PrintDataJobToPdf", "WriteSamePagesWithQPdfWriter");
+const bool kPdfGlyphRunsPaired =
+    bench::Pair("94-page DATA FRAME job to PDF, glyph runs", "PrintDataJobToPdf", "WriteSameGlyphRunsWithQPdfWriter");
 
 // The whole job through VOD_Print_Sync: printer choice without the dialog,
 // the document, every page and the PDF file. Target: at most 2 s.
@@ -326,10 +332,9 @@ void PrintDataJobToPdf(benchmark::State& state) {
 }
 BENCHMARK(PrintDataJobToPdf)->Unit(benchmark::kMillisecond);
 
-// The peer: the pages that the job drew (taken from one run of it), written
-// by a Qt program of its own: QPdfWriter and QPainter with the same fonts,
-// texts, lines and areas, to a file.
-void WriteSamePagesWithQPdfWriter(benchmark::State& state) {
+// The pages that one run of the job drew; empty (and the run skipped) when
+// the job failed or drew what the peers do not draw.
+std::vector<DrawnPage> PagesOfTheJob(benchmark::State& state) {
   layer::SetMessageBoxPresenter([](HWND, const char*, const char*, UINT) { return IDOK; });
   std::vector<DrawnPage> pages;
   {
@@ -341,14 +346,23 @@ void WriteSamePagesWithQPdfWriter(benchmark::State& state) {
     pages = std::move(keeping.pages);
     if (!printed || pages.empty()) {
       state.SkipWithError("the job that gives the pages failed");
-      return;
+      pages.clear();
     }
   }
   layer::SetMessageBoxPresenter(nullptr);
   int others = 0;
   for (const DrawnPage& page : pages) others += page.others;
-  if (others) state.SkipWithError("the job drew what the peer does not draw");
-  layer::EnsureGuiApplication();
+  if (others) {
+    state.SkipWithError("the job drew what the peer does not draw");
+    pages.clear();
+  }
+  return pages;
+}
+
+// The pages written by Qt's PDF writer alone, texts drawn by drawText(page
+// index, text index) on the painter.
+template <class DrawText>
+void WritePagesWithQPdfWriter(benchmark::State& state, const std::vector<DrawnPage>& pages, DrawText drawText) {
   const std::string path = (std::filesystem::temp_directory_path() / "varno-qpdfwriter-bench.pdf").string();
   for (auto _ : state) {
     QFile file(QString::fromStdString(path));
@@ -358,12 +372,13 @@ void WriteSamePagesWithQPdfWriter(benchmark::State& state) {
     }
     QPdfWriter writer(&file);
     QPainter painter;
-    for (const DrawnPage& page : pages) {
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const DrawnPage& page = pages[p];
       const layer::PageGeometry& g = page.geometry;
       writer.setPageLayout(QPageLayout(QPageSize(QSizeF(g.widthMillimetres, g.heightMillimetres), QPageSize::Millimeter,
                                                  QString(), QPageSize::ExactMatch),
                                        QPageLayout::Portrait, QMarginsF()));
-      if (&page == &pages.front()) {
+      if (p == 0) {
         writer.setResolution(g.dotsPerInchX);
         painter.begin(&writer);
       } else {
@@ -373,10 +388,7 @@ void WriteSamePagesWithQPdfWriter(benchmark::State& state) {
       painter.setPen(QPen(Qt::black, 1));
       for (const QRectF& box : page.boxes) painter.drawRect(box);
       for (const QPolygonF& line : page.lines) painter.drawPolyline(line);
-      for (const DrawnText& text : page.texts) {
-        painter.setFont(text.font);
-        painter.drawText(text.baseline, text.text);
-      }
+      for (std::size_t t = 0; t < page.texts.size(); ++t) drawText(painter, p, t);
     }
     painter.end();
     file.close();
@@ -384,6 +396,53 @@ void WriteSamePagesWithQPdfWriter(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(pages.size());
   std::filesystem::remove(path);
 }
+
+// The peer: the pages that the job drew, written by a Qt program of its
+// own: QPdfWriter and QPainter with the same fonts, texts, lines and areas,
+// each text laid out by drawText.
+void WriteSamePagesWithQPdfWriter(benchmark::State& state) {
+  const std::vector<DrawnPage> pages = PagesOfTheJob(state);
+  if (pages.empty()) return;
+  layer::EnsureGuiApplication();
+  WritePagesWithQPdfWriter(state, pages, [&pages](QPainter& painter, std::size_t p, std::size_t t) {
+    const DrawnText& text = pages[p].texts[t];
+    painter.setFont(text.font);
+    painter.drawText(text.baseline, text.text);
+  });
+}
 BENCHMARK(WriteSamePagesWithQPdfWriter)->Unit(benchmark::kMillisecond);
+
+// The floor: the same, each text handed over as a glyph run made before the
+// timing (the font's glyphs and advances), as ours hands its positioned
+// glyphs to Qt; the layout of the texts is no part of it.
+void WriteSameGlyphRunsWithQPdfWriter(benchmark::State& state) {
+  const std::vector<DrawnPage> pages = PagesOfTheJob(state);
+  if (pages.empty()) return;
+  layer::EnsureGuiApplication();
+  std::map<QString, QRawFont> fonts;
+  std::vector<std::vector<QGlyphRun>> runs(pages.size());
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const DrawnText& text : pages[p].texts) {
+      auto font = fonts.find(text.font.key());
+      if (font == fonts.end()) font = fonts.emplace(text.font.key(), QRawFont::fromFont(text.font)).first;
+      const QList<quint32> glyphs = font->second.glyphIndexesForString(text.text);
+      const QList<QPointF> advances = font->second.advancesForGlyphIndexes(glyphs);
+      QList<QPointF> positions;
+      QPointF at;
+      for (const QPointF& advance : advances) {
+        positions.append(at);
+        at += advance;
+      }
+      QGlyphRun run;
+      run.setRawFont(font->second);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      runs[p].push_back(run);
+    }
+  WritePagesWithQPdfWriter(state, pages, [&](QPainter& painter, std::size_t p, std::size_t t) {
+    painter.drawGlyphRun(pages[p].texts[t].baseline, runs[p][t]);
+  });
+}
+BENCHMARK(WriteSameGlyphRunsWithQPdfWriter)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,15 +32,12 @@ void COrderListCtrl::UpdateColumnTitles() {
   }
 }
 
+// The list moves the rows below the line up itself: they show the same lines
+// as before, which only change their numbers.
 void COrderListCtrl::RemoveRow(int row) {
   if (row < 0 || row >= RecordCount()) return;
-  CRect below;
-  GetClientRect(&below);
-  CRect first;
-  if (GetItemRect(FirstLine(row), &first, LVIR_BOUNDS)) below.top = std::max(below.top, first.top);
   DeleteRecord(static_cast<DWORD>(row));
   for (int record = row; record < RecordCount(); ++record) SetRecordData(record, static_cast<DWORD>(record));
-  InvalidateRect(&below, FALSE);
 }
 
 bool COrderListCtrl::CellText(DWORD data, int column, int, CString& text) const {

@@ -144,14 +144,17 @@ void CProtocolView::ShowTotalTexts() {
 void CProtocolView::ShowLines() {
   if (!m_list.m_hWnd) return;
   const int lines = GetItemCount();
-  if (m_list.RecordCount() + 1 == lines) {
+  // A line appended is the list's own change, which paints only what moved;
+  // any other change may have changed every line shown.
+  const bool appended = m_list.RecordCount() + 1 == lines;
+  if (appended) {
     m_list.AppendRecord(static_cast<DWORD>(lines - 1), 1);
   } else if (m_list.RecordCount() != lines) {
     m_list.DeleteAllRecords();
     m_list.SetRecordCount(lines);
   }
   ShowCurrentLine();
-  m_list.Invalidate();
+  if (!appended) m_list.Invalidate();
 }
 
 void CProtocolView::ShowCurrentLine() {

@@ -1,6 +1,7 @@
 #include "imaging/picture/TiffBitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "imaging/picture/PictureTable.h"
@@ -10,7 +11,9 @@ namespace {
 
 constexpr SIZE_T kBitsOffset = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD);
 
-// Sets pixels from to to - 1 of a row, bit 7 of a byte first.
+// Sets pixels from to to - 1 of a row, bit 7 of a byte first. Most runs of
+// a scanned page are a few pixels long: their whole bytes are set without a
+// call, and only a long run's go to memset.
 void SetBits(BYTE* row, LONG from, LONG to) {
   BYTE* first = row + (from >> 3);
   BYTE* last = row + ((to - 1) >> 3);
@@ -21,8 +24,19 @@ void SetBits(BYTE* row, LONG from, LONG to) {
     return;
   }
   *first |= head;
-  std::memset(first + 1, 0xFF, last - first - 1);
   *last |= tail;
+  BYTE* at = first + 1;
+  if (last - at >= 32) {
+    std::memset(at, 0xFF, static_cast<std::size_t>(last - at));
+    return;
+  }
+  constexpr std::uint64_t kBlack = ~std::uint64_t{0};
+  for (; last - at >= 8; at += 8) std::memcpy(at, &kBlack, 8);
+  // The empty statement keeps the compiler from making the few bytes a memset call.
+  for (; at < last; ++at) {
+    asm("" : "+r"(at));
+    *at = 0xFF;
+  }
 }
 
 void WriteHeader(void* target, LONG width, LONG height) {

@@ -56,8 +56,9 @@ std::optional<Bilevel> DecodeWithLibTiff(const std::string& tiffPath, const std:
   return image;
 }
 
-bool RecodeWithLibTiff(const std::string& from, const std::string& to) {
-  return RunTool("tiffcp " + Quoted(from) + " " + Quoted(to)).has_value();
+bool RecodeWithLibTiff(const std::string& from, const std::string& to, int rowsPerStrip) {
+  const std::string strips = rowsPerStrip > 0 ? "-r " + std::to_string(rowsPerStrip) + " " : "";
+  return RunTool("tiffcp " + strips + Quoted(from) + " " + Quoted(to)).has_value();
 }
 
 }  // namespace imaging::testing

@@ -17,7 +17,8 @@ std::optional<std::string> RunTool(const std::string& command);
 std::optional<Bilevel> DecodeWithLibTiff(const std::string& tiffPath, const std::string& scratchPath);
 
 // Writes the picture of a TIFF anew through libtiff's own encoder, keeping its
-// compression; false when tiffcp fails.
-bool RecodeWithLibTiff(const std::string& from, const std::string& to);
+// compression, in strips of the given rows (0: as tiffcp chooses); false when
+// tiffcp fails.
+bool RecodeWithLibTiff(const std::string& from, const std::string& to, int rowsPerStrip = 0);
 
 }  // namespace imaging::testing

@@ -92,7 +92,7 @@ int InsertItem(HWND window, ListView& list, const LVITEM* request) {
   NotifyItem(window, LVN_INSERTITEM, static_cast<int>(index), list.items[index].data);
   if (request->mask & LVIF_STATE) SetState(window, list, index, request->state, request->stateMask);
   UpdateScrollBars(window, list);
-  InvalidateRect(window, nullptr, TRUE);
+  MoveRowsFrom(window, list, static_cast<int>(index), 1);
   return static_cast<int>(index);
 }
 
@@ -143,11 +143,15 @@ int GetItemText(HWND window, const ListView& list, WPARAM index, LVITEM* request
   return CopyText(text, request->pszText, request->cchTextMax);
 }
 
-void AfterRemoval(HWND window, ListView& list) {
+// removed: the item that went, -1 for all of them; every row moves when the
+// list scrolled.
+void AfterRemoval(HWND window, ListView& list, int removed) {
+  const int top = list.topIndex;
   list.topIndex = std::max(0, std::min(list.topIndex, ItemCount(list) - CountPerPage(window, list)));
   if (list.selectionMark >= ItemCount(list)) list.selectionMark = -1;
   UpdateScrollBars(window, list);
-  InvalidateRect(window, nullptr, TRUE);
+  if (list.topIndex != top || removed < 0) InvalidateRect(window, nullptr, TRUE);
+  else MoveRowsFrom(window, list, removed + 1, -1);
 }
 
 BOOL DeleteItem(HWND window, ListView& list, WPARAM index) {
@@ -160,7 +164,7 @@ BOOL DeleteItem(HWND window, ListView& list, WPARAM index) {
     NotifyItem(window, LVN_DELETEITEM, static_cast<int>(index), list.items[index].data);
     list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(index));
   }
-  AfterRemoval(window, list);
+  AfterRemoval(window, list, static_cast<int>(index));
   return TRUE;
 }
 
@@ -176,7 +180,7 @@ BOOL DeleteAllItems(HWND window, ListView& list) {
   list.virtualStates.clear();
   list.topIndex = 0;
   list.selectionMark = -1;
-  AfterRemoval(window, list);
+  AfterRemoval(window, list, -1);
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // vertically and by pixels sideways, drawn by the list or by its parent
 // (LVS_OWNERDRAWFIXED), and the mouse and keys that select and scroll.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "comctl/ListViewInternal.h"
@@ -398,10 +399,16 @@ void UpdateScrollBars(HWND window, ListView& list) {
 void ScrollToTop(HWND window, ListView& list, int top) {
   top = std::clamp(top, 0, LastTop(window, list));
   if (top == list.topIndex) return;
+  const int moved = list.topIndex - top;
   list.topIndex = top;
   SetScrollPos(window, SB_VERT, top, TRUE);
   const RECT area = RowArea(window, list);
-  InvalidateRect(window, &area, TRUE);
+  // A scroll by less than a page keeps the rows that stay in view and paints
+  // only the ones that come into it.
+  if (std::abs(moved) < CountPerPage(window, list))
+    ScrollWindowEx(window, 0, moved * RowHeight(window, list), &area, &area, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+  else
+    InvalidateRect(window, &area, TRUE);
 }
 
 BOOL EnsureVisible(HWND window, ListView& list, WPARAM index, BOOL partialOk) {
@@ -483,6 +490,25 @@ void InvalidateItem(HWND window, ListView& list, size_t index) {
   bounds.left = 0;
   bounds.right = ClientOf(window).right;
   InvalidateRect(window, &bounds, TRUE);
+}
+
+void MoveRowsFrom(HWND window, ListView& list, int index, int rows) {
+  const int page = CountPerPage(window, list);
+  if (index > list.topIndex + page) return;  // below what is shown: nothing shown moves
+  if (index <= list.topIndex || std::abs(rows) > page) {
+    InvalidateRect(window, nullptr, TRUE);
+    return;
+  }
+  const int by = rows * RowHeight(window, list);
+  RECT moving = RowArea(window, list);
+  moving.top = BoundsOf(window, list, index).top;
+  // Rows that move up go into the place of the ones that went.
+  RECT within = moving;
+  within.top = std::max(RowArea(window, list).top, moving.top + std::min(0, by));
+  // The rows keep their pixels, moved as a whole; only what they leave
+  // uncovered is painted anew.
+  if (moving.top < moving.bottom)
+    ScrollWindowEx(window, 0, by, &moving, &within, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
 }
 
 bool DisplayMessage(HWND window, ListView& list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -75,6 +75,10 @@ BOOL ItemRect(HWND window, ListView& list, WPARAM index, RECT* rect);
 BOOL SubItemRect(HWND window, ListView& list, WPARAM index, RECT* rect);
 int HitTest(HWND window, ListView& list, LVHITTESTINFO* info);
 void InvalidateItem(HWND window, ListView& list, size_t index);
+// Items came (rows > 0) or went (rows < 0) at index: the rows from its place
+// down move by that many rows, those above it stay as they were. When the
+// rows above the top move too, everything shown is painted anew.
+void MoveRowsFrom(HWND window, ListView& list, int index, int rows);
 // Messages about painting, scrolling, the mouse, keys and focus; false when
 // the message is not one of them.
 bool DisplayMessage(HWND window, ListView& list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,63 @@ TEST_F(ListViewTest, EnsureVisibleScrollsOnlyAsFarAsNeeded) {
   EXPECT_EQ(Top(), 10);
   EXPECT_TRUE(Send(list, LVM_SCROLL, 0, ItemRect(0).bottom - ItemRect(0).top));  // one row in pixels
   EXPECT_EQ(Top(), 11);
+}
+
+// A line that comes or goes within the shown rows, or a scroll by a few
+// rows, moves the rows that stay in sight with their pixels and leaves only
+// the rows that newly come into sight to be painted; the list then looks as
+// if it had been painted anew.
+TEST_F(ListViewTest, RowsThatMoveKeepTheirPixelsAndOnlyNewRowsWaitForAPaint) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> change;
+    int rowsToPaint;  // at most this many rows' height waits for a paint
+  };
+  const auto insertAt = [](int index) {
+    return [index](HWND list) {
+      LVITEM item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = index;
+      item.pszText = const_cast<LPSTR>("Neu");
+      Send(list, LVM_INSERTITEM, 0, &item);
+    };
+  };
+  const Case cases[] = {
+      {"a shown line deleted", [](HWND list) { Send(list, LVM_DELETEITEM, 13); }, 1},
+      {"a line inserted among the shown ones", insertAt(13), 1},
+      {"a line inserted below the shown ones", insertAt(55), 0},
+      {"scrolled down by a row", [](HWND list) { Send(list, WM_VSCROLL, SB_LINEDOWN); }, 1},
+      {"scrolled up by a row", [](HWND list) { Send(list, WM_VSCROLL, SB_LINEUP); }, 1},
+  };
+  auto pixels = [this] {
+    std::vector<COLORREF> shown;
+    RECT client;
+    GetClientRect(list, &client);
+    HDC dc = GetDC(list);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; x += 3) shown.push_back(GetPixel(dc, x, y));
+    ReleaseDC(list, dc);
+    return shown;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(LVS_REPORT);
+    AddRows(60);
+    Send(list, LVM_ENSUREVISIBLE, 40, FALSE);
+    Send(list, LVM_ENSUREVISIBLE, 10, FALSE);
+    ASSERT_EQ(Top(), 10);
+    Pump();
+    const int rowHeight = ItemRect(0).bottom - ItemRect(0).top;
+    c.change(list);
+    RECT waiting{};
+    GetUpdateRect(list, &waiting, FALSE);
+    EXPECT_LE(waiting.bottom - waiting.top, c.rowsToPaint * rowHeight + 1);
+    Pump();
+    const std::vector<COLORREF> moved = pixels();
+    InvalidateRect(list, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(moved, pixels());
+  }
 }
 
 TEST_F(ListViewTest, SideScrollingMovesTheHeaderWithTheRows) {
