@@ -256,21 +256,19 @@ TEST_F(DesktopJourney, TheWhereUsedSearchStaysAboveTheViewerAndItsResultsAboveIt
   ChooseMenu(viewer, {"Suchen", "Verwendungsnachweis..."});
   TopWindow search = WaitForDialog("Verwendungsnachweis");
   ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
-  SeenWindow look = WaitForText(search, "Teilenummer:");
+  WaitForText(search, "Teilenummer:");
   const DesktopWindow shownSearch = Managed(search);
+  // The viewer shows that it let the focus go before the person clicks it.
+  const SeenWindow inactive = WaitForLook(viewer, [](const SeenWindow& seen) {
+    return !seen.Lines().empty() && !seen.Lines().front().Has('a');
+  });
+  ASSERT_FALSE(inactive.Lines().empty() || inactive.Lines().front().Has('a')) << "the viewer stays active";
   ClickBeside(viewer, search);
   const bool searchOnTop = layer::testing::WaitUntil([&] { return OnTopAndActive(shownSearch.id); }, kDesktopWait);
   system->Screenshot("viewer-clicked");
   EXPECT_TRUE(searchOnTop) << "after a click on the waiting viewer, the search is not on top and active:\n" << Stacking();
 
-  const SeenLine* field = nullptr;
-  for (const auto& line : look.Lines())
-    if (line.kind == "window" && line.className == "ComboBox") field = &line;
-  ASSERT_NE(field, nullptr) << look.Dump();
-  Click(*field);
-  desktop->Key("ctrl+a");  // the last search may stand there
-  desktop->Type("RM-2*");
-  ClickButton(search, "OK");
+  SearchWhereUsed(search, "RM-2*", "OK");
   TopWindow results = layer::testing::WaitForWindow(
       [&](const TopWindow& window) { return window.handle != search.handle && window.title == search.title; });
   WaitForText(results, "RM-2003");

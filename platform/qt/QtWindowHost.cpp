@@ -383,7 +383,7 @@ class QtWindowHost : public WindowHost {
       CanvasWidget& widget = *found->second;
       if (!widget.isVisible() || widget.Role() == DesktopRole::kUnmanaged) return;
       Raise(widget);
-      CanvasWidget::expectedActivation = &widget;
+      if (!widget.isActiveWindow()) CanvasWidget::expectedActivation = &widget;
       // Qt's own request may be refused while another program has the
       // focus; the manager is asked as the user's task bar would ask it.
       AskDesktopToActivate(widget);

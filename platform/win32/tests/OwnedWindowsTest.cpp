@@ -29,6 +29,15 @@ struct Family {
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 700, 600});
   HWND about = log.Create("about", kDialogStyle | WS_VISIBLE, frame, {300, 300, 500, 450});
   HWND versions = log.Create("versions", kDialogStyle | WS_VISIBLE, about, {350, 320, 650, 480});
+
+  // The about box runs the overview modally, as the frame runs the about
+  // box; then a window of another family comes on top, the active one.
+  HWND RunOverviewModallyBelow(RECT otherPlace) {
+    EnableWindow(frame, FALSE);
+    EnableWindow(about, FALSE);
+    SetActiveWindow(versions);
+    return log.Create("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, otherPlace);
+  }
 };
 
 }  // namespace
@@ -58,11 +67,8 @@ TEST(OwnedWindows, TheFamilyRemembersItsLastActiveShownWindow) {
 // brings the one that takes input forward, above a window of another family.
 TEST(OwnedWindows, APressOnADisabledOwnerBringsItsModalDialogForward) {
   Family family;
-  EnableWindow(family.frame, FALSE);
-  EnableWindow(family.about, FALSE);
-  SetActiveWindow(family.versions);
   // Over the left of both dialogs: the frame shows below its right, the about box above the overview.
-  HWND other = family.log.Create("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 50, 400, 520});
+  HWND other = family.RunOverviewModallyBelow({50, 50, 400, 520});
   ASSERT_EQ(GetActiveWindow(), other);
 
   struct Case {
@@ -84,11 +90,7 @@ TEST(OwnedWindows, APressOnADisabledOwnerBringsItsModalDialogForward) {
 // passes the activation on to its modal dialog.
 TEST(OwnedWindows, AnActivationRequestForADisabledOwnerActivatesItsModalDialog) {
   Family family;
-  EnableWindow(family.frame, FALSE);
-  EnableWindow(family.about, FALSE);
-  SetActiveWindow(family.versions);
-  HWND other = family.log.Create("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 50, 50});
-  ASSERT_EQ(GetActiveWindow(), other);
+  ASSERT_EQ(GetActiveWindow(), family.RunOverviewModallyBelow({0, 0, 50, 50}));
   std::thread([&] { EXPECT_TRUE(SetForegroundWindow(family.frame)); }).join();
   family.log.Pump();
   EXPECT_EQ(GetActiveWindow(), family.versions);
