@@ -181,6 +181,18 @@ bool Journey::WaitUntilGone(const TopWindow& window, std::chrono::milliseconds l
       limit);
 }
 
+void Journey::SearchWhereUsed(const TopWindow& search, const std::string& text, const std::string& ok) {
+  SeenWindow look = Look(search);
+  const SeenLine* field = nullptr;
+  for (const auto& line : look.Lines())
+    if (line.kind == "window" && line.className == "ComboBox") field = &line;
+  ASSERT_NE(field, nullptr) << look.Dump();
+  Click(*field);
+  desktop->Key("ctrl+a");
+  desktop->Type(text);
+  ClickButton(search, ok);
+}
+
 void Journey::ExpectAllLabelled(const SeenWindow& look, const std::string& what) {
   auto empty = look.EmptyLabels();
   std::string list;

@@ -75,6 +75,10 @@ class Journey : public ::testing::Test {
   // the front: a click on the viewer's status bar makes it active again.
   void BackToViewer(const TopWindow& viewer);
 
+  // Types a search text into the field of the where-used program's search
+  // dialog (over the last search it shows) and starts the search with a button.
+  void SearchWhereUsed(const TopWindow& search, const std::string& text, const std::string& ok);
+
   // Expects that a look shows no empty caption, label, menu item or column.
   void ExpectAllLabelled(const SeenWindow& look, const std::string& what);
 

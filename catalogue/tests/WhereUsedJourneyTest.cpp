@@ -40,19 +40,6 @@ class WhereUsedJourney : public Journey {
     EXPECT_NEAR(frame->MiddleY(), kScreenHeight / 2, 40) << look.Dump();
   }
 
-  // Types a search text into the search field and starts the search.
-  void Search(const TopWindow& search, const std::string& text, const std::string& ok) {
-    SeenWindow look = Look(search);
-    const SeenLine* field = nullptr;
-    for (const auto& line : look.Lines())
-      if (line.kind == "window" && line.className == "ComboBox") field = &line;
-    ASSERT_NE(field, nullptr) << look.Dump();
-    Click(*field);
-    desktop->Key("ctrl+a");
-    desktop->Type(text);
-    ClickButton(search, ok);
-  }
-
   // Waits until the viewer's status bar names a key as the one shown.
   SeenWindow WaitForKey(const TopWindow& viewer, const std::string& key) {
     SeenWindow look = WaitForLook(viewer, [&](const SeenWindow& seen) {
@@ -85,7 +72,7 @@ TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
   ExpectAllLabelled(look, "the search dialog");
   ExpectCentred(look);
 
-  Search(search, "RM-2*", "OK");
+  SearchWhereUsed(search, "RM-2*", "OK");
   TopWindow results = WaitForResults("Verwendungsnachweis");
   ASSERT_NE(results.handle, nullptr);
   SeenWindow hits = WaitForText(results, "RM-2003");
@@ -118,7 +105,7 @@ TEST_F(WhereUsedJourney, InEnglishASingleHitIsTakenAtOnce) {
   for (const char* text : {"OK", "Cancel", "Match case"}) EXPECT_TRUE(look.Shows(text)) << text << "\n" << look.Dump();
   ExpectAllLabelled(look, "the search dialog");
 
-  Search(search, "RM-1002", "OK");
+  SearchWhereUsed(search, "RM-1002", "OK");
   EXPECT_TRUE(WaitUntilGone(search));
   WaitForKey(viewer, "GEH");
   WaitForText(viewer, "Wheel 200 mm");
@@ -137,7 +124,7 @@ TEST_F(WhereUsedJourney, StartedByHandItShowsThePickedKey) {
   ASSERT_NE(search.handle, nullptr) << system->Errors("vnw.err");
   ExpectCentred(WaitForText(search, "Teilenummer:"));
 
-  Search(search, "RM-4002", "OK");
+  SearchWhereUsed(search, "RM-4002", "OK");
   TopWindow box = layer::testing::WaitForWindow([&](const TopWindow& window) {
     return window.handle != search.handle && window.processId == static_cast<DWORD>(program);
   });

@@ -61,6 +61,9 @@ class Publisher : public WindowHost, public LocalWindows {
   void CaptureChanged(HWND window) override {
     if (WindowHost* inner = ScreenWindowHost()) inner->CaptureChanged(window);
   }
+  void BroughtToFront(HWND window) override {
+    if (WindowHost* inner = ScreenWindowHost()) inner->BroughtToFront(window);
+  }
   SIZE ScreenSize() override {
     WindowHost* inner = ScreenWindowHost();
     return inner ? inner->ScreenSize() : SIZE{1024, 768};

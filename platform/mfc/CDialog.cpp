@@ -26,29 +26,33 @@ INT_PTR CALLBACK AfxDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   return object ? object->OnInitDialog() : TRUE;
 }
 
-HWND CDialog::MakeWindow(CWnd* parent, bool modal) {
+HWND CDialog::MakeWindow(HWND owner, bool modal) {
   if (!m_lpszTemplateName) return nullptr;
   HINSTANCE module = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
   DWORD size = 0;
   const BYTE* bytes = layer::ResourceBytes(module, m_lpszTemplateName, RT_DIALOG, &size);
   if (!bytes) return nullptr;
-  if (!parent) parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   layer::CreationHook previous = BeginBinding(this);
-  HWND window = layer::dialogs::CreateFromTemplate(module, bytes, size, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0, modal);
+  HWND window = layer::dialogs::CreateFromTemplate(module, bytes, size, owner, AfxDlgProc, 0, modal);
   EndBinding(previous);
   return window;
 }
 
 INT_PTR CDialog::DoModal() {
-  HWND window = MakeWindow(nullptr, true);
-  if (!window) return -1;
-  // Every message goes through the windows' PreTranslateMessage, the dialog's
-  // own among them, which passes the keys to the dialog manager.
-  INT_PTR result = layer::dialogs::RunModalLoop(window, [](MSG& msg) {
-    CWinThread* thread = AfxGetThread();
-    return thread && thread->PreTranslateMessage(&msg);
-  });
-  if (::IsWindow(window)) ::DestroyWindow(window);
+  HWND top = nullptr;
+  HWND owner = GetSafeOwner_(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, &top);
+  HWND window = MakeWindow(owner, true);
+  INT_PTR result = -1;
+  if (window) {
+    // Every message goes through the windows' PreTranslateMessage, the dialog's
+    // own among them, which passes the keys to the dialog manager.
+    result = layer::dialogs::RunModalLoop(window, [](MSG& msg) {
+      CWinThread* thread = AfxGetThread();
+      return thread && thread->PreTranslateMessage(&msg);
+    });
+  }
+  if (top) ::EnableWindow(top, TRUE);
+  if (window && ::IsWindow(window)) ::DestroyWindow(window);
   return result;
 }
 
@@ -57,7 +61,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) { return Create(MAKEINTRESOU
 BOOL CDialog::Create(LPCSTR templateName, CWnd* parent) {
   m_lpszTemplateName = templateName;
   if (parent) m_pParentWnd = parent;
-  return MakeWindow(parent, false) != nullptr;
+  if (!parent) parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  return MakeWindow(parent ? parent->m_hWnd : nullptr, false) != nullptr;
 }
 
 void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }

@@ -45,7 +45,7 @@ class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  HWND MakeWindow(CWnd* parent, bool modal);
+  HWND MakeWindow(HWND owner, bool modal);
   friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
 };
 

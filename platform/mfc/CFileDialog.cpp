@@ -30,9 +30,10 @@ INT_PTR CFileDialog::DoModal() {
   filter.push_back('\0');
   m_ofn.lpstrFilter = m_filter.IsEmpty() ? nullptr : filter.c_str();
   m_ofn.lpstrDefExt = m_defaultExtension.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_defaultExtension);
-  CWnd* owner = m_parent ? m_parent : AfxGetMainWnd();
-  m_ofn.hwndOwner = owner ? owner->m_hWnd : nullptr;
+  HWND top = nullptr;
+  m_ofn.hwndOwner = CWnd::GetSafeOwner_(m_parent ? m_parent->m_hWnd : nullptr, &top);
   BOOL chosen = m_open ? GetOpenFileName(&m_ofn) : GetSaveFileName(&m_ofn);
+  if (top) ::EnableWindow(top, TRUE);
   m_ofn.lpstrFilter = nullptr;
   return chosen ? IDOK : IDCANCEL;
 }

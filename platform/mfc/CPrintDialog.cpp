@@ -15,9 +15,11 @@ CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : m_p
 }
 
 INT_PTR CPrintDialog::DoModal() {
-  CWnd* owner = m_parent ? m_parent : AfxGetMainWnd();
-  m_pd.hwndOwner = owner ? owner->m_hWnd : nullptr;
-  return PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+  HWND top = nullptr;
+  m_pd.hwndOwner = CWnd::GetSafeOwner_(m_parent ? m_parent->m_hWnd : nullptr, &top);
+  BOOL chosen = PrintDlg(&m_pd);
+  if (top) ::EnableWindow(top, TRUE);
+  return chosen ? IDOK : IDCANCEL;
 }
 
 BOOL CPrintDialog::GetDefaults() {

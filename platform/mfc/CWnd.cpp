@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mfc/CCmdUI.h"
+#include "mfc/CWinApp.h"
 #include "mfc/CWinThread.h"
 #include "mfc/TemporaryMap.h"
 #include "win32/CrossProcess.h"
@@ -329,6 +330,26 @@ CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
 CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
 BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+
+HWND CWnd::GetSafeOwner_(HWND parent, HWND* top) {
+  HWND owner = parent;
+  if (!owner) {
+    CWnd* main = AfxGetMainWnd();
+    owner = main ? main->m_hWnd : nullptr;
+  }
+  while (owner && (::GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+  HWND root = owner;
+  for (HWND up = ::GetParent(owner); up && up != owner; up = ::GetParent(up)) root = up;
+  if (!parent && owner) owner = ::GetLastActivePopup(owner);
+  if (top) {
+    *top = nullptr;
+    if (root && root != owner && ::IsWindowEnabled(root)) {
+      ::EnableWindow(root, FALSE);
+      *top = root;
+    }
+  }
+  return owner;
+}
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
 

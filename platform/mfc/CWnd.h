@@ -32,6 +32,13 @@ class CWnd : public CCmdTarget {
   static CWnd* FromHandle(HWND window);
   static CWnd* FromHandlePermanent(HWND window);
   static void DeleteTempMap();
+  // The owner of a modal window: the top-level window of parent, or, without
+  // one, the window of the main window's family that was last active (a
+  // dialog opened from another dialog is owned by that one). When top is
+  // given, the top-level window at the end of the owner's chain is disabled
+  // as well, where it is not the owner and was enabled, and returned there
+  // for enabling again afterwards (null otherwise).
+  static HWND GetSafeOwner_(HWND parent, HWND* top);
   BOOL Attach(HWND window);
   HWND Detach();
   // Lets the object handle the window's messages from now on (a control made elsewhere).

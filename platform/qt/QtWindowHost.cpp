@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -24,7 +25,9 @@
 #include <unistd.h>
 
 #include "qt/GuiApplication.h"
+#include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
+#include "win32/DesktopRole.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
@@ -155,20 +158,22 @@ POINT ScreenPoint(const QPointF& global) {
 struct Facts {
   QRect geometry;
   bool shown = false;
-  bool enabled = true;
   bool minimized = false;
   bool topmost = false;
   bool foreground = false;
   int zIndex = -1;
   QString title;
+  DesktopRole role = DesktopRole::kTopLevel;
+  HWND owner = nullptr;  // the window it is kept above
 };
 
 Facts FactsOf(const Window& window) {
   Facts facts;
   facts.geometry = QRect(window.rect.left, window.rect.top, std::max(window.Width(), 1), std::max(window.Height(), 1));
   facts.shown = (window.style & WS_VISIBLE) || window.hiddenForRedraw;
-  facts.enabled = !(window.style & WS_DISABLED);
   facts.minimized = window.minimized;
+  facts.role = DesktopRoleOf(window);
+  facts.owner = facts.role == DesktopRole::kOwned ? DesktopOwnerOf(window) : nullptr;
   facts.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
   facts.foreground = GetForegroundWindow() == window.handle;
   int index = 0;
@@ -180,15 +185,40 @@ Facts FactsOf(const Window& window) {
   return facts;
 }
 
+// What the window manager is told of a window: the window draws its own
+// frame and caption; an owned one is a dialog, kept above its owner; a
+// pop-up without a caption bypasses the manager and never takes the focus.
+Qt::WindowFlags FlagsFor(DesktopRole role, bool topmost) {
+  Qt::WindowFlags flags = Qt::FramelessWindowHint;
+  switch (role) {
+    case DesktopRole::kOwned: flags |= Qt::Dialog; break;
+    case DesktopRole::kUnmanaged:
+      flags |= Qt::Window | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+      break;
+    case DesktopRole::kTopLevel: flags |= Qt::Window; break;
+  }
+  if (topmost) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
 class CanvasWidget : public QWidget {
  public:
-  explicit CanvasWidget(HWND window) : m_window(window) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  CanvasWidget(HWND window, DesktopRole role, bool topmost) : m_window(window) {
+    SetKind(role, topmost);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
   }
   HWND Window() const { return m_window; }
+  DesktopRole Role() const { return m_role; }
+  bool Topmost() const { return m_topmost; }
+  // A change hides a shown widget (Qt makes its native window anew).
+  void SetKind(DesktopRole role, bool topmost) {
+    m_role = role;
+    m_topmost = topmost;
+    setWindowFlags(FlagsFor(role, topmost));
+    setAttribute(Qt::WA_ShowWithoutActivating, role == DesktopRole::kUnmanaged);
+  }
   // The widget the layer last asked Qt to activate, until Qt reports it active.
   static inline CanvasWidget* expectedActivation = nullptr;
   QImage image;
@@ -246,6 +276,13 @@ class CanvasWidget : public QWidget {
                          QGuiApplication::platformName() != QLatin1String("offscreen");
       if (fromDesktop) PostRequest(m_window, kActivationRequest, TRUE, 0);
       if (expectedActivation == this) expectedActivation = nullptr;
+    } else if (!syncing && event->type() == QEvent::ActivationChange && RealScreenShown() &&
+               !QApplication::activeWindow() && expectedActivation == nullptr) {
+      // The desktop gave the focus to another program: the window lets its
+      // activation go, as the platform's windows do, so that the desktop
+      // bringing it back activates it again (a window that waits for the
+      // other program passes that on to it).
+      PostRequest(m_window, kActivationRequest, FALSE, 0);
     }
     if (!syncing && event->type() == QEvent::WindowStateChange) {
       // Minimised or brought back by the desktop.
@@ -292,6 +329,8 @@ class CanvasWidget : public QWidget {
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
   HWND m_window;
+  DesktopRole m_role = DesktopRole::kTopLevel;
+  bool m_topmost = false;
 };
 
 class QtWindowHost : public WindowHost {
@@ -299,8 +338,10 @@ class QtWindowHost : public WindowHost {
   void WindowCreated(HWND window) override {
     auto record = Windows().Find(window);
     if (!record || record->IsChild()) return;
-    OnGui([this, window] {
-      if (!m_widgets.count(window)) m_widgets[window] = new CanvasWidget(window);
+    DesktopRole role = DesktopRoleOf(*record);
+    bool topmost = (record->exStyle & WS_EX_TOPMOST) != 0;
+    OnGui([this, window, role, topmost] {
+      if (!m_widgets.count(window)) m_widgets[window] = new CanvasWidget(window, role, topmost);
     });
   }
   void WindowDestroyed(HWND window) override {
@@ -333,6 +374,20 @@ class QtWindowHost : public WindowHost {
       if (found == m_widgets.end()) return;
       found->second->image = image;
       found->second->update();
+    });
+  }
+  void BroughtToFront(HWND window) override {
+    OnGui([this, window] {
+      auto found = m_widgets.find(window);
+      if (found == m_widgets.end()) return;
+      CanvasWidget& widget = *found->second;
+      if (!widget.isVisible() || widget.Role() == DesktopRole::kUnmanaged) return;
+      Raise(widget);
+      if (!widget.isActiveWindow()) CanvasWidget::expectedActivation = &widget;
+      // Qt's own request may be refused while another program has the
+      // focus; the manager is asked as the user's task bar would ask it.
+      AskDesktopToActivate(widget);
+      widget.activateWindow();
     });
   }
   void CursorChanged(HCURSOR cursor) override {
@@ -407,24 +462,37 @@ class QtWindowHost : public WindowHost {
     if (RealScreen()) widget.raise();
   }
 
+  // The window manager learns a window's owner when the window is shown.
+  void SetOwner(CanvasWidget& widget, HWND owner) {
+    QWindow* ownerWindow = nullptr;
+    auto found = owner ? m_widgets.find(owner) : m_widgets.end();
+    if (found != m_widgets.end()) {
+      found->second->winId();
+      ownerWindow = found->second->windowHandle();
+    }
+    widget.winId();
+    QWindow* own = widget.windowHandle();
+    if (own && own->transientParent() != ownerWindow) own->setTransientParent(ownerWindow);
+  }
+
+  // A disabled window still hears the mouse, as on the platform: a press on
+  // it brings its modal dialog forward.
   void Sync(CanvasWidget& widget, const Facts& facts) {
     if (widget.syncing) return;
     Facts before = widget.facts;
     widget.facts = facts;
     widget.syncing = true;
-    widget.setWindowTitle(facts.title);
-    if (facts.topmost != before.topmost) {
-      bool visible = widget.isVisible();
-      widget.setWindowFlag(Qt::WindowStaysOnTopHint, facts.topmost);
-      if (visible) widget.show();
-    }
+    if (facts.role != widget.Role() || facts.topmost != widget.Topmost()) widget.SetKind(facts.role, facts.topmost);
+    const bool unmanaged = facts.role == DesktopRole::kUnmanaged;
+    if (!unmanaged) widget.setWindowTitle(facts.title);
     if (!facts.minimized && widget.geometry() != facts.geometry) widget.setGeometry(facts.geometry);
-    widget.setEnabled(facts.enabled);
+    if ((facts.shown && !widget.isVisible()) || facts.owner != before.owner) SetOwner(widget, facts.owner);
+    if (unmanaged && facts.shown && !widget.isVisible()) RemoveDesktopName(widget);
     if (facts.shown && facts.minimized && !widget.isMinimized()) widget.showMinimized();
     else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
     else if (!facts.shown && widget.isVisible()) widget.hide();
     if (facts.shown && (facts.zIndex == 0 && before.zIndex != 0)) Raise(widget);
-    if (facts.shown && facts.foreground && !before.foreground) {
+    if (facts.shown && facts.foreground && !before.foreground && !unmanaged) {
       Raise(widget);
       CanvasWidget::expectedActivation = &widget;
       widget.activateWindow();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
@@ -91,6 +92,90 @@ struct Channel {
     unsigned long value = (pixel >> shift) & ((1ul << bits) - 1);
     return static_cast<std::uint8_t>(value * 255 / ((1ul << bits) - 1));
   }
+};
+
+// A look at the X server's windows over a connection of the test's own.
+class XLook {
+ public:
+  explicit XLook(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+  ~XLook() {
+    if (m_display) XCloseDisplay(m_display);
+  }
+  XLook(const XLook&) = delete;
+  XLook& operator=(const XLook&) = delete;
+
+  bool Open() const { return m_display != nullptr; }
+  ::Window Root() const { return DefaultRootWindow(m_display); }
+
+  // A property of 32-bit items (windows, atoms, cardinals); empty when missing.
+  std::vector<unsigned long> Items(::Window window, const char* property, Atom type) const {
+    std::vector<unsigned long> items;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, property, False), 0, 4096, False, type,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+      const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+      items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+  }
+
+  std::string Text(::Window window, const char* property) const {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, property, False), 0, 4096, False,
+                           AnyPropertyType, &actualType, &format, &count, &after, &data) == Success &&
+        data && format == 8)
+      text.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return text;
+  }
+
+  DesktopWindow Describe(::Window window) const {
+    DesktopWindow described;
+    described.id = window;
+    described.title = Text(window, "_NET_WM_NAME");
+    if (described.title.empty()) described.title = Text(window, "WM_NAME");
+    ::Window owner = None;
+    if (XGetTransientForHint(m_display, window, &owner)) described.transientFor = owner;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(m_display, window, &attributes)) {
+      described.overrideRedirect = attributes.override_redirect != False;
+      described.width = attributes.width;
+      described.height = attributes.height;
+      ::Window child = None;
+      XTranslateCoordinates(m_display, window, Root(), 0, 0, &described.x, &described.y, &child);
+    }
+    return described;
+  }
+
+  // The root's children, bottom first.
+  std::vector<::Window> TopLevel() const {
+    std::vector<::Window> windows;
+    ::Window root = None, parent = None;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(m_display, Root(), &root, &parent, &children, &count) && children) {
+      windows.assign(children, children + count);
+      XFree(children);
+    }
+    return windows;
+  }
+
+  bool Shown(::Window window) const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+  }
+
+ private:
+  ::Display* m_display;
 };
 
 }  // namespace
@@ -296,6 +381,40 @@ std::vector<std::string> XDesktop::ManagedTitles() const {
     start = end + 1;
   }
   return titles;
+}
+
+
+std::vector<DesktopWindow> XDesktop::StackedWindows() const {
+  std::vector<DesktopWindow> windows;
+  XLook look(m_display);
+  if (!look.Open()) return windows;
+  for (unsigned long id : look.Items(look.Root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+    windows.push_back(look.Describe(id));
+  return windows;
+}
+
+std::vector<unsigned long> XDesktop::ClientList() const {
+  XLook look(m_display);
+  return look.Open() ? look.Items(look.Root(), "_NET_CLIENT_LIST", XA_WINDOW) : std::vector<unsigned long>{};
+}
+
+std::vector<DesktopWindow> XDesktop::UnmanagedWindows() const {
+  std::vector<DesktopWindow> windows;
+  XLook look(m_display);
+  if (!look.Open()) return windows;
+  for (::Window window : look.TopLevel()) {
+    if (!look.Shown(window)) continue;
+    DesktopWindow described = look.Describe(window);
+    if (described.overrideRedirect) windows.push_back(described);
+  }
+  return windows;
+}
+
+unsigned long XDesktop::ActiveWindow() const {
+  XLook look(m_display);
+  if (!look.Open()) return 0;
+  auto active = look.Items(look.Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return active.empty() ? 0 : active.front();
 }
 
 }  // namespace layer::testing

@@ -30,6 +30,15 @@ ScreenPixels ReadScreen(const std::string& display);
 // ("NAME=value"), its standard output read into the result.
 ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
+// A window of the X server as its window manager has it.
+struct DesktopWindow {
+  unsigned long id = 0;
+  std::string title;                // _NET_WM_NAME, else WM_NAME; empty when it has none
+  unsigned long transientFor = 0;   // WM_TRANSIENT_FOR: the window it is kept above, 0 for none
+  bool overrideRedirect = false;    // the window manager leaves it alone
+  int x = 0, y = 0, width = 0, height = 0;  // on the screen
+};
+
 class XDesktop {
  public:
   // Starts Xvfb with one screen of width x height and openbox on it; see
@@ -69,6 +78,15 @@ class XDesktop {
   std::string Pixels(int left, int top, int right, int bottom) const;
   // The titles of the windows the window manager shows, topmost last.
   std::vector<std::string> ManagedTitles() const;
+  // The windows the window manager manages in its stacking order, the
+  // topmost last (_NET_CLIENT_LIST_STACKING).
+  std::vector<DesktopWindow> StackedWindows() const;
+  // The windows the window manager lists (_NET_CLIENT_LIST), in its order.
+  std::vector<unsigned long> ClientList() const;
+  // The shown windows that the window manager leaves alone, the topmost last.
+  std::vector<DesktopWindow> UnmanagedWindows() const;
+  // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
+  unsigned long ActiveWindow() const;
 
  private:
   void Xdo(const std::vector<std::string>& arguments) const;

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "win32/CrossProcess.h"
+#include "win32/DesktopRole.h"
 #include "win32/Errors.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
@@ -112,7 +113,24 @@ bool CanBeActivated(const Window& window) {
          !window.minimized;
 }
 
+// The family a window belongs to remembers it as the one last active.
+void NoteLastActive(HWND handle) {
+  if (auto root = Windows().Find(RootOwnerOf(handle))) root->lastActivePopup = handle;
+}
+
 }  // namespace
+
+HWND EnabledPopupOf(HWND handle) {
+  auto takesInput = [handle](const std::shared_ptr<Window>& window) {
+    return window && window->handle != handle && CanBeActivated(*window) &&
+           DesktopRoleOf(*window) != DesktopRole::kUnmanaged;
+  };
+  auto last = Windows().Find(GetLastActivePopup(RootOwnerOf(handle)));
+  if (takesInput(last)) return last->handle;
+  for (const auto& window : TopLevelWindows())
+    if (IsOwnedBy(*window, handle) && takesInput(window)) return window->handle;
+  return nullptr;
+}
 
 bool ActivateWindow(HWND handle, bool byMouse) {
   if (handle) handle = TopLevelOf(handle);
@@ -125,6 +143,7 @@ bool ActivateWindow(HWND handle, bool byMouse) {
   }
   if (handle && !IsOwnWindow(handle)) handle = nullptr;  // gone while the old one was told
   SetOwnActive(handle);
+  if (handle) NoteLastActive(handle);
   if (handle) {
     SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     if (!IsOwnWindow(handle)) return false;
@@ -240,9 +259,24 @@ BOOL SetForegroundWindow(HWND handle) {
   if (auto* remote = layer::RemoteWindowsFor(handle)) return remote->BringToFront(handle);
   auto window = layer::WindowOf(handle);
   if (!window) return FALSE;
-  if (window->threadId == GetCurrentThreadId()) return layer::ActivateWindow(handle, false);
   // Another thread's window is activated by its own thread, when it next looks at its queue.
-  return layer::PostRequest(handle, layer::kActivationRequest, TRUE, 0);
+  bool done = window->threadId == GetCurrentThreadId() ? layer::ActivateWindow(handle, false)
+                                                       : layer::PostRequest(handle, layer::kActivationRequest, TRUE, 0);
+  // The program's own activation may be as it was (another program's window
+  // came to the front meanwhile): the desktop is asked all the same.
+  if (done)
+    if (auto* host = layer::InstalledWindowHost()) host->BroughtToFront(layer::TopLevelOf(handle));
+  return done ? TRUE : FALSE;
+}
+
+HWND GetLastActivePopup(HWND handle) {
+  auto window = layer::WindowOf(handle);
+  if (!window) return nullptr;
+  if (window->IsChild() || window->parent) return handle;
+  auto last = layer::Windows().Find(window->lastActivePopup);
+  if (!last || last->destroying || !(last->style & WS_VISIBLE) || layer::RootOwnerOf(last->handle) != handle)
+    return handle;
+  return last->handle;
 }
 
 HWND GetForegroundWindow() {
@@ -288,8 +322,15 @@ LRESULT HandleRequest(HWND window, UINT request, WPARAM wParam, LPARAM lParam) {
   if (!IsOwnThreadWindow(window)) return 0;
   switch (request) {
     case kActivationRequest:
-      if (wParam) ActivateWindow(window, false);
-      else if (Own().active == TopLevelOf(window)) ActivateWindow(nullptr, false);
+      if (wParam) {
+        // A window that takes no input passes the activation on to the one
+        // that does in its place (its modal dialog), as a press on it does.
+        HWND popup = IsWindowEnabled(window) ? nullptr : EnabledPopupOf(window);
+        if (popup) SetForegroundWindow(popup);
+        else ActivateWindow(window, false);
+      } else if (Own().active == TopLevelOf(window)) {
+        ActivateWindow(nullptr, false);
+      }
       return 0;
     case kShowRequest:
       return ShowWindow(window, static_cast<int>(wParam));

@@ -20,7 +20,11 @@ LRESULT SetCursorFor(Window& window, WPARAM wParam, LPARAM lParam) {
   LPCSTR shape = IDC_ARROW;
   switch (static_cast<short>(LOWORD(lParam))) {
     case HTERROR:
-      return FALSE;  // a press on a window that takes no input: nothing to show
+      // A left press on a window that takes no input brings forward the
+      // window that does in its place: its modal dialog, say.
+      if (HIWORD(lParam) == WM_LBUTTONDOWN)
+        if (HWND popup = layer::EnabledPopupOf(window.handle)) SetForegroundWindow(popup);
+      return FALSE;
     case HTCLIENT:
       if (!window.windowClass->cursor) return FALSE;
       SetCursor(window.windowClass->cursor);

@@ -62,6 +62,11 @@ void TrackScrollBar(HWND window, int bar, POINT screen);
 // Windows (UserWindows.cpp).
 // The top-level window a window belongs to.
 HWND TopLevelOf(HWND window);
+// The top-level window at the end of a window's chain of owners (itself when
+// it has no owner).
+HWND RootOwnerOf(HWND window);
+// Whether a top-level window is owned by another, directly or not.
+bool IsOwnedBy(const Window& window, HWND owner);
 // A thread that ends takes its windows with it, as on the platform: they are
 // gone without further messages (their thread runs no procedure any more).
 void DestroyThreadWindows(DWORD threadId);
@@ -99,6 +104,10 @@ bool ActivateWindow(HWND window, bool byMouse);
 // After the active window was hidden or destroyed: activates the window
 // that takes its place (its owner, else the topmost other one), or none.
 void ActivateOtherWindow(HWND window);
+// The window that a press on a disabled window brings to the front: the
+// last active window of its family where that one takes input, else the
+// topmost shown window that it owns and that takes input; null for none.
+HWND EnabledPopupOf(HWND window);
 // Forgets focus, activation and capture that a window being destroyed held.
 void ForgetInputOf(HWND window);
 // The window with the keyboard focus in the thread of the foreground window.

@@ -122,10 +122,12 @@ bool PlaceInZOrder(Window& window, HWND insertAfter) {
     HWND ownedPlace = (window.exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST
                       : insertAfter == HWND_NOTOPMOST ? HWND_NOTOPMOST
                                                       : HWND_TOP;
-    for (const auto& other : TopLevelWindows()) {
-      if (other->parent != window.handle || other->threadId != window.threadId) continue;
-      PlaceInZOrder(*other, ownedPlace);
-      NotifyHost(other->handle);
+    // The lowest first, so that they keep their order among themselves.
+    const auto order = TopLevelWindows();
+    for (auto other = order.rbegin(); other != order.rend(); ++other) {
+      if ((*other)->parent != window.handle || (*other)->threadId != window.threadId) continue;
+      PlaceInZOrder(**other, ownedPlace);
+      NotifyHost((*other)->handle);
     }
   }
   return moved;

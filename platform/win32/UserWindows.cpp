@@ -137,6 +137,27 @@ HWND TopLevelOf(HWND handle) {
   return window ? window->handle : nullptr;
 }
 
+HWND RootOwnerOf(HWND handle) {
+  auto window = Windows().Find(TopLevelOf(handle));
+  // A chain of owners is short; the bound only guards against a loop.
+  for (int step = 0; window && window->parent && step < 64; ++step) {
+    auto owner = Windows().Find(window->parent);
+    if (!owner) break;
+    window = owner;
+  }
+  return window ? window->handle : nullptr;
+}
+
+bool IsOwnedBy(const Window& window, HWND owner) {
+  if (window.IsChild() || !owner) return false;
+  auto current = Windows().Find(window.parent);
+  for (int step = 0; current && step < 64; ++step) {
+    if (current->handle == owner) return true;
+    current = Windows().Find(current->parent);
+  }
+  return false;
+}
+
 void DestroyThreadWindows(DWORD threadId) {
   for (const auto& window : WindowsOfThread(threadId)) {
     window->destroying = true;

@@ -74,6 +74,10 @@ HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
+// The shown window of a window's family (the windows it owns, directly or
+// not) that was last active; the window itself when that is none of them,
+// or when it is owned by another.
+HWND GetLastActivePopup(HWND window);
 HWND SetCapture(HWND window);
 HWND GetCapture();
 BOOL ReleaseCapture();

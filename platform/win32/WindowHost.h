@@ -16,6 +16,11 @@ class WindowHost {
   // Visibility, position, size, title or a scroll bar changed.
   virtual void WindowChanged(HWND window) = 0;
   virtual void CursorChanged(HCURSOR cursor) = 0;
+  // The program brought one of its top-level windows to the front
+  // (SetForegroundWindow): the desktop is asked to make it its active
+  // window, above the other programs' windows, even where the program's
+  // own activation did not change.
+  virtual void BroughtToFront(HWND window) {}
   virtual void CaptureChanged(HWND window) = 0;
   virtual SIZE ScreenSize() = 0;
   // Turns waiting input into queued messages; waits up to the given time

@@ -13,6 +13,7 @@
 #include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 #include "mfc/CListBox.h"
+#include "mfc/CWinApp.h"
 #include "win32/MessageBox.h"
 
 using namespace layer::testing;
@@ -183,6 +184,83 @@ TEST(CDialog, AnOwnerDrawnControlBoundToAnObjectDrawsItself) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   ASSERT_FALSE(dialog.m_drawn.drawn.empty());
   EXPECT_EQ(dialog.m_drawn.drawn.back(), static_cast<UINT>(IDC_DRAWN));
+}
+
+// A program whose main window is the owner window, while it lives.
+class ProgramWithMainWindow {
+ public:
+  explicit ProgramWithMainWindow(HWND window) {
+    m_main.Attach(window);
+    m_app.m_pMainWnd = &m_main;
+  }
+  ~ProgramWithMainWindow() {
+    m_app.m_pMainWnd = nullptr;
+    m_main.Detach();
+  }
+  ProgramWithMainWindow(const ProgramWithMainWindow&) = delete;
+  ProgramWithMainWindow& operator=(const ProgramWithMainWindow&) = delete;
+
+ private:
+  CWinApp m_app;
+  CWnd m_main;
+};
+
+// A dialog run without an owner of its own from another modal dialog is
+// owned by that one, which stays disabled below it, so that the first one
+// cannot be ended while the second is up.
+TEST(CDialog, ADialogWithoutOwnerIsOwnedByTheWindowLastActive) {
+  OwnerWindow owner;
+  ProgramWithMainWindow program(owner.Handle());
+  CDialog first(IDD_SMALL);
+  CDialog second(IDD_SMALL);
+  HWND firstWindow = nullptr;
+  HWND secondOwner = nullptr;
+  bool firstEnabled = true;
+  bool mainEnabled = true;
+  ModalScript script([&](HWND window) {
+    if (!firstWindow) {
+      firstWindow = window;
+      EXPECT_EQ(::GetParent(window), owner.Handle());  // the main window, the family's only one yet
+      EXPECT_EQ(second.DoModal(), IDOK);
+      ::EndDialog(window, IDOK);
+      return;
+    }
+    secondOwner = ::GetParent(window);
+    firstEnabled = ::IsWindowEnabled(firstWindow) != FALSE;
+    mainEnabled = ::IsWindowEnabled(owner.Handle()) != FALSE;
+    ::EndDialog(window, IDOK);
+  });
+  EXPECT_EQ(first.DoModal(), IDOK);
+  EXPECT_EQ(secondOwner, firstWindow);
+  EXPECT_FALSE(firstEnabled);
+  EXPECT_FALSE(mainEnabled);
+  EXPECT_TRUE(::IsWindowEnabled(owner.Handle()));
+}
+
+// Owned by a modeless dialog beside the main window, a modal dialog keeps
+// the main window disabled as well while it is up.
+TEST(CDialog, AModalDialogOwnedByAModelessOneDisablesTheMainWindowToo) {
+  OwnerWindow owner;
+  ProgramWithMainWindow program(owner.Handle());
+  SideDialog side;
+  ASSERT_TRUE(side.Create(IDD_SMALL, CWnd::FromHandle(owner.Handle())));
+  CDialog modal(IDD_SMALL);
+  HWND modalOwner = nullptr;
+  bool sideEnabled = true;
+  bool mainEnabled = true;
+  ModalScript script([&](HWND window) {
+    modalOwner = ::GetParent(window);
+    sideEnabled = ::IsWindowEnabled(side.m_hWnd) != FALSE;
+    mainEnabled = ::IsWindowEnabled(owner.Handle()) != FALSE;
+    ::EndDialog(window, IDOK);
+  });
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_EQ(modalOwner, side.m_hWnd);
+  EXPECT_FALSE(sideEnabled);
+  EXPECT_FALSE(mainEnabled);
+  EXPECT_TRUE(::IsWindowEnabled(owner.Handle()));
+  EXPECT_TRUE(side.IsWindowEnabled());
+  side.DestroyWindow();
 }
 
 TEST(CDialog, ATemplateThatDoesNotExistGivesMinusOne) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -288,5 +289,86 @@ TEST(Screen, MouseInputGivenAtAScreenPointReachesTheWindowUnderIt) {
 
   EXPECT_FALSE(layer::SendUserMouse(WM_MOUSEMOVE, POINT{-30000, -30000}, 0));  // no window there
   EXPECT_FALSE(layer::SendUserMouse(WM_KEYDOWN, at, 0));                      // not a mouse message
+  layer::PumpUntilIdle();
+}
+
+namespace {
+
+// The shown Qt window that shows the window at a place of the screen.
+QWidget* WidgetShowing(HWND window) {
+  RECT place;
+  GetWindowRect(window, &place);
+  const QRect wanted(place.left, place.top, place.right - place.left, place.bottom - place.top);
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->geometry() == wanted) return widget;
+  return nullptr;
+}
+
+HWND MakeWindow(DWORD exStyle, const char* title, DWORD style, RECT place, HWND owner) {
+  return CreateWindowEx(exStyle, "ScreenTestWindow", title, style | WS_VISIBLE, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, owner, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// What the window manager is told of each kind of window: an owned window is
+// a dialog kept above its owner's window; a pop-up without a caption (a menu,
+// a tool tip) is not managed, never takes the focus from the manager and
+// carries no name (Qt would give it the program's).
+TEST(Screen, OwnedWindowsAreDialogsOfTheirOwnersAndCaptionlessPopUpsAreLeftAlone) {
+  ScreenWindow screen;
+  HWND dialog = MakeWindow(0, "Dialog", WS_POPUP | WS_CAPTION, {300, 40, 400, 120}, screen.window);
+  HWND menu = MakeWindow(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "", WS_POPUP, {300, 200, 360, 290}, screen.window);
+  HWND tip = MakeWindow(WS_EX_TOOLWINDOW, "Tipp", WS_POPUP | WS_BORDER, {420, 200, 470, 220}, nullptr);
+  layer::PumpUntilIdle();
+  QWidget* frame = screen.Widget();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->windowType(), Qt::Window);
+  EXPECT_FALSE(frame->windowFlags() & Qt::BypassWindowManagerHint);
+  ASSERT_NE(frame->windowHandle(), nullptr);
+  EXPECT_EQ(frame->windowHandle()->transientParent(), nullptr);
+
+  QWidget* owned = WidgetShowing(dialog);
+  ASSERT_NE(owned, nullptr);
+  EXPECT_EQ(owned->windowType(), Qt::Dialog);
+  EXPECT_FALSE(owned->windowFlags() & Qt::BypassWindowManagerHint);
+  ASSERT_NE(owned->windowHandle(), nullptr);
+  EXPECT_EQ(owned->windowHandle()->transientParent(), frame->windowHandle());
+
+  struct Unmanaged {
+    const char* name;
+    HWND window;
+  };
+  for (const Unmanaged& each : {Unmanaged{"menu", menu}, Unmanaged{"tool tip", tip}}) {
+    QWidget* widget = WidgetShowing(each.window);
+    ASSERT_NE(widget, nullptr) << each.name;
+    EXPECT_TRUE(widget->windowFlags() & Qt::BypassWindowManagerHint) << each.name;
+    EXPECT_TRUE(widget->windowFlags() & Qt::WindowDoesNotAcceptFocus) << each.name;
+    EXPECT_TRUE(widget->windowTitle().isEmpty()) << each.name;
+  }
+  for (HWND window : {tip, menu, dialog}) DestroyWindow(window);
+  layer::PumpUntilIdle();
+}
+
+// Qt hands the press on a disabled window to the window, which passes the
+// user on to its modal dialog.
+TEST(Screen, APressOnADisabledOwnerBringsItsDialogForward) {
+  ScreenWindow screen;
+  HWND dialog = MakeWindow(0, "Dialog", WS_POPUP | WS_CAPTION, {300, 40, 400, 120}, screen.window);
+  HWND other = MakeWindow(0, "Other", WS_OVERLAPPEDWINDOW, {500, 40, 600, 120}, nullptr);
+  EnableWindow(screen.window, FALSE);
+  layer::PumpUntilIdle();
+  ASSERT_EQ(GetForegroundWindow(), other);
+  QWidget* frame = screen.Widget();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isEnabled());
+  QPointF at = screen.OnWidget(25, 35);
+  Press(frame, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Press(frame, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  layer::PumpUntilIdle();
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+  for (const MSG& msg : received) EXPECT_NE(msg.message, static_cast<UINT>(WM_LBUTTONDOWN));  // the disabled one took nothing
+  EnableWindow(screen.window, TRUE);
+  for (HWND window : {other, dialog}) DestroyWindow(window);
   layer::PumpUntilIdle();
 }

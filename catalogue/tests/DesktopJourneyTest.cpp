@@ -1,0 +1,283 @@
+// How the programs' windows stand on the desktop, read from its window
+// manager: a modal dialog names its owner and stays above it when the person
+// clicks the owner; menus, tool tips and drop-down lists are left alone by
+// the manager; a second start of the viewer brings the running one to the
+// front, above the order list.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Journey.h"
+#include "win32/Codepage.h"
+
+// A namespace of its own: the journeys compile together, where their helpers' names would meet.
+namespace catalogue::testing::desktop_journey {
+namespace {
+
+using layer::testing::DesktopWindow;
+
+constexpr auto kDesktopWait = std::chrono::seconds(10);
+// The viewer's picture view and its context menu's entry that shows the order list.
+constexpr long long kPictureView = 57601;
+constexpr long long kOrderListEntry = 32786;
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+class DesktopJourney : public Journey {
+ protected:
+  // The window manager's window of a program's window: the one with its
+  // title and its place (waited for); id 0 when there is none.
+  DesktopWindow Managed(const TopWindow& window) {
+    const std::string title = layer::Cp1252ToUtf8(window.title);
+    DesktopWindow found;
+    layer::testing::WaitUntil(
+        [&] {
+          const RECT place = Place(window);
+          for (const DesktopWindow& shown : desktop->StackedWindows())
+            if (shown.title == title && shown.x == place.left && shown.y == place.top) {
+              found = shown;
+              return true;
+            }
+          return false;
+        },
+        kDesktopWait);
+    EXPECT_NE(found.id, 0u) << "the window manager does not manage \"" << title << "\":\n" << Stacking();
+    return found;
+  }
+
+  // Where a window stands on the screen.
+  RECT Place(const TopWindow& window) const {
+    const SeenWindow look = Look(window);
+    return look.Empty() ? RECT{} : look.Lines().front().place;
+  }
+
+  // The window manager's stacking and active window, for a failure message.
+  std::string Stacking() const {
+    std::string list = "stacking, the topmost last:\n";
+    for (const DesktopWindow& shown : desktop->StackedWindows())
+      list += "  " + std::to_string(shown.id) + " \"" + shown.title + "\" above " + std::to_string(shown.transientFor) +
+              "\n";
+    return list + "active: " + std::to_string(desktop->ActiveWindow()) + "\n";
+  }
+
+  bool OnTopAndActive(unsigned long window) const {
+    const std::vector<DesktopWindow> stacking = desktop->StackedWindows();
+    return !stacking.empty() && stacking.back().id == window && desktop->ActiveWindow() == window;
+  }
+
+  // Clicks a window where another one does not cover it.
+  void ClickBeside(const TopWindow& window, const TopWindow& cover) {
+    const RECT below = Place(window);
+    RECT above = Place(cover);
+    above = RECT{above.left - 8, above.top - 8, above.right + 8, above.bottom + 8};
+    constexpr int kStep = 6;
+    for (int y = below.bottom - kStep; y > below.top; y -= kStep)
+      for (int x = below.left + kStep; x < below.right; x += kStep)
+        if (!Inside(above, x, y)) {
+          desktop->Click(x, y);
+          return;
+        }
+    ADD_FAILURE() << "\"" << cover.title << "\" covers all of \"" << window.title << "\"";
+  }
+
+  // A modal dialog names its owner to the window manager; a click on the
+  // owner (or, where the dialog covers it, on the owner's own disabled
+  // owner) leaves the dialog above it, the active window.
+  void ExpectAboveItsOwner(const TopWindow& dialog, const TopWindow& owner, const TopWindow& clicked,
+                           const std::string& step) {
+    ASSERT_NE(dialog.handle, nullptr);
+    ASSERT_NE(owner.handle, nullptr);
+    const DesktopWindow shownDialog = Managed(dialog);
+    const DesktopWindow shownOwner = Managed(owner);
+    ASSERT_NE(shownDialog.id, 0u);
+    ASSERT_NE(shownOwner.id, 0u);
+    EXPECT_EQ(shownDialog.transientFor, shownOwner.id)
+        << "\"" << dialog.title << "\" does not name \"" << owner.title << "\" as its owner:\n" << Stacking();
+    ClickBeside(clicked, dialog);
+    const bool onTop = layer::testing::WaitUntil([&] { return OnTopAndActive(shownDialog.id); }, kDesktopWait);
+    system->Screenshot(step);
+    EXPECT_TRUE(onTop) << "after a click on \"" << clicked.title << "\", \"" << dialog.title
+                       << "\" is not on top and active:\n" << Stacking();
+  }
+  void ExpectAboveItsOwner(const TopWindow& dialog, const TopWindow& owner, const std::string& step) {
+    ExpectAboveItsOwner(dialog, owner, owner, step);
+  }
+
+  // A window that the window manager leaves alone: shown at the window's
+  // place, not in its list, and without the name Qt would give it.
+  void ExpectUnmanaged(const TopWindow& window, const std::string& what) {
+    ASSERT_NE(window.handle, nullptr) << what << " did not show; the viewer said:\n" << system->ViewerErrors();
+    const RECT place = Place(window);
+    DesktopWindow found;
+    layer::testing::WaitUntil(
+        [&] {
+          for (const DesktopWindow& shown : desktop->UnmanagedWindows())
+            if (shown.x == place.left && shown.y == place.top) found = shown;
+          return found.id != 0;
+        },
+        kDesktopWait);
+    system->Screenshot(what);
+    ASSERT_NE(found.id, 0u) << what << " is no window the window manager leaves alone:\n" << Stacking();
+    const std::vector<unsigned long> listed = desktop->ClientList();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), found.id), listed.end()) << what << " is in the manager's list";
+    EXPECT_EQ(found.title.find("varno"), std::string::npos) << what << " is titled \"" << found.title << "\"";
+  }
+
+  // The order list, shown from the picture's context menu; its window.
+  TopWindow ShowOrderList(const TopWindow& viewer) {
+    SeenWindow look = WaitForLook(viewer, [](const SeenWindow& seen) { return ControlWithId(seen, kPictureView); });
+    const SeenLine* picture = ControlWithId(look, kPictureView);
+    EXPECT_NE(picture, nullptr) << "the viewer shows no picture:\n" << look.Dump();
+    if (!picture) return {};
+    RightClick(*picture);
+    SeenWindow entries = WaitForOpenMenu();
+    for (const auto& line : entries.Lines())
+      if (line.kind == "menu" && line.id == kOrderListEntry) {
+        Click(line);
+        return WaitForDialog("VARNO 4 Bestellliste");
+      }
+    ADD_FAILURE() << "the picture's context menu does not offer the order list:\n" << entries.Dump();
+    return {};
+  }
+};
+
+TEST_F(DesktopJourney, TheViewersModalDialogsStayAboveTheirOwners) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+
+  ChooseMenu(viewer, {"Hilfe", "Info \xC3\xBC" "ber VARNO 4..."});
+  TopWindow about = WaitForDialog("Info \xFC" "ber VARNO 4");
+  ExpectAboveItsOwner(about, viewer, "about-box");
+
+  // The version overview, from the about box's "?": owned by the about box,
+  // which it covers; the click goes to the viewer.
+  ClickButton(about, "?");
+  TopWindow versions = WaitForDialog("Version");
+  WaitForText(versions, "Pfad");
+  ExpectAboveItsOwner(versions, about, viewer, "version-overview");
+  ClickButton(versions, "OK");
+  EXPECT_TRUE(WaitUntilGone(versions));
+  ClickButton(about, "OK");
+  EXPECT_TRUE(WaitUntilGone(about));
+
+  desktop->Key("ctrl+p");
+  TopWindow choice = WaitForDialog("Drucken");
+  ExpectAboveItsOwner(choice, viewer, "print-choice");
+  ClickButton(choice, "Abbrechen");
+  EXPECT_TRUE(WaitUntilGone(choice));
+}
+
+TEST_F(DesktopJourney, MenusToolTipsAndDropDownListsAreLeftAloneByTheWindowManager) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  SeenWindow look = WaitForText(viewer, "Motor");
+
+  ChooseMenu(viewer, {"Datei"});
+  TopWindow menu;
+  WaitForOpenMenu(&menu);
+  ExpectUnmanaged(menu, "menu");
+  desktop->Key("Escape");  // the menu closes, the menu bar keeps its item
+  desktop->Key("Escape");
+  ASSERT_TRUE(WaitUntilGone(menu));
+
+  // The tool tip of a button of the tool bar, under the pointer.
+  const SeenLine* button = nullptr;
+  for (const auto& line : look.Lines())
+    if (line.kind == "tool" && line.id != 0 && !button) button = &line;
+  ASSERT_NE(button, nullptr) << look.Dump();
+  desktop->MoveTo(button->MiddleX() - 1, button->MiddleY());
+  desktop->MoveTo(button->MiddleX(), button->MiddleY());
+  TopWindow tip = layer::testing::WaitForWindow(
+      [](const TopWindow& window) { return window.className == "tooltips_class32"; }, kDesktopWait);
+  ExpectUnmanaged(tip, "tool-tip");
+
+  // The drop-down list of the language dialog.
+  ChooseMenu(viewer, {"Sprache", "Sprache w\xC3\xA4hlen..."});
+  TopWindow dialog = WaitForDialog("Sprache w\xE4hlen");
+  ASSERT_NE(dialog.handle, nullptr);
+  look = WaitForLook(dialog, [](const SeenWindow& seen) { return seen.Find("window", "Deutsch") != nullptr; });
+  const SeenLine* combo = nullptr;
+  for (const auto& line : look.Lines())
+    if (line.kind == "window" && line.className == "ComboBox" && !combo) combo = &line;
+  ASSERT_NE(combo, nullptr) << look.Dump();
+  Click(*combo);
+  TopWindow list =
+      layer::testing::WaitForWindow([](const TopWindow& window) { return window.className == "ComboLBox"; }, kDesktopWait);
+  ExpectUnmanaged(list, "drop-down-list");
+  desktop->Key("Escape");
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(dialog));
+}
+
+// A second start finds the viewer behind the order list: the window manager
+// is asked to bring it forward, as a task bar would.
+TEST_F(DesktopJourney, ASecondStartBringsTheViewerAboveTheOrderList) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+  TopWindow orders = ShowOrderList(viewer);
+  ASSERT_NE(orders.handle, nullptr);
+  const DesktopWindow shownOrders = Managed(orders);
+  const DesktopWindow shownViewer = Managed(viewer);
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return OnTopAndActive(shownOrders.id); }, kDesktopWait)) << Stacking();
+  system->Screenshot("behind-the-order-list");
+
+  pid_t second = system->StartProgram({VARNO_VIEWER}, {}, "second.err");
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(system->WaitForEnd(second), 0);
+  EXPECT_NE(system->Errors("second.err").find("brought to the front"), std::string::npos) << system->Errors("second.err");
+  const bool onTop = layer::testing::WaitUntil([&] { return OnTopAndActive(shownViewer.id); }, kDesktopWait);
+  system->Screenshot("brought-to-the-front");
+  EXPECT_TRUE(onTop) << "the viewer is not on top and active:\n" << Stacking();
+}
+
+TEST_F(DesktopJourney, TheOrderListsDialogStaysAboveTheOrderList) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+  TopWindow orders = ShowOrderList(viewer);
+  ASSERT_NE(orders.handle, nullptr);
+  ChooseMenu(orders, {"Bearbeiten", "Position einf\xC3\xBCgen"});
+  TopWindow insert = WaitForDialog("Position einf\xFCgen");
+  ExpectAboveItsOwner(insert, orders, "insert-line");
+  ClickButton(insert, "Abbrechen");
+  EXPECT_TRUE(WaitUntilGone(insert));
+}
+
+// The viewer waits for the where-used program it started, disabled: a click
+// on it brings the program's search forward. The search's own results stay
+// above the search.
+TEST_F(DesktopJourney, TheWhereUsedSearchStaysAboveTheViewerAndItsResultsAboveIt) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+  ChooseMenu(viewer, {"Suchen", "Verwendungsnachweis..."});
+  TopWindow search = WaitForDialog("Verwendungsnachweis");
+  ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
+  WaitForText(search, "Teilenummer:");
+  const DesktopWindow shownSearch = Managed(search);
+  // The viewer shows that it let the focus go before the person clicks it.
+  const SeenWindow inactive = WaitForLook(viewer, [](const SeenWindow& seen) {
+    return !seen.Lines().empty() && !seen.Lines().front().Has('a');
+  });
+  ASSERT_FALSE(inactive.Lines().empty() || inactive.Lines().front().Has('a')) << "the viewer stays active";
+  ClickBeside(viewer, search);
+  const bool searchOnTop = layer::testing::WaitUntil([&] { return OnTopAndActive(shownSearch.id); }, kDesktopWait);
+  system->Screenshot("viewer-clicked");
+  EXPECT_TRUE(searchOnTop) << "after a click on the waiting viewer, the search is not on top and active:\n" << Stacking();
+
+  SearchWhereUsed(search, "RM-2*", "OK");
+  TopWindow results = layer::testing::WaitForWindow(
+      [&](const TopWindow& window) { return window.handle != search.handle && window.title == search.title; });
+  WaitForText(results, "RM-2003");
+  ExpectAboveItsOwner(results, search, "results");
+  ClickButton(results, "Abbrechen");
+  EXPECT_TRUE(WaitUntilGone(results));
+  ClickButton(search, "Abbrechen");
+  EXPECT_TRUE(WaitUntilGone(search));
+}
+
+}  // namespace
+}  // namespace catalogue::testing::desktop_journey

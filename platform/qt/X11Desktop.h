@@ -1,0 +1,20 @@
+// What the backend asks of an X11 desktop's window manager beyond what Qt
+// says for it. Each call does nothing where the screen is not X11 (Qt's
+// offscreen platform, Wayland) or the widget has no native window yet.
+#pragma once
+
+class QWidget;
+
+namespace layer {
+
+// Asks the window manager to activate a shown top-level widget's window as a
+// pager or task bar does (_NET_ACTIVE_WINDOW, source indication 2), which a
+// manager honours even when another program's window has the focus, where
+// it may refuse a program's own request. False when it could not be asked.
+bool AskDesktopToActivate(QWidget& widget);
+// Takes the name away from a widget's native window: Qt names a window
+// without a title after the program, which a window the manager leaves alone
+// (a menu, a tool tip) is not.
+void RemoveDesktopName(QWidget& widget);
+
+}  // namespace layer

@@ -1,0 +1,31 @@
+#include "win32/DesktopRole.h"
+
+#include "win32/UserWindowTable.h"
+#include "win32/WindowStyles.h"
+
+namespace layer {
+namespace {
+
+bool IsCaptionlessPopup(const Window& window) {
+  return (window.style & WS_POPUP) && (window.style & WS_CAPTION) != WS_CAPTION;
+}
+
+}  // namespace
+
+HWND DesktopOwnerOf(const Window& window) {
+  if (window.IsChild() || IsCaptionlessPopup(window)) return nullptr;
+  // A chain of owners is short; the bound only guards against a loop.
+  auto owner = Windows().Find(window.parent);
+  for (int step = 0; owner && step < 64; ++step) {
+    if (!IsCaptionlessPopup(*owner)) return owner->handle;
+    owner = Windows().Find(owner->parent);
+  }
+  return nullptr;
+}
+
+DesktopRole DesktopRoleOf(const Window& window) {
+  if (IsCaptionlessPopup(window)) return DesktopRole::kUnmanaged;
+  return DesktopOwnerOf(window) ? DesktopRole::kOwned : DesktopRole::kTopLevel;
+}
+
+}  // namespace layer

@@ -1,0 +1,24 @@
+// How the desktop's window manager is to treat a top-level window, which the
+// screen backend tells it: windows with a caption are managed (an owned one
+// is kept above its owner, whose modal dialog it may be); a pop-up without a
+// caption (a menu, a tool tip, a drop-down list) is left alone, placed and
+// stacked by the program itself, as the platform shows such windows.
+#pragma once
+
+#include "win32/UserWindow.h"
+
+namespace layer {
+
+enum class DesktopRole {
+  kTopLevel,   // managed, a window of its own
+  kOwned,      // managed, kept above the window DesktopOwnerOf names
+  kUnmanaged,  // not managed: no frame, no place in the window list, never given the focus
+};
+
+DesktopRole DesktopRoleOf(const Window& window);
+// The window a managed top-level window is kept above: its owner, or, where
+// the owner is not managed, the nearest managed window up the chain of
+// owners; null for none (and for a window that is not managed).
+HWND DesktopOwnerOf(const Window& window);
+
+}  // namespace layer
