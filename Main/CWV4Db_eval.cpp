@@ -359,6 +359,12 @@ bool EvalArithmetic(ExprReader& reader, bool (*isNumberChar)(unsigned char), ToV
     }
     Operand operand;
     if (!ReadNumericOperand(reader, operand, isNumberChar)) return false;
+    // A minus before digits is read with them: the lowest whole number has no
+    // positive counterpart that could be negated afterwards.
+    if (pending == '-' && operand.kind == Operand::Number) {
+      operand.text = '-' + operand.text;
+      pending = '+';
+    }
     Value value{};
     switch (toValue(operand, value)) {
       case Take::Fail: return false;

@@ -50,7 +50,7 @@ class Setting {
     fs::remove_all(m_folder, ignored);
   }
   bool Joined() const { return m_joined; }
-  std::string Folder() const { return layer::SystemPath(m_folder.string()); }
+  std::string Folder() const { return layer::SystemPath(m_folder.string()).value(); }
 
  private:
   bool m_joined = false;

@@ -185,6 +185,7 @@ TEST_F(VarRoundTripTest, UserVarsRunBackToTheSameValues) {
   vars().SetVar("Empty", VarValue::Text(""), VAR_CHAR);
   vars().SetVar("Key", VarValue::Text("\"k'"), VAR_DUDCH);
   vars().SetVar("Num", VarValue::Long(-2147483647), VAR_LONG);
+  vars().SetVar("Lowest", VarValue::Long(-2147483647 - 1), VAR_LONG);
   vars().SetVar("Dud", VarValue::Long(77), VAR_DUD);
   vars().SetVar("Real", VarValue::Float(-3.25F), VAR_FLOAT);
   vars().SetVar("Flag", VarValue::Bool(5), VAR_BOOL);

@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Digits beyond the 32-bit range hold at its limit, as atol reads them.
                       LongCase{"DigitsBeyondTheRange", CODE, "4294967297", 2147483647},
                       LongCase{"ManyDigitsBeyondTheRange", PLAIN, "99999999999999", 2147483647},
-                      LongCase{"NegatedDigitsBeyondTheRange", CODE, "-4294967297", -2147483647},
+                      LongCase{"NegatedDigitsBeyondTheRange", CODE, "-4294967297", -2147483647 - 1},
+                      // A negative literal is read whole, as WriteUserVars writes the lowest LONG.
+                      LongCase{"LowestLiteral", CODE, "-2147483648", -2147483647 - 1},
+                      LongCase{"LowestLiteralSubtracted", CODE, "1-2147483648", -2147483647},
                       LongCase{"Empty", PLAIN, "  ", 0},
                       LongCase{"CodeVariables", CODE, Bytes({0, 'A', "N", 0, 0x40, "*", 0, 'A', "D", 0, 0x40}), 8638},
                       LongCase{"CodeUnknownKeepsOperator", CODE, Bytes({"5-", 0, 'A', "X", 0, 0x40, "2"}), 3},

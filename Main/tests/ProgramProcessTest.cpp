@@ -34,7 +34,7 @@ class ViewerProgramTest : public ::testing::Test {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     char commandLine[] = "varno4.exe";
-    const std::string directory = layer::SystemPath(folder.Path());
+    const std::string directory = *layer::SystemPath(folder.Path());
     EXPECT_TRUE(CreateProcess(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup,
                               &process));
     return process;

@@ -86,7 +86,7 @@ class ServerProcessTest : public ::testing::Test {
     STARTUPINFO startup{};
     startup.cb = sizeof startup;
     char commandLine[] = "varno4.exe";
-    const std::string directory = layer::SystemPath(folder.Path());
+    const std::string directory = *layer::SystemPath(folder.Path());
     return CreateProcess(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup,
                          &server) != FALSE;
   }

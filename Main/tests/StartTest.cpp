@@ -146,7 +146,7 @@ TEST(ViewerStart, RunningCopyIsTheSameProgramInTheSameSession) {
     ASSERT_NE(program.Id(), 0u) << c.name;
     ProcessRecord record;
     record.processId = program.Id();
-    const std::string path = layer::SystemPath(program.Program());
+    const std::string path = *layer::SystemPath(program.Program());
     std::snprintf(record.program, sizeof record.program, "%s", path.c_str());
     const std::string own = c.sameProgram ? path : path + "2";
     EXPECT_EQ(CViewerApp::IsRunningCopy(record, own.c_str()) != FALSE, c.copy) << c.name;

@@ -33,6 +33,7 @@ bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
 InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const std::string& journey)
     : m_desktop(desktop), m_journey(journey) {
+  fs::create_directories(fs::path(Folder()).parent_path());
   fs::copy(VARNO_CATALOGUE_DIR, Folder(), fs::copy_options::recursive);
   fs::create_directories(Home());
   m_root.Write("mailer.sh", kComposer);

@@ -1,6 +1,7 @@
 // Printing as a person does: the shown page from the viewer and an order
 // from the order list, to the PDF printer, with the print dialog and the
 // desktop's save dialog that asks where the file goes.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -79,12 +80,28 @@ class PrintJourney : public Journey {
   }
 
   // The desktop's save dialog, in either language.
-  bool WaitForSaveDialog() const {
-    return layer::testing::WaitUntil([&] {
-      for (const std::string& title : desktop->ManagedTitles())
-        if (title == "Save Print Output As" || title == "Druckausgabe speichern unter") return true;
-      return false;
+  bool WaitForSaveDialog(std::chrono::milliseconds limit = std::chrono::seconds(30)) const {
+    return layer::testing::WaitUntil(
+        [&] {
+          for (const std::string& title : desktop->ManagedTitles())
+            if (title == "Save Print Output As" || title == "Druckausgabe speichern unter") return true;
+          return false;
+        },
+        limit);
+  }
+
+  // The box that refuses a letter Windows-1252 lacks; like the print
+  // dialog, it speaks the desktop's language.
+  TopWindow WaitForRefusal() const {
+    return layer::testing::WaitForWindow([](const TopWindow& window) {
+      return window.visible && (window.title == "Ung\xFCltiges Zeichen" || window.title == "Invalid character");
     });
+  }
+
+  // Expects that the refusing box names a character by its code.
+  void ExpectNamed(const TopWindow& refused, const std::string& code) const {
+    SeenWindow look = WaitForLook(refused, [&](const SeenWindow& seen) { return seen.FindContaining("text", code); });
+    EXPECT_NE(look.FindContaining("text", code), nullptr) << code << "\n" << look.Dump();
   }
 
   std::string TitlesShown() const {
@@ -241,6 +258,124 @@ TEST_F(PrintJourney, AnOrderPrintsWithItsHeaderAndLinesInEnglish) {
   Keep(chosen, "order");
   ExpectPrinted(chosen, {"Page", "Date", "Supplier", "Dealer", "Quantity", "Part number", "RM-2002"});
   EXPECT_TRUE(!fs::exists(Documents()) || fs::is_empty(Documents()));
+}
+
+// From the installation's folder, whose name holds a blank and an umlaut, an
+// order is priced and printed with its prices. Named with umlauts, the order
+// prints to a file the save dialog proposes under its name, and to one whose
+// name the person types; a letter that Windows-1252 lacks is refused where it
+// is typed, with a message, in the order list's field and in the save dialog.
+TEST_F(PrintJourney, NamesWithUmlautsKeepThemAndALetterTheSystemLacksIsRefused) {
+  if (!layer::testing::PdfFile::ToolsPresent()) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_NE(system->Folder().find("Kataloge M\xC3\xBCller/"), std::string::npos) << system->Folder();
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  desktop->GiveKeys({"udiaeresis", "adiaeresis", "odiaeresis", "ssharp", "Greek_OMEGA", "kana_A"});
+  SeenWindow look = WaitForText(viewer, "Motor");
+  desktop->RightClick(1000, 400);
+  SeenWindow open = WaitForOpenMenu();
+  const SeenLine* show = nullptr;
+  for (const SeenLine& line : open.Lines())
+    if (line.kind == "menu" && line.id == kShowOrderList) show = &line;
+  ASSERT_NE(show, nullptr) << open.Dump();
+  Click(*show);
+  TopWindow orders = WaitForDialog("VARNO 4 Bestellliste");
+  ASSERT_NE(orders.handle, nullptr);
+
+  // A line with its price: the parts master and the prices are found in the folder.
+  ChooseMenu(orders, {"Bearbeiten", "Position einf\xC3\xBCgen"});
+  TopWindow adding = WaitForDialog("Position einf\xFCgen");
+  ASSERT_NE(adding.handle, nullptr);
+  WaitForText(adding, "OK");
+  desktop->Type("RM-1001");
+  desktop->Key("Tab");
+  desktop->Type("2");
+  ClickButton(adding, "OK");
+  ASSERT_TRUE(WaitUntilGone(adding));
+  // The amounts follow the desktop's locale: a point or a comma before the cents.
+  auto shows = [](const SeenWindow& seen, const std::string& units, const std::string& cents) {
+    return seen.Shows(units + "." + cents) || seen.Shows(units + "," + cents);
+  };
+  look = WaitForLook(orders, [&](const SeenWindow& seen) { return shows(seen, "97", "80 EUR"); });
+  EXPECT_TRUE(shows(look, "48", "90")) << look.Dump();
+  EXPECT_TRUE(shows(look, "97", "80 EUR")) << look.Dump();
+  system->Screenshot("priced");
+
+  // Saved under a name: a letter the system lacks is refused in the field, umlauts are kept.
+  ChooseMenu(orders, {"Datei", "Speichern unter..."});
+  TopWindow saveAs = WaitForDialog("Speichern unter");
+  ASSERT_NE(saveAs.handle, nullptr);
+  WaitForText(saveAs, "OK");
+  desktop->Key("Greek_OMEGA");
+  TopWindow refused = WaitForRefusal();
+  ASSERT_NE(refused.handle, nullptr) << system->ViewerErrors();
+  ExpectNamed(refused, "U+03A9");
+  system->Screenshot("refused-in-field");
+  ClickButton(refused, "OK");
+  ASSERT_TRUE(WaitUntilGone(refused));
+  SeenWindow form = Look(saveAs);
+  const SeenLine* field = nullptr;
+  for (const SeenLine& line : form.Lines())
+    if (line.kind == "window" && line.className == "Edit" && !field) field = &line;
+  ASSERT_NE(field, nullptr) << form.Dump();
+  EXPECT_EQ(field->text.find("\xCE\xA9"), std::string::npos) << form.Dump();
+  Click(*field);
+  desktop->Key("ctrl+a");
+  desktop->Type("M\xC3\xBCller 1");
+  ClickButton(saveAs, "OK");
+  ASSERT_TRUE(WaitUntilGone(saveAs));
+  ASSERT_NE(WaitForDialog("VARNO 4 Bestellliste - M\xFCller 1").handle, nullptr);
+  EXPECT_TRUE(fs::exists(fs::path(system->Folder()) / "protokoll" / "M\xC3\xBCller 1.pro"));
+
+  // Printed to the file the save dialog proposes: the order's name, umlaut included.
+  ChooseMenu(orders, {"Datei", "Drucken..."});
+  AnswerPrintDialog("umlaut-print-dialog");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  system->Screenshot("proposed-name");
+  desktop->Key("Return");
+  const fs::path proposed = Documents() / "VARNO 4 Bestellliste - M\xC3\xBCller 1.pdf";
+  ASSERT_TRUE(WaitForFile(proposed)) << TitlesShown();
+  Keep(proposed, "proposed");
+  ExpectPrinted(proposed, {"RM-1001"});
+  const std::string text = layer::testing::PdfFile(proposed.string()).Text(1);
+  for (const char* amount : {"48.90", "97.80"}) {
+    std::string comma = amount;
+    comma[2] = ',';
+    EXPECT_TRUE(text.find(amount) != std::string::npos || text.find(comma) != std::string::npos) << amount << " in\n" << text;
+  }
+
+  // Printed to a file whose name the person types.
+  ChooseMenu(orders, {"Datei", "Drucken..."});
+  AnswerPrintDialog("typed-print-dialog");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  const fs::path typed = Documents() / "Motor Uebersicht \xC3\xA4\xC3\xB6\xC3\x9F.pdf";
+  desktop->Key("ctrl+a");
+  desktop->Type(typed.string());
+  desktop->Key("Return");
+  ASSERT_TRUE(WaitForFile(typed)) << TitlesShown();
+
+  // A letter the system lacks, typed in the save dialog: refused there, and the dialog asks again.
+  ChooseMenu(orders, {"Datei", "Drucken..."});
+  AnswerPrintDialog("refused-print-dialog");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  desktop->Key("ctrl+a");
+  desktop->Type((Documents() / "Motor ").string());
+  desktop->Key("kana_A");
+  desktop->Type(".pdf");
+  desktop->Key("Return");
+  refused = WaitForRefusal();
+  ASSERT_NE(refused.handle, nullptr) << TitlesShown();
+  ExpectNamed(refused, "U+30A2");
+  system->Screenshot("refused-in-save-dialog");
+  ClickButton(refused, "OK");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  desktop->Key("Escape");
+  std::vector<std::string> names;
+  layer::testing::WaitUntil([&] { return !WaitForSaveDialog(std::chrono::milliseconds(200)); });
+  for (const auto& entry : fs::directory_iterator(Documents())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Motor Uebersicht \xC3\xA4\xC3\xB6\xC3\x9F.pdf",
+                                             "VARNO 4 Bestellliste - M\xC3\xBCller 1.pdf"}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "mfc/CWinApp.h"
 
+#include <optional>
 #include <string>
 
 #include "ipc/CrossProcessWindows.h"
+#include "win32/Process.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/ScreenBackend.h"
 #include "mfc/CWnd.h"
 
@@ -72,11 +75,12 @@ int AfxRunProgram(int argc, char** argv) {
   auto slash = name.find_last_of('/');
   app->m_exeName = (slash == std::string::npos ? name : name.substr(slash + 1)).c_str();
   app->m_pszExeName = app->m_exeName;
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (!line.empty()) line += ' ';
-    std::string argument = argv[i];
-    line += argument.find(' ') != std::string::npos ? "\"" + argument + "\"" : argument;
+  char32_t refused = 0;
+  std::optional<std::string> line = layer::EntryArguments(argc, argv, refused);
+  if (!line) {
+    // The person who typed the argument is told; the program does not start on a changed one.
+    layer::TellRefusedCharacter(nullptr, refused);
+    return 1;
   }
-  return AfxWinMain(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x400000)), nullptr, line.data(), SW_SHOWNORMAL);
+  return AfxWinMain(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x400000)), nullptr, line->data(), SW_SHOWNORMAL);
 }

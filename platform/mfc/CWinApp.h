@@ -63,6 +63,8 @@ CWnd* AfxGetMainWnd();
 // published and reachable from them, and theirs from it), initialises the
 // program object and runs it; the result is the program's exit code.
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
-// The same from a Linux main(): the arguments become the command line
-// (quoted where they hold spaces) and the program's name.
+// The same from a Linux main(): the arguments become the command line, as
+// the starter wrote it (see layer::EntryArguments), and the program's name.
+// An argument with a character that Windows-1252 lacks is refused: the
+// person is told and the program ends with exit code 1.
 int AfxRunProgram(int argc, char** argv);

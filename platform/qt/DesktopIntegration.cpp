@@ -12,6 +12,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "qt/GuiApplication.h"
@@ -22,6 +23,7 @@
 #include "win32/GdiObjects.h"
 #include "win32/Icons.h"
 #include "win32/MessageBox.h"
+#include "win32/RefusedCharacter.h"
 
 namespace layer {
 namespace {
@@ -201,8 +203,13 @@ class DesktopClipboard : public ClipboardBackend {
     }
     if (format == CF_TEXT && data->hasText()) {
       // The desktop's lines end with LF; the system's with CR LF.
-      std::string text = Utf8ToCp1252(data->text().replace("\r\n", "\n").replace("\n", "\r\n").toUtf8().toStdString());
-      bytes.assign(text.begin(), text.end());
+      const std::string host = data->text().replace("\r\n", "\n").replace("\n", "\r\n").toUtf8().toStdString();
+      std::optional<std::string> text = Utf8ToCp1252(host);
+      if (!text) {
+        RefuseHostText(host);
+        return false;
+      }
+      bytes.assign(text->begin(), text->end());
       bytes.push_back(0);
       return true;
     }

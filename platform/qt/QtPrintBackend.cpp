@@ -26,11 +26,12 @@ int TenthsOfMillimetre(double millimetres) { return static_cast<int>(std::lround
 PrinterDescription Describe(const QPrinterInfo& info) {
   PrinterDescription printer;
   printer.queue = info.printerName().toStdString();
-  printer.name = Utf8ToCp1252(printer.queue);
+  printer.name = Utf8ToCp1252(printer.queue).value_or("");
   printer.port = "CUPS:";
-  printer.location = Utf8ToCp1252(info.location().toStdString());
-  printer.comment = Utf8ToCp1252(info.description().toStdString());
-  printer.model = Utf8ToCp1252(info.makeAndModel().toStdString());
+  // Descriptions the system cannot write are left out rather than shown wrong.
+  printer.location = Utf8ToCp1252(info.location().toStdString()).value_or("");
+  printer.comment = Utf8ToCp1252(info.description().toStdString()).value_or("");
+  printer.model = Utf8ToCp1252(info.makeAndModel().toStdString()).value_or("");
   printer.color = info.supportedColorModes().contains(QPrinter::Color);
   printer.maxCopies = 999;
   printer.collates = true;
@@ -88,14 +89,15 @@ class QtPrintBackend : public PrintBackend {
       auto known = m_described.find(queue);
       if (known == m_described.end())
         known = m_described.emplace(queue, Describe(QPrinterInfo::printerInfo(name))).first;
-      printers.push_back(known->second);
+      // A queue whose name the system cannot write could not be chosen by it.
+      if (!known->second.name.empty()) printers.push_back(known->second);
     }
     return printers;
   }
 
   std::string SystemDefaultPrinter() override {
     if (!EnsureGuiApplication()) return "";
-    return Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString());
+    return Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString()).value_or("");
   }
 
   std::unique_ptr<PageWriter> WriteDocument(const std::string& hostPath, const std::string& title) override {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -312,18 +313,17 @@ class CanvasWidget : public QWidget {
     bool alt = event.modifiers() & Qt::AltModifier;
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM flags = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) | (alt ? (1 << 29) : 0);
-    if (down) NoteKeyCharacter(key, CharacterOf(event));
+    if (down) NoteCharacter(key, event);
     KeyInput(message, key, flags, HeldModifiers(event.modifiers()));
   }
 
-  // The character the key gave on the user's keyboard, in Windows-1252 (0 for none).
-  static int CharacterOf(const QKeyEvent& event) {
-    QString text = event.text();
-    if (text.size() != 1) return 0;
-    std::string bytes = Utf8ToCp1252(text.toUtf8().toStdString());
-    if (bytes.size() != 1) return 0;
-    if (bytes[0] == '?' && text != "?") return 0;  // a character Windows-1252 does not have
-    return static_cast<unsigned char>(bytes[0]);
+  // The character the key gave on the user's keyboard, in Windows-1252; one
+  // that Windows-1252 lacks is noted as refused.
+  static void NoteCharacter(int key, const QKeyEvent& event) {
+    const std::string text = event.text().toUtf8().toStdString();
+    std::optional<std::string> bytes = Utf8ToCp1252(text);
+    if (!bytes) NoteRefusedKeyCharacter(key, LackingCharacter(text));
+    else NoteKeyCharacter(key, bytes->size() == 1 ? static_cast<unsigned char>((*bytes)[0]) : 0);
   }
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }

@@ -318,6 +318,12 @@ void XDesktop::Key(const std::string& keys) { Xdo({"key", "--clearmodifiers", ke
 
 void XDesktop::Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
 
+void XDesktop::GiveKeys(const std::vector<std::string>& keysyms) {
+  for (const std::string& keysym : keysyms) RunProgram({"xmodmap", "-e", "keycode any = " + keysym}, {"DISPLAY=" + m_display});
+  // The programs learn of the new keys from the server's notice.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
 ScreenPixels XDesktop::SettledScreen() const {
   // A window the programs have just shown may not be mapped or painted yet:
   // the picture is taken once two looks a moment apart agree, or at the bound.

@@ -67,6 +67,10 @@ class XDesktop {
   void Key(const std::string& keys);
   // Types a text (UTF-8) key by key.
   void Type(const std::string& text);
+  // Gives characters that the keyboard lacks keys of their own (X names:
+  // "udiaeresis", "Greek_OMEGA"), so that typing them does not change the
+  // keyboard at the moment of the key, which a program may notice too late.
+  void GiveKeys(const std::vector<std::string>& keysyms);
 
   // Writes what the screen shows as a PNG file; false when it could not.
   bool Screenshot(const std::string& path) const;

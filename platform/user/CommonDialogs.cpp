@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "win32/DesktopIntegration.h"
@@ -15,6 +16,7 @@
 #include "win32/CommDlg.h"
 #include "win32/MessageBox.h"
 #include "win32/Paths.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/UserWindows.h"
 
 namespace layer {
@@ -87,7 +89,7 @@ bool AskDesktop(const FileDialogRequest& request, std::string& path, int& filter
   bool accepted = ShowDesktopFileDialog(choice, chosen);
   if (disable) EnableWindow(owner, TRUE);
   if (!accepted) return false;
-  path = PlatformPathOf(chosen);
+  path = chosen;
   filterIndex = choice.filterIndex;
   return true;
 }
@@ -201,7 +203,15 @@ BOOL Run(LPOPENFILENAME ofn, bool save) {
     int filterIndex = request.filterIndex;
     bool chosen = presenter ? presenter(request, path, filterIndex) : AskDesktop(request, path, filterIndex);
     if (!chosen || path.empty()) return FALSE;
-    if (!path.empty() && path[0] == '/') path = PlatformPathOf(path);
+    if (path[0] == '/') {
+      std::optional<std::string> system = PlatformPathOf(path);
+      if (!system) {
+        // The person typed or chose a name the system cannot write: told so, they choose again.
+        TellRefusedCharacter(request.owner, LackingCharacter(path));
+        continue;
+      }
+      path = *system;
+    }
     path = WithDefaultExtension(path, request.defaultExtension);
     if (!Acceptable(request, path)) {
       request.initialName = path.substr(NameStart(path));
@@ -219,14 +229,15 @@ FileDialogPresenter SetFileDialogPresenter(FileDialogPresenter presenter) {
   return std::exchange(Presenter(), std::move(presenter));
 }
 
-std::string PlatformPathOf(const std::string& hostPath) {
+std::optional<std::string> PlatformPathOf(const std::string& hostPath) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string folder = DriveFolder(letter);
     if (folder.empty() || hostPath.compare(0, folder.size(), folder) != 0) continue;
     if (hostPath.size() > folder.size() && hostPath[folder.size()] != '/') continue;
-    std::string rest = SystemPath(hostPath.substr(folder.size()));
-    for (char& c : rest) c = c == '/' ? '\\' : c;
-    return std::string(1, letter) + ":" + (rest.empty() ? "\\" : rest);
+    std::optional<std::string> rest = SystemPath(hostPath.substr(folder.size()));
+    if (!rest) return std::nullopt;
+    for (char& c : *rest) c = c == '/' ? '\\' : c;
+    return std::string(1, letter) + ":" + (rest->empty() ? "\\" : *rest);
   }
   return SystemPath(hostPath);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,8 @@ using FileDialogPresenter = std::function<bool(const FileDialogRequest& request,
 FileDialogPresenter SetFileDialogPresenter(FileDialogPresenter presenter);
 
 // The system's form of a host path: a path inside a drive letter's folder
-// becomes that drive's ("C:\orders\a.pro"), others keep their host form.
-std::string PlatformPathOf(const std::string& hostPath);
+// becomes that drive's ("C:\orders\a.pro"), others keep their host form;
+// nothing when the path holds a character that Windows-1252 lacks.
+std::optional<std::string> PlatformPathOf(const std::string& hostPath);
 
 }  // namespace layer

@@ -9,9 +9,11 @@
 #include "user/ControlSupport.h"
 #include "win32/Clipboard.h"
 #include "win32/Codepage.h"
+#include "win32/Errors.h"
 #include "win32/GdiTypes.h"
 #include "win32/Memory.h"
 #include "win32/MessageBox.h"
+#include "win32/RefusedCharacter.h"
 
 namespace layer::controls {
 namespace {
@@ -222,7 +224,9 @@ void CopyToClipboard(HWND window, const EditState& state) {
 
 void PasteFromClipboard(HWND window, EditState& state) {
   if (!OpenClipboard(window)) return;
+  SetLastError(ERROR_SUCCESS);
   HANDLE data = GetClipboardData(CF_TEXT);
+  const bool refused = !data && GetLastError() == ERROR_NO_UNICODE_TRANSLATION;
   std::string text;
   if (data) {
     const char* bytes = static_cast<const char*>(GlobalLock(data));
@@ -230,6 +234,8 @@ void PasteFromClipboard(HWND window, EditState& state) {
     GlobalUnlock(data);
   }
   CloseClipboard();
+  // Pasting is typing: a text the field cannot hold is refused where it was to go.
+  if (refused) TellRefusedCharacter(window, LastRefusedCharacter());
   if (!text.empty()) ReplaceSelection(window, state, text);
 }
 

@@ -31,14 +31,15 @@ const char* Title() {
 
 std::string AskForPrintFile(const std::string& documentName) {
   const std::string proposed = FreeDocumentPath(DocumentsFolder(), documentName, kExtension);
-  if (!ScreenIsVisible()) return PlatformPathOf(proposed);
+  // Nobody could choose: the proposal stands, unless the system cannot name its folder.
+  if (!ScreenIsVisible()) return PlatformPathOf(proposed).value_or("");
   const std::filesystem::path where(proposed);
   std::error_code ignored;  // without the folder the dialog opens elsewhere; the name still stands
   std::filesystem::create_directories(where.parent_path(), ignored);
   std::vector<char> file(kPathLimit, '\0');
-  const std::string name = PlatformPathOf(where.filename().string());
+  const std::string name = PlatformPathOf(where.filename().string()).value_or("");
   name.copy(file.data(), file.size() - 1);
-  const std::string folder = PlatformPathOf(where.parent_path().string());
+  const std::string folder = PlatformPathOf(where.parent_path().string()).value_or("");
   OPENFILENAME dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = GetActiveWindow();

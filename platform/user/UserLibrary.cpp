@@ -4,6 +4,7 @@
 // them.
 #include <cstdio>
 
+#include "win32/Codepage.h"
 #include "win32/DesktopIntegration.h"
 #include "user/ControlDrawing.h"
 #include "user/Controls.h"
@@ -19,7 +20,7 @@ namespace {
 int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
   if (ScreenIsVisible()) return ShowMessageBoxWindow(owner, text, caption, type);
   // Nobody could see or answer the box: it is written down and answers OK.
-  std::fprintf(stderr, "[%s] %s\n", caption, text);
+  std::fprintf(stderr, "[%s] %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
   return IDOK;
 }
 

@@ -205,6 +205,12 @@ BOOL OpenClipboard(HWND owner) {
   state.open = true;
   state.changed = false;
   state.opener = owner;
+  // What was taken from another program is taken afresh at each opening: the
+  // desktop's clipboard may hold something else by then.
+  if (state.foreign) {
+    FreeAll(state);
+    state.foreign = false;
+  }
   ForgetOwnIfReplaced(state);
   return TRUE;
 }

@@ -44,6 +44,8 @@ class ClipboardBackend {
   virtual bool HoldsOwnData() = 0;
   // The formats the desktop's clipboard can give (those of another program).
   virtual std::vector<UINT> Formats() = 0;
+  // False for desktop text that holds a character Windows-1252 lacks, after
+  // RefuseHostText: the text is not to be had in part or changed.
   virtual bool Fetch(UINT format, std::vector<BYTE>& data) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace layer {
 namespace {
@@ -39,35 +40,44 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-char ByteOf(char32_t cp) {
+constexpr char32_t kMalformed = 0xFFFD;
+
+// The byte of a character in Windows-1252, or nothing.
+std::optional<char> ByteOf(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
   for (int i = 0; i < 32; ++i) {
     char32_t mapped = kHighControls[i] ? kHighControls[i] : static_cast<char32_t>(0x80 + i);
     if (mapped == cp) return static_cast<char>(0x80 + i);
   }
-  return '?';
+  return std::nullopt;
 }
 
-// Reads one UTF-8 sequence at text[pos]; a malformed one yields one '?' per byte.
+// Reads one UTF-8 sequence at text[pos]; a malformed one (cut, stray,
+// overlong or a surrogate) yields kMalformed and moves on by one byte.
 char32_t NextCodePoint(std::string_view text, size_t& pos) {
   unsigned char lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) {
     ++pos;
     return lead;
   }
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  int extra = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
   if (extra == 0 || pos + extra >= text.size()) {
     ++pos;
-    return U'?';
+    return kMalformed;
   }
   char32_t cp = lead & (0x3F >> extra);
   for (int i = 1; i <= extra; ++i) {
     unsigned char next = static_cast<unsigned char>(text[pos + i]);
     if ((next & 0xC0) != 0x80) {
       ++pos;
-      return U'?';
+      return kMalformed;
     }
     cp = (cp << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return kMalformed;
   }
   pos += extra + 1;
   return cp;
@@ -82,11 +92,23 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text) {
+std::optional<std::string> Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) out += ByteOf(NextCodePoint(text, pos));
+  for (size_t pos = 0; pos < text.size();) {
+    std::optional<char> byte = ByteOf(NextCodePoint(text, pos));
+    if (!byte) return std::nullopt;
+    out += *byte;
+  }
   return out;
+}
+
+char32_t LackingCharacter(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t cp = NextCodePoint(text, pos);
+    if (!ByteOf(cp)) return cp;
+  }
+  return 0;
 }
 
 unsigned char Cp1252ToLower(unsigned char c) {

@@ -1,15 +1,32 @@
 // The system's texts are Windows-1252 bytes; the host speaks UTF-8. These
-// conversions are used only at the layer's edges (file names, host text).
+// conversions are used only at the layer's edges, and one rule holds at
+// every edge (file names and paths, command lines, arguments and the
+// environment of started programs, the desktop's dialogs, the clipboard,
+// window titles, typed keys, printed files' names, mail):
+// - from the system to the host a text converts whole: every byte has its
+//   character;
+// - from the host to the system a text converts whole or not at all: a
+//   character that Windows-1252 lacks is never replaced by another one (a
+//   "?" would name another file, or none). What the person typed is refused
+//   where it was typed, with a message that names the character
+//   (TellRefusedCharacter); any other host text that does not convert makes
+//   the call that would hand it over fail (ERROR_NO_UNICODE_TRANSLATION),
+//   and a listing leaves out what the system could not name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace layer {
 
 std::string Cp1252ToUtf8(std::string_view text);
-// Characters that Windows-1252 cannot hold become '?'.
-std::string Utf8ToCp1252(std::string_view text);
+// The host text in Windows-1252; nothing when it holds a character that
+// Windows-1252 lacks or bytes that are no UTF-8.
+std::optional<std::string> Utf8ToCp1252(std::string_view text);
+// The first character of a host text that Windows-1252 lacks (U+FFFD for
+// bytes that are no UTF-8); 0 when the whole text converts.
+char32_t LackingCharacter(std::string_view text);
 
 // Case mapping of Windows-1252: ASCII letters, the accented letters
 // 0xC0-0xDE / 0xE0-0xFE (but for the signs 0xD7 and 0xF7) and the pairs

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "win32/Codepage.h"
+
 namespace {
 
 std::mutex g_mutex;
@@ -18,7 +20,7 @@ void OutputDebugString(LPCSTR text) {
     g_sink(text);
     return;
   }
-  if (std::getenv("VARNO_DEBUG_OUTPUT")) std::fputs(text, stderr);
+  if (std::getenv("VARNO_DEBUG_OUTPUT")) std::fputs(layer::Cp1252ToUtf8(text).c_str(), stderr);
 }
 
 namespace layer {

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "win32/Errors.h"
 #include "win32/KernelObjects.h"
 #include "win32/Paths.h"
+#include "win32/RefusedCharacter.h"
 
 namespace {
 
@@ -112,6 +114,16 @@ DWORD CopyOut(const std::string& text, DWORD size, LPSTR buffer) {
   if (!buffer || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return static_cast<DWORD>(text.size());
+}
+
+// A host path handed to the system; 0 when the system cannot write it.
+DWORD CopyOutPath(const std::string& hostPath, DWORD size, LPSTR buffer) {
+  std::optional<std::string> path = layer::SystemPath(hostPath);
+  if (!path) {
+    layer::RefuseHostText(hostPath);
+    return 0;
+  }
+  return CopyOut(*path, size, buffer);
 }
 
 }  // namespace
@@ -330,7 +342,7 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
     Fail(error.value());
     return 0;
   }
-  return CopyOut(layer::SystemPath(current.string()), size, buffer);
+  return CopyOutPath(current.string(), size, buffer);
 }
 
 BOOL SetCurrentDirectory(LPCSTR name) {
@@ -341,9 +353,9 @@ BOOL SetCurrentDirectory(LPCSTR name) {
 
 DWORD GetTempPath(DWORD size, LPSTR buffer) {
   const char* folder = std::getenv("TMPDIR");
-  std::string path = layer::SystemPath(folder && *folder ? folder : "/tmp");
+  std::string path = folder && *folder ? folder : "/tmp";
   if (path.back() != '/') path += '/';
-  return CopyOut(path, size, buffer);
+  return CopyOutPath(path, size, buffer);
 }
 
 DWORD GetFullPathName(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* filePart) {
@@ -358,7 +370,12 @@ DWORD GetFullPathName(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* filePart) {
     Fail(error.value());
     return 0;
   }
-  std::string text = layer::SystemPath(full.string());
+  std::optional<std::string> system = layer::SystemPath(full.string());
+  if (!system) {
+    layer::RefuseHostText(full.string());
+    return 0;
+  }
+  const std::string& text = *system;
   DWORD result = CopyOut(text, size, buffer);
   if (filePart && buffer && result < size) {
     size_t slash = text.find_last_of("/\\");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,7 +106,10 @@ HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
     std::string hostName = found->d_name;
     bool isDot = hostName == "." || hostName == "..";
     if (isDot && !dotEntries) continue;
-    std::string name = layer::Utf8ToCp1252(hostName);
+    // A file whose name the system cannot write is no file the system could open.
+    std::optional<std::string> systemName = layer::Utf8ToCp1252(hostName);
+    if (!systemName) continue;
+    const std::string& name = *systemName;
     if (!WildcardMatch(Upper(name), upperPattern)) continue;
     WIN32_FIND_DATAA entry;
     if (Fill(entry, hostFolder + "/" + hostName, name)) search->entries.push_back(entry);

@@ -102,7 +102,9 @@ bool ReadStringBlock(const void* data, std::size_t size, std::vector<std::string
   for (int i = 0; i < 16; ++i) {
     WORD length = reader.Word();
     if (length > reader.Left() / 2) return false;
-    texts.push_back(Utf16ToCp1252(reinterpret_cast<const WORD*>(reader.Here()), length));
+    std::optional<std::string> text = Utf16ToCp1252(reinterpret_cast<const WORD*>(reader.Here()), length);
+    if (!text) return false;
+    texts.push_back(*text);
     reader.Skip(static_cast<std::size_t>(length) * 2);
   }
   return reader.Ok();

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "win32/Codepage.h"
 #include "win32/ScreenBackend.h"
 
 namespace {
@@ -32,7 +33,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     presenter = Presenter() ? Presenter() : Windowing();
   }
   if (presenter) return presenter(owner, text ? text : "", caption ? caption : "Error", type);
-  std::fprintf(stderr, "[%s] %s\n", caption ? caption : "Error", text ? text : "");
+  // Standard error is the host's: the box's texts go there as UTF-8.
+  std::fprintf(stderr, "[%s] %s\n", layer::Cp1252ToUtf8(caption ? caption : "Error").c_str(),
+               layer::Cp1252ToUtf8(text ? text : "").c_str());
   return IDOK;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "win32/Codepage.h"
@@ -17,6 +18,7 @@
 #include "win32/Mapi.h"
 #include "win32/Paths.h"
 #include "win32/ProcessTable.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/SystemInfo.h"
 
 namespace {
@@ -105,7 +107,7 @@ std::string LibraryInFolder(const std::string& folder, const std::vector<std::st
   std::string found;
   while (dirent* entry = found.empty() ? readdir(dir) : nullptr) {
     for (const std::string& name : names)
-      if (Folded(layer::Utf8ToCp1252(entry->d_name)) == Folded(name) && IsFile(folder + "/" + entry->d_name))
+      if (layer::SameNameToSystem(entry->d_name, name) && IsFile(folder + "/" + entry->d_name))
         found = folder + "/" + entry->d_name;
   }
   closedir(dir);
@@ -211,7 +213,12 @@ DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  return layer::CopyCutText(layer::SystemPath(path), buffer, size);
+  std::optional<std::string> systemPath = layer::SystemPath(path);
+  if (!systemPath) {
+    layer::RefuseHostText(path);
+    return 0;
+  }
+  return layer::CopyCutText(*systemPath, buffer, size);
 }
 
 namespace layer {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "win32/Codepage.h"
 
@@ -27,9 +28,12 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-std::string Folded(std::string_view cp1252) {
-  std::string out(cp1252);
-  for (char& c : out) c = static_cast<char>(Cp1252ToLower(static_cast<unsigned char>(c)));
+// A host name folded to lower case by Windows-1252's rule; nothing for a
+// name that the system cannot write.
+std::optional<std::string> Folded(std::string_view hostName) {
+  std::optional<std::string> out = Utf8ToCp1252(hostName);
+  if (out)
+    for (char& c : *out) c = static_cast<char>(Cp1252ToLower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -38,10 +42,9 @@ std::string Folded(std::string_view cp1252) {
 std::string MatchInFolder(const std::string& folder, const std::string& part) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return part;
-  std::string wanted = Folded(Utf8ToCp1252(part));
   std::string match = part;
   while (dirent* entry = readdir(dir)) {
-    if (Folded(Utf8ToCp1252(entry->d_name)) == wanted) {
+    if (SameNameToSystem(entry->d_name, part)) {
       match = entry->d_name;
       break;
     }
@@ -106,6 +109,11 @@ std::string HostPath(std::string_view systemPath) {
   return path;
 }
 
-std::string SystemPath(std::string_view hostPath) { return Utf8ToCp1252(hostPath); }
+std::optional<std::string> SystemPath(std::string_view hostPath) { return Utf8ToCp1252(hostPath); }
+
+bool SameNameToSystem(std::string_view hostName, std::string_view otherHostName) {
+  std::optional<std::string> name = Folded(hostName);
+  return name && name == Folded(otherHostName);
+}
 
 }  // namespace layer

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
@@ -41,6 +42,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 struct OwnStart {
   std::string commandLine;
+  char32_t refusedCharacter = 0;  // an argument held it, and Windows-1252 lacks it
   int channel = -1;
   bool idleSignalled = false;
   std::mutex mutex;
@@ -60,7 +62,8 @@ std::vector<std::string> HostArguments() {
   return words;
 }
 
-std::string QuotedWord(const std::string& word) {
+// A word quoted by the platform runtime's rule.
+std::string DoubleQuotedWord(const std::string& word) {
   if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
   std::string out = "\"";
   size_t backslashes = 0;
@@ -77,28 +80,52 @@ std::string QuotedWord(const std::string& word) {
   return out + "\"";
 }
 
-// The handed-over command line counts only when it still describes this
-// program's arguments (a program started by other means may inherit a stale one).
-std::string OwnCommandLine(const char* handedOver) {
-  std::vector<std::string> host = HostArguments();
-  if (handedOver) {
-    std::vector<std::string> words = layer::SplitCommandLine(handedOver);
-    bool same = words.size() == host.size();
-    for (size_t i = 1; same && i < words.size(); ++i) same = layer::Cp1252ToUtf8(words[i]) == host[i];
-    if (same) return handedOver;
-  }
+// An argument as a person types it for the system's programs that read
+// their own command line (the order-list and where-used programs): one that
+// holds a blank between single quotes. Those readers cannot take a single
+// quote inside quotes; such a word gets the platform runtime's quoting.
+std::string ArgumentWord(const std::string& word) {
+  if (word.find_first_of(" \t") == std::string::npos) return word.empty() ? "''" : word;
+  if (word.find('\'') != std::string::npos) return DoubleQuotedWord(word);
+  return "'" + word + "'";
+}
+
+// Host words (the program first), which a shell has split already, as one
+// command line of system text, quoted where they hold blanks. A word that
+// the system cannot write is left out and its character noted in refused.
+std::string SystemCommandLine(const std::vector<std::string>& hostWords, char32_t& refused) {
   std::string line;
-  for (const std::string& word : host) {
-    if (!line.empty()) line += ' ';
-    line += QuotedWord(layer::Utf8ToCp1252(word));
+  for (size_t i = 0; i < hostWords.size(); ++i) {
+    std::optional<std::string> word = layer::Utf8ToCp1252(hostWords[i]);
+    if (!word) {
+      if (!refused) refused = layer::LackingCharacter(hostWords[i]);
+      continue;
+    }
+    if (i > 0) line += ' ';
+    line += i == 0 ? DoubleQuotedWord(*word) : ArgumentWord(*word);
   }
   return line;
+}
+
+// The handed-over command line (host text in the environment) counts only
+// when it still describes this program's arguments (a program started by
+// other means may inherit a stale one).
+std::string OwnCommandLine(const char* handedOver, char32_t& refused) {
+  std::vector<std::string> host = HostArguments();
+  std::optional<std::string> line = handedOver ? layer::Utf8ToCp1252(handedOver) : std::nullopt;
+  if (line) {
+    std::vector<std::string> words = layer::SplitCommandLine(*line);
+    bool same = words.size() == host.size();
+    for (size_t i = 1; same && i < words.size(); ++i) same = layer::Cp1252ToUtf8(words[i]) == host[i];
+    if (same) return *line;
+  }
+  return SystemCommandLine(host, refused);
 }
 
 OwnStart& Own() {
   static OwnStart* own = [] {
     auto* start = new OwnStart;  // lives as long as the process
-    start->commandLine = OwnCommandLine(std::getenv(kCommandLineVariable));
+    start->commandLine = OwnCommandLine(std::getenv(kCommandLineVariable), start->refusedCharacter);
     if (const char* channel = std::getenv(kChannelVariable)) {
       char* end = nullptr;
       long fd = std::strtol(channel, &end, 10);
@@ -321,12 +348,6 @@ std::string OwnProgramFolder() {
   return exe.substr(0, exe.rfind('/'));
 }
 
-std::string Folded(const std::string& utf8) {
-  std::string out = layer::Utf8ToCp1252(utf8);
-  for (char& c : out) c = static_cast<char>(layer::Cp1252ToLower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // A program in folder whose name equals one of names without regard to case.
 std::string ProgramInFolder(const std::string& folder, const std::vector<std::string>& names) {
   for (const std::string& name : names)
@@ -336,7 +357,7 @@ std::string ProgramInFolder(const std::string& folder, const std::vector<std::st
   std::string found;
   while (dirent* entry = readdir(dir)) {
     for (const std::string& name : names)
-      if (Folded(entry->d_name) == Folded(name) && IsProgramFile(folder + "/" + entry->d_name))
+      if (layer::SameNameToSystem(entry->d_name, name) && IsProgramFile(folder + "/" + entry->d_name))
         found = folder + "/" + entry->d_name;
     if (!found.empty()) break;
   }
@@ -360,8 +381,8 @@ std::string ProgramOnSearchPath(const std::string& name) {
 
 bool HasProgramSuffix(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string suffix = Folded(name.substr(name.size() - 4));
-  return suffix == ".exe" || suffix == ".com";
+  std::string suffix = name.substr(name.size() - 4);
+  return layer::SameNameToSystem(suffix, ".exe") || layer::SameNameToSystem(suffix, ".com");
 }
 
 // The host path of the program that a system name stands for, or "".
@@ -393,7 +414,7 @@ std::vector<std::string> ChildEnvironment(const std::string& commandLine, int ch
       continue;
     env.emplace_back(text);
   }
-  env.push_back(std::string(kCommandLineVariable) + "=" + commandLine);
+  env.push_back(std::string(kCommandLineVariable) + "=" + layer::Cp1252ToUtf8(commandLine));
   env.push_back(std::string(kChannelVariable) + "=" + std::to_string(channel));
   // The started program sees the drives as this one does.
   for (char letter = 'A'; letter <= 'Z'; ++letter)
@@ -596,6 +617,24 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     words.push_back(word);
   }
   return words;
+}
+
+std::optional<std::string> EntryArguments(int argc, const char* const* argv, char32_t& refused) {
+  refused = 0;
+  std::vector<std::string> host = HostArguments();
+  bool own = argc >= 1 && static_cast<size_t>(argc) == host.size();
+  for (int i = 1; own && i < argc; ++i) own = host[static_cast<size_t>(i)] == argv[i];
+  if (own) {
+    const OwnStart& start = Own();
+    refused = start.refusedCharacter;
+    if (refused) return std::nullopt;
+    return std::string(ArgumentsOf(start.commandLine));
+  }
+  std::vector<std::string> words{""};
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  std::string line = SystemCommandLine(words, refused);
+  if (refused) return std::nullopt;
+  return std::string(ArgumentsOf(line));
 }
 
 std::string_view ArgumentsOf(std::string_view line) {

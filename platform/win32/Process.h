@@ -5,6 +5,7 @@
 // that the layer hands over on start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,9 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // command line. A name such as "C:\VARNO4\V4VNW.EXE" that does not exist as
 // written finds the built program "V4VNW" beside the calling program. The
 // started program sees the command line byte for byte (GetCommandLine) and,
-// if it is no program of this system, the words the platform splits it into.
+// if it is no program of this system, the words the platform splits it into,
+// in UTF-8. A program started from a shell sees its words as EntryArguments
+// joins them.
 BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
@@ -105,6 +108,15 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // What follows the program's word and the blanks after it, as a program's
 // entry point receives its arguments.
 std::string_view ArgumentsOf(std::string_view commandLine);
+// The arguments of a program's entry point as system text. When a program
+// of this system started the process, they are the bytes of the command line
+// as its starter wrote them, so that the program's own parser sees its
+// quotes and blanks. Words that a shell split already are joined by blanks,
+// a word with a blank put between single quotes as a person types it for
+// the system's programs (double quotes, by the platform runtime's rule, for
+// one that holds a single quote itself). Nothing when an argument holds a
+// character that Windows-1252 lacks; refused names it.
+std::optional<std::string> EntryArguments(int argc, const char* const* argv, char32_t& refused);
 
 // The process id behind a process handle (the current process's pseudo
 // handle included), or 0.

@@ -56,7 +56,8 @@ StatFields ReadStat(DWORD id) {
 std::string ProgramOf(DWORD id) {
   char path[4096];
   ssize_t got = readlink(("/proc/" + std::to_string(id) + "/exe").c_str(), path, sizeof path - 1);
-  return got > 0 ? layer::SystemPath(std::string(path, static_cast<size_t>(got))) : "";
+  // A program whose path the system cannot write has no path for it.
+  return got > 0 ? layer::SystemPath(std::string(path, static_cast<size_t>(got))).value_or("") : "";
 }
 
 // The value of a variable in an environment block of NUL-ended "NAME=value"

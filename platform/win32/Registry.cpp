@@ -5,9 +5,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
+#include "win32/Paths.h"
 #include "win32/SystemInfo.h"
 
 namespace {
@@ -87,12 +89,15 @@ std::string DesktopOpener() {
 void AddDefaults(Store& store) {
   store[KeyPath("HKLM\\System\\CurrentControlSet\\Control\\ProductOptions")] = {
       {"producttype", Text(REG_SZ, "WinNT")}, {"productsuite", MultiText("")}};
-  store[KeyPath("HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion")] = {
-      {"systemroot", Text(REG_SZ, layer::Utf8ToCp1252(layer::WindowsFolder()))}};
-  if (std::string opener = DesktopOpener(); !opener.empty()) {
+  auto& version = store[KeyPath("HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion")];
+  // A folder whose path the system could not write is no value: reading it fails as for a missing one.
+  if (std::optional<std::string> windows = layer::SystemPath(layer::WindowsFolder()))
+    version["systemroot"] = Text(REG_SZ, *windows);
+  // An opener whose path the system could not write is as good as none.
+  if (std::optional<std::string> opener = layer::SystemPath(DesktopOpener()); opener && !opener->empty()) {
     store[KeyPath("HKCR\\.pdf")] = {{"", Text(REG_SZ, "pdffile")}};
     store[KeyPath("HKCR\\pdffile\\shell\\open\\command")] = {
-        {"", Text(REG_SZ, "\"" + layer::Utf8ToCp1252(opener) + "\" \"%1\"")}};
+        {"", Text(REG_SZ, "\"" + *opener + "\" \"%1\"")}};
   }
 }
 
@@ -100,7 +105,9 @@ bool ParseValue(const std::string& text, Value& value) {
   size_t colon = text.find(':');
   if (colon == std::string::npos) return false;
   std::string kind = Folded(text.substr(0, colon));
-  std::string data = layer::Utf8ToCp1252(text.substr(colon + 1));
+  std::optional<std::string> converted = layer::Utf8ToCp1252(text.substr(colon + 1));
+  if (!converted) return false;  // a value the system cannot read is none
+  const std::string& data = *converted;
   if (kind == "sz") value = Text(REG_SZ, data);
   else if (kind == "expand") value = Text(REG_EXPAND_SZ, data);
   else if (kind == "multi") value = MultiText(data);
@@ -125,15 +132,18 @@ void AddStoreFile(Store& store) {
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
       size_t close = line.find(']');
-      key = close == std::string::npos ? "" : KeyPath(layer::Utf8ToCp1252(line.substr(1, close - 1)));
+      std::optional<std::string> name = close == std::string::npos ? std::nullopt : layer::Utf8ToCp1252(line.substr(1, close - 1));
+      key = name ? KeyPath(*name) : "";
       if (!key.empty()) store[key];
       continue;
     }
     size_t equals = line.find('=');
     Value value;
     if (key.empty() || equals == std::string::npos || !ParseValue(line.substr(equals + 1), value)) continue;
-    std::string name = Folded(layer::Utf8ToCp1252(line.substr(0, equals)));
-    store[key][name == "@" ? "" : name] = value;
+    std::optional<std::string> name = layer::Utf8ToCp1252(line.substr(0, equals));
+    if (!name) continue;
+    std::string folded = Folded(*name);
+    store[key][folded == "@" ? "" : folded] = value;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "win32/DialogTemplate.h"
 #include "win32/GdiTypes.h"
@@ -53,7 +54,9 @@ bool ReadVersionNode(const BYTE* base, std::size_t end, std::size_t& position, V
     std::vector<WORD> text(units);
     if (units) std::memcpy(text.data(), reader.Here(), units * 2);
     while (units > 0 && text[units - 1] == 0) --units;
-    node.text = Utf16ToCp1252(text.data(), units);
+    std::optional<std::string> converted = Utf16ToCp1252(text.data(), units);
+    if (!converted) return false;
+    node.text = *converted;
   } else {
     node.value.assign(reader.Here(), reader.Here() + valueBytes);
   }

@@ -6,7 +6,7 @@
 
 namespace layer {
 
-std::string Utf16ToCp1252(const WORD* units, std::size_t count) {
+std::optional<std::string> Utf16ToCp1252(const WORD* units, std::size_t count) {
   std::string utf8;
   utf8.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -71,7 +71,9 @@ std::string ResourceReader::Text() {
     if (unit == 0) break;
     units += unit;
   }
-  return Utf16ToCp1252(units.data(), units.size());
+  std::optional<std::string> text = Utf16ToCp1252(units.data(), units.size());
+  if (!text) Fail();
+  return text.value_or("");
 }
 
 ResourceName ResourceReader::NameOrOrdinal() {

@@ -5,14 +5,16 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "win32/Types.h"
 
 namespace layer {
 
-// UTF-16 code units to Windows-1252 (characters it lacks become '?').
-std::string Utf16ToCp1252(const WORD* units, std::size_t count);
+// UTF-16 code units to Windows-1252; nothing when they hold a character
+// that Windows-1252 lacks (a resource the system cannot read).
+std::optional<std::string> Utf16ToCp1252(const WORD* units, std::size_t count);
 
 // A number (MAKEINTRESOURCE) or a name as templates and .res headers store it.
 struct ResourceName {

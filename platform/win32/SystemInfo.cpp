@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "win32/Errors.h"
 #include "win32/Paths.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/Registry.h"
 
 namespace {
@@ -121,7 +123,13 @@ BOOL VerifyVersionInfo(LPOSVERSIONINFOEX info, DWORD typeMask, DWORDLONG conditi
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-  return layer::CopyFolderText(layer::SystemPath(layer::WindowsFolder()), size, buffer);
+  const std::string host = layer::WindowsFolder();
+  std::optional<std::string> folder = layer::SystemPath(host);
+  if (!folder) {
+    layer::RefuseHostText(host);
+    return 0;
+  }
+  return layer::CopyFolderText(*folder, size, buffer);
 }
 
 UINT GetSystemWindowsDirectory(LPSTR buffer, UINT size) { return GetWindowsDirectory(buffer, size); }

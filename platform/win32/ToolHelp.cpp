@@ -86,8 +86,9 @@ BOOL FillModule(HANDLE snapshot, LPMODULEENTRY32 entry, bool first) {
   std::string own = got > 0 ? std::string(program, static_cast<size_t>(got)) : "";
   entry->hModule =
       taken->processId == OwnId() ? HandleInThisProcess(module.path, own) : reinterpret_cast<HMODULE>(module.base);
-  layer::CopyCutText(layer::SystemPath(BaseName(module.path)), entry->szModule, sizeof entry->szModule);
-  layer::CopyCutText(layer::SystemPath(module.path), entry->szExePath, sizeof entry->szExePath);
+  // A module whose path the system cannot write is listed without a name.
+  layer::CopyCutText(layer::SystemPath(BaseName(module.path)).value_or(""), entry->szModule, sizeof entry->szModule);
+  layer::CopyCutText(layer::SystemPath(module.path).value_or(""), entry->szExePath, sizeof entry->szExePath);
   return TRUE;
 }
 

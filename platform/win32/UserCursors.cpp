@@ -116,6 +116,10 @@ void NoteKeyCharacter(int virtualKey, int character) {
   if (virtualKey >= 0 && virtualKey <= 255) Input().characters[virtualKey] = character;
 }
 
+void NoteRefusedKeyCharacter(int virtualKey, char32_t character) {
+  NoteKeyCharacter(virtualKey, -static_cast<int>(character));
+}
+
 int NotedKeyCharacter(int virtualKey) { return virtualKey >= 0 && virtualKey <= 255 ? Input().characters[virtualKey] : 0; }
 
 }  // namespace layer

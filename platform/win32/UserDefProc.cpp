@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win32/Gdi.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMenuBar.h"
 #include "win32/UserMessages.h"
@@ -309,6 +310,9 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYOPEN:
       return TRUE;
     default:
+      // A key typed a character that the window could not take: the person is told there.
+      if (message == layer::RefusedCharacterMessage())
+        layer::TellRefusedCharacter(layer::TopLevelOf(handle), static_cast<char32_t>(wParam));
       return 0;
   }
 }

@@ -18,6 +18,7 @@
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/UserInternal.h"
 #include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
@@ -519,7 +520,10 @@ BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   int key = static_cast<int>(msg->wParam);
   UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  if (int noted = layer::NotedKeyCharacter(key)) {
+  if (int noted = layer::NotedKeyCharacter(key); noted < 0) {
+    PostMessage(msg->hwnd, layer::RefusedCharacterMessage(), static_cast<WPARAM>(-noted), 0);
+    return TRUE;
+  } else if (noted) {
     layer::PostCharacter(*msg, message, noted);
     return TRUE;
   }

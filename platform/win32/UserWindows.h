@@ -153,6 +153,10 @@ void SetKeyDown(int virtualKey, bool down);
 // which TranslateMessage turns into WM_CHAR; without one it knows the
 // letters, digits and a few keys itself.
 void NoteKeyCharacter(int virtualKey, int character);
+// A key that typed a character Windows-1252 lacks: TranslateMessage posts
+// RefusedCharacterMessage in place of WM_CHAR. NotedKeyCharacter gives such
+// a character negated.
+void NoteRefusedKeyCharacter(int virtualKey, char32_t character);
 int NotedKeyCharacter(int virtualKey);
 void SetCursorPosition(POINT point);
 

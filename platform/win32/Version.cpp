@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,7 +131,9 @@ std::string BuildBlock(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t equals = line.find('=');
     if (equals == std::string::npos || equals == 0) continue;
-    strings.emplace_back(line.substr(0, equals), layer::Utf8ToCp1252(line.substr(equals + 1)));
+    // A value that the system cannot read (not written by this system's build) is left out.
+    if (std::optional<std::string> value = layer::Utf8ToCp1252(line.substr(equals + 1)))
+      strings.emplace_back(line.substr(0, equals), *value);
   }
   BlockHeader header{};
   header.signature = kBlockSignature;

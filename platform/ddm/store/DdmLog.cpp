@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "win32/Codepage.h"
+
 namespace ddm {
 
 void LogFailure(std::string_view operation, std::string_view systemPath, std::string_view reason) {
   const std::string line =
-      "QorDdm: " + std::string(operation) + " \"" + std::string(systemPath) + "\": " + std::string(reason) + "\n";
+      "QorDdm: " + std::string(operation) + " \"" + layer::Cp1252ToUtf8(systemPath) + "\": " + std::string(reason) + "\n";
   std::fputs(line.c_str(), stderr);
 }
 

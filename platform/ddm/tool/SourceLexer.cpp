@@ -149,9 +149,9 @@ void SourceLexer::AppendUtf8Character(std::string& bytes) {
   for (int i = 1; valid && i < length; ++i) valid = (static_cast<unsigned char>(Peek(i)) & 0xC0) == 0x80;
   if (!valid) Fail("a byte that is not UTF-8; write it as \\xHH");
   const std::string_view character = m_source.substr(m_at, length);
-  const std::string converted = layer::Utf8ToCp1252(character);
-  if (converted == "?") Fail("the character " + std::string(character) + " has no Windows-1252 code");
-  bytes += converted;
+  const std::optional<std::string> converted = layer::Utf8ToCp1252(character);
+  if (!converted) Fail("the character " + std::string(character) + " has no Windows-1252 code");
+  bytes += *converted;
   for (int i = 0; i < length; ++i) Take();
 }
 

@@ -9,6 +9,7 @@
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 #include "win32/CrossProcess.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -211,4 +212,39 @@ TEST(CWinApp, TheLoopRunsUntilTheMainWindowIsGone) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "command open"), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(), "destroy"), calls.end());
   EXPECT_NE(std::find(app.dispatched.begin(), app.dispatched.end(), static_cast<UINT>(WM_USER + 9)), app.dispatched.end());
+}
+
+// A program's arguments become its command line as the system's programs
+// read it; one with a letter that Windows-1252 lacks stops the start, with a
+// box that names the letter, rather than start on a changed argument.
+TEST(CWinApp, ArgumentsBecomeTheCommandLineOrStopTheStart) {
+  struct Seen : CWinApp {
+    std::string line;
+    BOOL InitInstance() override {
+      line = m_lpCmdLine;
+      return FALSE;
+    }
+  };
+  std::vector<std::string> told;
+  layer::MessageBoxPresenter previous = layer::SetMessageBoxPresenter([&](HWND, const char* text, const char*, UINT) {
+    told.emplace_back(text);
+    return IDOK;
+  });
+  {
+    Seen app;
+    std::string words[] = {"demo", "-P", "/tmp/Kataloge M\xC3\xBCller/rm46.prj", "-L", "D"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data(), nullptr};
+    AfxRunProgram(5, argv);
+    EXPECT_EQ(app.line, "-P '/tmp/Kataloge M\xFCller/rm46.prj' -L D");
+  }
+  {
+    Seen app;
+    std::string words[] = {"demo", "-M", "\xCE\xA9"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
+    EXPECT_EQ(AfxRunProgram(3, argv), 1);
+    EXPECT_EQ(app.line, "");
+  }
+  layer::SetMessageBoxPresenter(previous);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("U+03A9"), std::string::npos) << told[0];
 }

@@ -24,8 +24,10 @@
 #include "qt/GuiApplication.h"
 #include "testing/TempFolder.h"
 #include "win32/Clipboard.h"
+#include "win32/Errors.h"
 #include "win32/Gdi.h"
 #include "win32/Memory.h"
+#include "win32/RefusedCharacter.h"
 
 namespace {
 
@@ -123,6 +125,26 @@ TEST_F(DesktopClipboard, WhatAnotherProgramPutThereComesAsThePlatformsFormats) {
   BITMAP info{};
   GetObject(bitmap, sizeof info, &info);
   EXPECT_EQ(info.bmWidth, 4);
+  CloseClipboard();
+}
+
+// Another program's text that Windows-1252 cannot hold whole is not to be
+// had in part: no text format comes, and the letter it lacks is named. (What
+// another program put there before is not given in its place.)
+TEST_F(DesktopClipboard, AnotherProgramsTextWithALetterTheSystemLacksIsRefusedWhole) {
+  Desktop()->setText("Messer");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT), true), std::vector<BYTE>({'M', 'e', 's', 's', 'e', 'r'}));
+  CloseClipboard();
+  Desktop()->setText(QString::fromUtf8("Motor \xCE\xA9 M\xC3\xBC" "ller"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  for (UINT format : {CF_TEXT, CF_OEMTEXT}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetClipboardData(format), nullptr) << format;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION)) << format;
+    EXPECT_EQ(layer::LastRefusedCharacter(), U'\u03A9') << format;
+  }
   CloseClipboard();
 }
 

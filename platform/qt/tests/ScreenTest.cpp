@@ -8,12 +8,16 @@
 #include <QWindow>
 #include <chrono>
 #include <future>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "qt/Screenshot.h"
 #include "qt/UserInput.h"
 #include "testing/TempFolder.h"
 #include "win32/Gdi.h"
+#include "win32/MessageBox.h"
 #include "win32/UserMessages.h"
 #include "win32/CrossProcess.h"
 #include "win32/UserWindows.h"
@@ -130,6 +134,34 @@ TEST(Screen, MouseAndKeysBecomeQueuedMessagesWithKeyStates) {
   QApplication::sendEvent(widget, &release);
   EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
   layer::PumpUntilIdle();
+}
+
+// What crosses to the desktop as text: a title goes with its umlauts; a key
+// whose character Windows-1252 lacks types nothing, and a box over the window
+// names the character.
+TEST(Screen, TitlesGoWholeAndAKeyOfACharacterTheSystemLacksIsRefused) {
+  ScreenWindow screen;
+  QWidget* widget = screen.Widget();
+  ASSERT_NE(widget, nullptr);
+  SetWindowText(screen.window, "Bestellung M\xFCller 1");
+  layer::PumpUntilIdle();
+  EXPECT_EQ(widget->windowTitle().toStdString(), "Bestellung M\xC3\xBCller 1");
+
+  std::vector<std::pair<HWND, std::string>> told;
+  layer::MessageBoxPresenter previous = layer::SetMessageBoxPresenter([&](HWND owner, const char* text, const char*, UINT) {
+    told.emplace_back(owner, text);
+    return IDOK;
+  });
+  QKeyEvent omega(QEvent::KeyPress, 0x3A9, Qt::NoModifier, QString::fromUtf8("\xCE\xA9"));
+  QApplication::sendEvent(widget, &omega);
+  layer::PumpUntilIdle();
+  layer::SetMessageBoxPresenter(previous);
+  std::vector<UINT> order;
+  for (const MSG& msg : received) order.push_back(msg.message);
+  EXPECT_EQ(order, std::vector<UINT>{WM_KEYDOWN});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].first, screen.window);
+  EXPECT_NE(told[0].second.find("U+03A9"), std::string::npos) << told[0].second;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "win32/GdiObjects.h"
 #include "win32/Icons.h"
 #include "win32/Memory.h"
+#include "win32/MessageBox.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/UserWindow.h"
 
 using namespace layer::testing;
@@ -327,6 +330,60 @@ TEST_F(Controls, AnEditFieldCutsAndPastesThroughTheClipboard) {
   SendMessage(edit, EM_SETSEL, 3, 3);
   SendMessage(edit, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(edit), "serMes");
+}
+
+// A desktop clipboard that holds a text the system cannot hold whole.
+class ForeignClipboard : public layer::ClipboardBackend {
+ public:
+  explicit ForeignClipboard(std::string hostText) : m_text(std::move(hostText)) { layer::InstallClipboardBackend(this); }
+  ~ForeignClipboard() override { layer::InstallClipboardBackend(nullptr); }
+  bool Publish(const std::map<UINT, std::vector<BYTE>>&) override { return false; }
+  bool HoldsOwnData() override { return false; }
+  std::vector<UINT> Formats() override { return {CF_TEXT}; }
+  bool Fetch(UINT, std::vector<BYTE>&) override {
+    layer::RefuseHostText(m_text);
+    return false;
+  }
+
+ private:
+  std::string m_text;
+};
+
+// A character that Windows-1252 lacks, typed or pasted into a field, is
+// refused there: the field keeps what it had, and a box over the window the
+// person typed in names the character.
+TEST_F(Controls, AnEditFieldRefusesACharacterWindows1252LacksAndSaysSo) {
+  struct Told {
+    HWND owner;
+    std::string text;
+  };
+  std::vector<Told> told;
+  layer::MessageBoxPresenter previous = layer::SetMessageBoxPresenter([&](HWND boxOwner, const char* text, const char*, UINT) {
+    told.push_back({boxOwner, text});
+    return IDOK;
+  });
+  HWND edit = owner.Child(WC_EDIT, "Motor", ES_AUTOHSCROLL, RECT{10, 10, 210, 32}, kId);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 5, 5);
+
+  layer::NoteRefusedKeyCharacter(0xDF, U'\u03A9');
+  PostMessage(edit, WM_KEYDOWN, 0xDF, 1);
+  DrainThroughDialog(nullptr);
+  layer::NoteKeyCharacter(0xDF, 0);
+  EXPECT_EQ(TextOf(edit), "Motor");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].owner, owner.Handle());
+  EXPECT_NE(told[0].text.find("U+03A9"), std::string::npos) << told[0].text;
+
+  {
+    ForeignClipboard clipboard("Motor \xE3\x81\x82");
+    SendMessage(edit, WM_PASTE, 0, 0);
+  }
+  EXPECT_EQ(TextOf(edit), "Motor");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[1].text.find("U+3042"), std::string::npos) << told[1].text;
+  layer::SetMessageBoxPresenter(previous);
+  DestroyWindow(edit);
 }
 
 TEST_F(Controls, AListBoxSortsFindsAndKeepsItemData) {

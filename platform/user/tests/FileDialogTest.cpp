@@ -140,6 +140,23 @@ TEST(FileDialogs, AFileThatMustExistButDoesNotIsRefusedWithAMessage) {
   EXPECT_STREQ(record.title, "da.pro");
 }
 
+// A name chosen or typed in the desktop's dialog comes to the system with its
+// umlauts; one with a letter Windows-1252 lacks is refused where it was
+// typed: a box names the letter, and the dialog asks again.
+TEST(FileDialogs, ANameWithALetterWindows1252LacksIsRefusedAndAskedAgain) {
+  TempFolder folder;
+  BoxAnswers boxes(IDOK);
+  Answers answers({folder / "Motor \xCE\xA9.pdf", folder / "Motor Uebersicht \xC3\xA4\xC3\xB6\xC3\x9F.pdf"});
+  Record record("PDF\0*.pdf\0", "pdf");
+  std::strcpy(record.file, "Bestellung M\xFCller 1.pdf");
+  ASSERT_TRUE(GetSaveFileName(&record.ofn));
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("U+03A9"), std::string::npos) << boxes.texts[0];
+  ASSERT_EQ(answers.requests.size(), 2u);
+  EXPECT_EQ(answers.requests[1].initialName, "Bestellung M\xFCller 1.pdf");
+  EXPECT_EQ(std::string(record.file), *layer::SystemPath(folder.Path()) + "/Motor Uebersicht \xE4\xF6\xDF.pdf");
+}
+
 TEST(FileDialogs, AHostPathInsideADrivesFolderComesBackInTheSystemsForm) {
   TempFolder folder;
   std::string previous = layer::DriveFolder('Q');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "win32/Codepage.h"
@@ -16,10 +17,38 @@ TEST(Codepage, KnownCharacters) {
   EXPECT_EQ(layer::Cp1252ToUtf8("\xE4\xF6\xFC\xDF"), "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F");  // äöüß
   EXPECT_EQ(layer::Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");                               // euro sign
   EXPECT_EQ(layer::Utf8ToCp1252("\xE2\x82\xAC"), "\x80");
-  EXPECT_EQ(layer::Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // not in the code page
-  EXPECT_EQ(layer::Utf8ToCp1252("a\xC3"), "a?");        // cut sequence
-  EXPECT_EQ(layer::Utf8ToCp1252("\x80z"), "?z");        // stray continuation byte
+  EXPECT_EQ(layer::Utf8ToCp1252("Motor Uebersicht \xC3\xA4\xC3\xB6\xC3\x9F"), "Motor Uebersicht \xE4\xF6\xDF");
+  EXPECT_EQ(layer::LackingCharacter("Bestellung M\xC3\xBCller 1 \xE2\x82\xAC"), U'\0');
 }
+
+// A host text that Windows-1252 cannot hold whole is refused whole: no "?"
+// stands in for what it lacks, and the first character it lacks is named.
+struct RefusedCase {
+  const char* name;
+  const char* text;
+  char32_t lacking;
+};
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedHostTexts : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedHostTexts, AreRefusedWholeNamingTheCharacter) {
+  EXPECT_EQ(layer::Utf8ToCp1252(GetParam().text), std::nullopt);
+  EXPECT_EQ(layer::LackingCharacter(GetParam().text), GetParam().lacking);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedHostTexts,
+    ::testing::Values(RefusedCase{"GreekOmega", "Motor \xCE\xA9", U'\u03A9'},
+                      RefusedCase{"Hiragana", "\xE3\x81\x82.pdf", U'\u3042'},
+                      RefusedCase{"FirstOfTwo", "\xE4\xB8\xAD \xCE\xA9", U'\u4E2D'},
+                      RefusedCase{"OutsideTheBasicPlane", "x\xF0\x9F\x98\x80", U'\U0001F600'},
+                      RefusedCase{"CutSequence", "a\xC3", U'\uFFFD'},
+                      RefusedCase{"StrayContinuationByte", "\x80z", U'\uFFFD'},
+                      RefusedCase{"OverlongSlash", "a\xC0\xAF", U'\uFFFD'},
+                      RefusedCase{"Surrogate", "\xED\xA0\x80", U'\uFFFD'},
+                      RefusedCase{"Latin1FileName", "M\xFCller", U'\uFFFD'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 const unsigned char* U(const char* text) { return reinterpret_cast<const unsigned char*>(text); }

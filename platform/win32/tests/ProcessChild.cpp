@@ -1,5 +1,7 @@
 // A program for the process tests to start. Its arguments are steps:
 //   cmdline FILE      writes the command line it received into FILE
+//   argv FILE         writes the words the host handed it, one a line
+//   entry FILE        writes the arguments its entry point takes
 //   cwd FILE          writes its working folder into FILE
 //   parent FILE       writes its parent's process id into FILE
 //   answer NAME TEXT  writes a 16-bit length and TEXT into the shared block NAME
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,14 @@ int main(int argc, char** argv) {
     bool hasValue = i + 1 < args.size();
     if (step == "cmdline" && hasValue) {
       WriteText(args[++i], GetCommandLine());
+    } else if (step == "argv" && hasValue) {
+      std::string words;
+      for (const std::string& word : args) words += word + "\n";
+      WriteText(args[++i], words);
+    } else if (step == "entry" && hasValue) {
+      char32_t refused = 0;
+      std::optional<std::string> arguments = layer::EntryArguments(argc, argv, refused);
+      WriteText(args[++i], arguments ? *arguments : "refused " + std::to_string(refused));
     } else if (step == "cwd" && hasValue) {
       char folder[1024];
       GetCurrentDirectory(sizeof folder, folder);

@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
+#include "win32/Codepage.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
 
@@ -38,6 +42,14 @@ void Start(Started& started, const std::string& commandLine, const char* applica
   startup.dwFlags = STARTF_USESHOWWINDOW;
   started.ok = CreateProcess(application, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
                              folder, &startup, &started.info);
+}
+
+// The helper program as the build made it, for a start by the host alone.
+std::string BuiltChild() {
+  char path[4096];
+  ssize_t got = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string self(path, got > 0 ? static_cast<size_t>(got) : 0);
+  return self.substr(0, self.rfind('/')) + "/layer_process_child";
 }
 
 DWORD ExitCodeAfterEnd(HANDLE process) {
@@ -80,6 +92,85 @@ TEST(Processes, ProgramSeesItsCommandLineFolderAndParent) {
   EXPECT_EQ(dir.Read("line.txt"), line);
   EXPECT_EQ(dir.Read("cwd.txt"), dir.Path());
   EXPECT_EQ(dir.Read("parent.txt"), std::to_string(GetCurrentProcessId()));
+}
+
+// A program of the system started by another one reads the command line's
+// own bytes, a single-quoted value with a blank and umlauts included; the
+// host's words for it are UTF-8, split by the platform runtime's rule, and
+// the line it was handed travels in its environment as UTF-8 too.
+TEST(Processes, TheStartedProgramSeesTheBytesItsStarterWrote) {
+  TempFolder dir;
+  const std::string value = "'C:\\Kataloge M\xFCller\\texte.dud'";
+  const std::string line = " sleep 300 cmdline " + dir / "line.txt" + " argv " + dir / "argv.txt" + " entry " +
+                           dir / "entry.txt" + " -DN " + value + " -MMF 7";
+  Started child;
+  Start(child, line, kChild.c_str());
+  ASSERT_TRUE(child.ok) << GetLastError();
+  std::ifstream block("/proc/" + std::to_string(child.info.dwProcessId) + "/environ", std::ios::binary);
+  const std::string environment((std::istreambuf_iterator<char>(block)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), 0u);
+  EXPECT_EQ(dir.Read("line.txt"), line);
+  EXPECT_EQ(dir.Read("entry.txt"), line.substr(1));
+  const std::string words = dir.Read("argv.txt");
+  EXPECT_NE(words.find("\n-DN\n'C:\\Kataloge\nM\xC3\xBCller\\texte.dud'\n-MMF\n"), std::string::npos) << words;
+  EXPECT_NE(environment.find(std::string(1, '\0') + "VARNO_COMMAND_LINE=" + layer::Cp1252ToUtf8(line) + '\0'),
+            std::string::npos);
+}
+
+// Words that a shell split already come back as a person types them for the
+// system's programs, whose own readers take single quotes; a word that holds
+// a character Windows-1252 lacks is refused, not changed.
+TEST(Processes, EntryArgumentsOfWordsAShellSplit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::optional<std::string> arguments;
+    char32_t refused;
+  } cases[] = {
+      {"plain words", {"-S", "VNW", "-L", "D"}, "-S VNW -L D", 0},
+      {"a blank inside a value", {"-P", "/tmp/Kataloge M\xC3\xBCller/rm46.prj"}, "-P '/tmp/Kataloge M\xFCller/rm46.prj'", 0},
+      {"a tab inside a value", {"-D", "a\tb"}, "-D 'a\tb'", 0},
+      {"a quote and a blank", {"-P", "O'Brien x"}, "-P \"O'Brien x\"", 0},
+      {"an empty value", {"-S", ""}, "-S ''", 0},
+      {"double quotes stay", {"-M", "\"x\""}, "-M \"x\"", 0},
+      {"a letter Windows-1252 lacks", {"-M", "Motor \xCE\xA9"}, std::nullopt, U'\u03A9'},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"program"};
+    for (const std::string& word : c.words) argv.push_back(word.c_str());
+    char32_t refused = 0;
+    EXPECT_EQ(layer::EntryArguments(static_cast<int>(argv.size()), argv.data(), refused), c.arguments) << c.name;
+    EXPECT_EQ(refused, c.refused) << c.name;
+  }
+}
+
+// Started from a shell, without a line of the system's: the program's own
+// words are joined as above, or refused.
+TEST(Processes, AProgramStartedFromAShellJoinsItsWords) {
+  struct Case {
+    const char* name;
+    std::string word;
+    const char* joined;  // null: refused
+  } cases[] = {
+      {"umlauts and a blank", "Kataloge M\xC3\xBC" "ller", "'Kataloge M\xFCller'"},
+      {"a letter Windows-1252 lacks", "\xE3\x81\x82", nullptr},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    std::vector<std::string> words{BuiltChild(), "entry", dir / "entry.txt", "-X", c.word};
+    layer::testing::ChildProcess shell([&](layer::testing::ChildProcess&) {
+      unsetenv("VARNO_COMMAND_LINE");
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(words[0].c_str(), argv.data());
+      return 127;
+    });
+    ASSERT_EQ(shell.Wait(), 0) << c.name;
+    const std::string expected =
+        c.joined ? "entry " + dir / "entry.txt" + " -X " + c.joined : "refused " + std::to_string(0x3042);
+    EXPECT_EQ(dir.Read("entry.txt"), expected) << c.name;
+  }
 }
 
 TEST(Processes, ProgramNamedByTheCommandLineAlone) {
