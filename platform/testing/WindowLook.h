@@ -14,7 +14,7 @@
 namespace layer::testing {
 
 struct SeenLine {
-  std::string kind;  // window, text, item, column, row, part, tool, menu
+  std::string kind;  // window, text, item, column, row, part, tool, menu, cursor
   int depth = 0;
   std::string key;
   std::string className;
@@ -65,6 +65,10 @@ struct TopWindow {
   std::string className;
   std::string title;  // Windows-1252, as the program holds it
 };
+
+// The key a label's "&" marks (a menu item's, a button's), in upper case for
+// a letter; 0 when it marks none ("&&" is an ampersand shown).
+char MnemonicOf(const std::string& label);
 
 // The top-level windows of the programs in this test's space, the topmost first.
 std::vector<TopWindow> TopWindows();
