@@ -4,6 +4,8 @@
 // opening a row's context menu from them, and moving over a hotspot and away.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "Journey.h"
@@ -172,16 +174,23 @@ TEST_F(InputJourney, TheBarBetweenTwoFramesFollowsTheMouse) {
 // An assembly page's layout: rows of the title, the parts beside the notes
 // and the foot, the bars between the rows two pixels wide; the parts and the
 // notes share their borders and have no bar of their own. Every bar there
-// shows the sizing pointer and follows a drag, in a window of its own size
-// and maximised.
-class AssemblyPageBars : public InputJourney, public ::testing::WithParamInterface<bool> {};
+// shows the sizing pointer and follows a drag, in a window of its own size,
+// maximised by a double click on its title, and started maximised as the
+// user left it.
+enum class WindowState { kOwnSize, kMaximisedByItsTitle, kStartedMaximised };
+
+class AssemblyPageBars : public InputJourney, public ::testing::WithParamInterface<WindowState> {};
 
 TEST_P(AssemblyPageBars, ShowTheSizingPointerAndFollowADrag) {
-  const bool maximised = GetParam();
+  const WindowState state = GetParam();
+  if (state == WindowState::kStartedMaximised)
+    std::ofstream(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary) << "[SETTINGS]\r\nWindow=1\r\n";
   TopWindow page = OpenAssemblyPage("Geh\xC3\xA4use", "Geh\xE4use", "RM-1001");
   ASSERT_NE(page.handle, nullptr);
   SeenWindow look = Look(page);
-  if (maximised) {
+  if (state == WindowState::kStartedMaximised) {
+    EXPECT_GE(Width(look.Lines().front().place), kScreenWidth) << "the viewer did not start maximised:\n" << look.Dump();
+  } else if (state == WindowState::kMaximisedByItsTitle) {
     const int before = Width(look.Lines().front().place);
     DoubleClickTitle(page);
     look = WaitForLook(page, [&](const SeenWindow& seen) {
@@ -207,7 +216,7 @@ TEST_P(AssemblyPageBars, ShowTheSizingPointerAndFollowADrag) {
   ASSERT_NE(foot, nullptr);
   EXPECT_NEAR(Height(foot->place), Height(rows->right.place) + 120, 6) << look.Dump();
   EXPECT_NEAR(Height(upper->place), Height(rows->left.place) - 120, 6) << look.Dump();
-  system->Screenshot(maximised ? "maximised-row-bar-dragged" : "row-bar-dragged");
+  system->Screenshot("row-bar-dragged");
 
   // The bar between the parts and the notes, in the nested frame set.
   WaitForText(page, "RM-1001");
@@ -230,11 +239,19 @@ TEST_P(AssemblyPageBars, ShowTheSizingPointerAndFollowADrag) {
   EXPECT_NEAR(Width(right->place), Width(columns->right.place) + 150, 6) << look.Dump();
   WaitForText(page, "RM-1001");
   WaitForText(page, "Preise auf Anfrage.");
-  system->Screenshot(maximised ? "maximised-column-bar-dragged" : "column-bar-dragged");
+  system->Screenshot("column-bar-dragged");
 }
 
-INSTANTIATE_TEST_SUITE_P(InputJourney, AssemblyPageBars, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "Maximised" : "InItsOwnSize"); });
+INSTANTIATE_TEST_SUITE_P(InputJourney, AssemblyPageBars,
+                         ::testing::Values(WindowState::kOwnSize, WindowState::kMaximisedByItsTitle,
+                                           WindowState::kStartedMaximised),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case WindowState::kOwnSize: return std::string("InItsOwnSize");
+                             case WindowState::kMaximisedByItsTitle: return std::string("MaximisedByItsTitle");
+                             default: return std::string("StartedMaximised");
+                           }
+                         });
 
 TEST_F(InputJourney, AHotspotLightsUnderThePointerAndGoesDarkWhenThePointerLeaves) {
   TopWindow page = OpenEnginePage();

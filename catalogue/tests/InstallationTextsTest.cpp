@@ -25,7 +25,7 @@
 #include "interfaces/QorDdm.h"
 #include "orderlist/OrderListTexts.h"
 #include "testing/TempFolder.h"
-#include "testing/WindowLook.h"
+#include "user/MenuInternal.h"
 #include "user/Menus.h"
 
 namespace {
@@ -156,7 +156,7 @@ TEST_F(InstallationTextsTest, EveryMenuEntryHasAKeyOfItsOwn) {
         if (GetMenuState(drop, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) continue;
         char text[256] = {};
         GetMenuString(drop, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-        const char key = layer::testing::MnemonicOf(text);
+        const char key = layer::menus::MnemonicOf(text);
         EXPECT_NE(key, 0) << language << ", " << title << ": \"" << text << "\" marks no key";
         if (key != 0 && !taken.emplace(key, text).second)
           ADD_FAILURE() << language << ", " << title << ": \"" << taken[key] << "\" and \"" << text << "\" mark the same key";

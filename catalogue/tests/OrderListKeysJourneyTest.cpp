@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Journey.h"
+#include "user/MenuInternal.h"
 
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::order_list_keys_journey {
@@ -47,7 +48,7 @@ std::string MenuKeyFaults(const SeenWindow& look) {
     if (line.kind != "menu" || line.Has('-')) continue;
     const auto depth = static_cast<std::size_t>(line.depth);
     taken.resize(depth + 1);  // a menu ends where its parent's next item begins
-    const char key = layer::testing::MnemonicOf(line.text);
+    const char key = layer::menus::MnemonicOf(line.text);
     if (key == 0) {
       if (line.Has('p')) faults += "\"" + line.text + "\" marks no key\n";
       continue;

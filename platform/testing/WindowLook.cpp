@@ -133,19 +133,6 @@ std::string SeenWindow::Dump() const {
   return text;
 }
 
-char MnemonicOf(const std::string& label) {
-  for (std::size_t i = 0; i + 1 < label.size(); ++i) {
-    if (label[i] != '&') continue;
-    if (label[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    const char key = label[i + 1];
-    return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
-  }
-  return 0;
-}
-
 std::vector<TopWindow> TopWindows() {
   std::vector<TopWindow> windows;
   for (const auto& entry : ipc::WindowRegistry::OfUser().Entries()) {

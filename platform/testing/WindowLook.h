@@ -66,10 +66,6 @@ struct TopWindow {
   std::string title;  // Windows-1252, as the program holds it
 };
 
-// The key a label's "&" marks (a menu item's, a button's), in upper case for
-// a letter; 0 when it marks none ("&&" is an ampersand shown).
-char MnemonicOf(const std::string& label);
-
 // The top-level windows of the programs in this test's space, the topmost first.
 std::vector<TopWindow> TopWindows();
 // What a window shows of itself (empty when its program does not answer).
