@@ -340,6 +340,13 @@ void CPicView::PrepareContextMenu(CMenu* popup) {
 
 void CPicView::OnContextMenu(CWnd* /*window*/, CPoint point) {
   if (theGlobals.m_FirstStart || FindPicture() == nullptr) return;
+  if (point == CPoint(-1, -1)) {
+    // From the keyboard: in the middle of the picture, which has the focus.
+    CRect client;
+    GetClientRect(&client);
+    point = client.CenterPoint();
+    ClientToScreen(&point);
+  }
   CFace& face = *m_frame->m_face;
   face.m_context_view = this;
   face.m_context_is_picture = TRUE;

@@ -215,6 +215,7 @@ void CShiftScrollView::OnTimer(UINT_PTR id) {
 
 void CShiftScrollView::OnContextMenu(CWnd* /*window*/, CPoint point) {
   if (m_frame == nullptr || m_frame->m_face == nullptr) return;
+  if (point == CPoint(-1, -1)) point = KeyboardMenuPoint();
   CFace& face = *m_frame->m_face;
   face.m_context_view = this;
   face.m_context_is_picture = FALSE;

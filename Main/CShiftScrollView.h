@@ -78,6 +78,10 @@ class CShiftScrollView : public CScrollView, public FrameView {
   void MoveKeyRow(const std::vector<CRect>& rows, int index);
   void FollowKeyRow(const std::vector<CRect>& rows);
   CPoint KeyPoint(const CRect& row);
+  // Where a context menu asked for from the keyboard opens (screen
+  // coordinates): at the current row, which becomes what lies under the
+  // menu; before a row was chosen, at the view's corner.
+  CPoint KeyboardMenuPoint();
   void ScrollRowIntoView(const CRect& row);
   void DrawKeyFocus(CDC* dc);
 

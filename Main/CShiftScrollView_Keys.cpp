@@ -68,6 +68,21 @@ CPoint CShiftScrollView::KeyPoint(const CRect& row) {
   return CPoint((row.left + row.right) / 2 - scroll.x, (row.top + row.bottom) / 2 - scroll.y);
 }
 
+CPoint CShiftScrollView::KeyboardMenuPoint() {
+  std::vector<CRect> rows;
+  m_frame->KeyRows(this, rows);
+  CPoint point(0, 0);
+  if (m_key_row >= 0 && m_key_row < static_cast<int>(rows.size())) {
+    const CRect& row = rows[static_cast<size_t>(m_key_row)];
+    ScrollRowIntoView(row);
+    point = KeyPoint(row);
+    m_last_point = point;
+    HitTestAt(point);
+  }
+  ClientToScreen(&point);
+  return point;
+}
+
 void CShiftScrollView::ScrollRowIntoView(const CRect& row) {
   CRect client;
   GetClientRect(&client);

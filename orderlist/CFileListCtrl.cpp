@@ -23,8 +23,8 @@ constexpr int kDateColumn = 1;
 
 void CFileListCtrl::Fill(const CProtocolApp& app) {
   TakeWindow();
-  InsertColumn(0, app.GetText(kNameTitle), 'L', kColumnWidth);
-  InsertColumn(1, app.GetText(kDateTitle), 'L', kColumnWidth);
+  InsertColumn(0, app.GetPlainText(kNameTitle), 'L', kColumnWidth);
+  InsertColumn(1, app.GetPlainText(kDateTitle), 'L', kColumnWidth);
   m_rows = ListOrderFiles(app.m_order_dir);
   SetRecordCount(static_cast<int>(m_rows.size()));
   m_filled = true;

@@ -296,11 +296,11 @@ void CMainFrame::OnVatRates() {
 }
 
 void CMainFrame::OnEditShippingMethods() {
-  CListEditDlg dialog(*m_app, m_app->GetText(kShippingMethodsTitle), CListEditDlg::kShippingMethods, this);
+  CListEditDlg dialog(*m_app, m_app->GetPlainText(kShippingMethodsTitle), CListEditDlg::kShippingMethods, this);
   dialog.DoModal();
 }
 
 void CMainFrame::OnEditOrderVariants() {
-  CListEditDlg dialog(*m_app, m_app->GetText(kOrderVariantsTitle), CListEditDlg::kOrderVariants, this);
+  CListEditDlg dialog(*m_app, m_app->GetPlainText(kOrderVariantsTitle), CListEditDlg::kOrderVariants, this);
   dialog.DoModal();
 }

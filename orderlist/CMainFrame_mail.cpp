@@ -92,7 +92,7 @@ Address ReadAddress(CProtocolApp& app, const char* section) {
 class NoteWriter {
  public:
   explicit NoteWriter(const CProtocolApp& app) : m_app(app) { m_text.SetGrowBy(512); }
-  NoteWriter& Text(long number) { return Add(m_app.GetText(number)); }
+  NoteWriter& Text(long number) { return Add(m_app.GetPlainText(number)); }
   NoteWriter& Add(const CString& text) {
     m_text.Append(text);
     return *this;

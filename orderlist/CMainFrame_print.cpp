@@ -131,7 +131,7 @@ CDynBuf CMainFrame::PrintScript(const CString& libraryVersion) const {
   script.Line(app.m_body_form.IsEmpty() ? CString() : "USE FORMULAR \"" + app.m_body_form + "\" BODY");
   script.Line(app.m_logo.IsEmpty() ? CString() : "VIEW FRAME FLOGO STATIC TIFF \"" + app.m_logo + "\"");
   script.Line("KILLAFTERPRINT");
-  for (const auto& label : kLabels) script.Frame(label.frame, app.GetText(label.text));
+  for (const auto& label : kLabels) script.Frame(label.frame, app.GetPlainText(label.text));
   if (showsPrices) {
     script.Frame("TSUM", app.GetText(kTotalLabel) + ShownCurrency());
     script.Frame("TSUMMWST", app.GetText(kGrossLabel));

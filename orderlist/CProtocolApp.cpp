@@ -387,6 +387,16 @@ void CProtocolApp::SaveUserSettings() {
 
 CString CProtocolApp::GetText(long number) const { return CString(m_texts.DdmGetText(number)); }
 
+CString CProtocolApp::GetPlainText(long number) const {
+  const CString text = GetText(number);
+  CString plain;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '&' && i + 1 < text.GetLength()) ++i;  // "&&" stands for one '&'
+    plain += text[i];
+  }
+  return plain;
+}
+
 int CProtocolApp::MessageBox(const char* text, UINT type, UINT) {
   m_msgbox_type = static_cast<int>(type);
   // The boxes are titled as the program is: from its texts once the frame has set them.

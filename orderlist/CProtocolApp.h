@@ -116,6 +116,9 @@ class CProtocolApp : public CWinApp {
 
   // The program text of a number (empty when there is none).
   CString GetText(long number) const;
+  // The same text where no mnemonic can show (captions, column titles,
+  // printed and mailed labels): a menu's text may be one of them too.
+  CString GetPlainText(long number) const;
   // Every question and message of the program goes through here.
   virtual int MessageBox(const char* text, UINT type = 0, UINT helpId = 0);
   // A program text filled with its arguments, logged, then shown (OK only).

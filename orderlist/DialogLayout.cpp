@@ -11,7 +11,7 @@ constexpr long kOkText = 1119, kCancelText = 680;
 }  // namespace
 
 void LabelDialog(CWnd& dialog, const CProtocolApp& app, long caption, std::initializer_list<DialogText> texts) {
-  dialog.SetWindowText(app.GetText(caption));
+  dialog.SetWindowText(app.GetPlainText(caption));
   dialog.SetDlgItemText(IDOK, app.GetText(kOkText));
   dialog.SetDlgItemText(IDCANCEL, app.GetText(kCancelText));
   for (const DialogText& text : texts) dialog.SetDlgItemText(text.id, app.GetText(text.text));

@@ -9,6 +9,9 @@
 #include "Main/PictureView.h"
 #include "Main/res/ScreenLayoutIds.h"
 #include "Main/tests/LinkFixture.h"
+#include "user/Dialogs.h"
+#include "user/MenuTracking.h"
+#include "user/Menus.h"
 
 namespace {
 
@@ -131,6 +134,36 @@ TEST_F(ShiftScrollViewTest, ContextCommandsActOnTheContextViewAtItsLastPoint) {
   EXPECT_EQ(ClipboardText(), "2\tRM-2\tDeckel\r\n");
   SendMessage(view->m_hWnd, WM_COMMAND, ID_CTX_COPY_FIELD, 0);
   EXPECT_EQ(ClipboardText(), "RM-2");
+}
+
+// Shift+F10 or the context-menu key ask without a point: the menu opens at
+// the current row, and its commands act on that row, wherever the pointer is.
+TEST_F(ShiftScrollViewTest, AContextMenuFromTheKeyboardOpensAtTheCurrentRow) {
+  auto key = [this](UINT code) { SendMessage(view->m_hWnd, WM_KEYDOWN, code, 1); };
+  view->SetFocus();
+  key(VK_DOWN);
+  key(VK_DOWN);
+  Send(WM_MOUSEMOVE, RowPoint(0, 1));
+  RECT opened{};
+  UINT branch = 0;
+  layer::SetModalHook([&](HWND popup) {
+    GetWindowRect(popup, &opened);
+    auto* tracker = layer::menus::MenuTracker::Current();
+    if (tracker != nullptr && !tracker->Levels().empty())
+      branch = GetMenuState(tracker->Levels().front().menu, ID_CTX_BRANCH, MF_BYCOMMAND);
+    EndMenu();
+  });
+  SendMessage(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(-1, -1));
+  layer::SetModalHook(nullptr);
+
+  CPoint row = RowPoint(1, 1);
+  view->ClientToScreen(&row);
+  EXPECT_NEAR(opened.top + GetSystemMetrics(SM_CYMENU) / 2, row.y, 10) << "the menu did not open at the current row";
+  EXPECT_GT(opened.left, 0);
+  EXPECT_TRUE(branch & MF_GRAYED) << "the current row leads nowhere, the row under the pointer does";
+  EXPECT_EQ(CShiftScrollView::ContextView(), view);
+  SendMessage(view->m_hWnd, WM_COMMAND, ID_CTX_COPY_ROW, 0);
+  EXPECT_EQ(ClipboardText(), "2\tRM-2\tDeckel\r\n");
 }
 
 // The table's context menu brings the order list up, as the picture's does.

@@ -3,6 +3,7 @@
 // the sizes dragged coming back from the user page file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "foundation/FileBytes.h"
 #include "win32/Files.h"
 #include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 using varno::testing::Buf;
 using varno::testing::LayoutStream;
@@ -282,6 +284,82 @@ TEST_F(SplitWndTest, APressBesideTheBarsOfOneSplitterReachesTheSplitterWithABarT
   Mouse(nested, WM_LBUTTONUP, nestedTo);
   EXPECT_NEAR(Current(1)[0], 198 - 80, 3);
 }
+
+// The catalogue's assembly pages: rows of a title, the parts beside the
+// notes and a foot, bars two pixels wide between the rows; the parts and the
+// notes share their borders without a bar. Every bar lies under the sunken
+// edges of the panes (and of the nested splitter) beside it; the pointer
+// there, moved and pressed as the screen delivers it, shows the sizing
+// cursor and drags the bar.
+struct AssemblyBarCase {
+  const char* name;
+  int frameSet;
+  int hit;     // the bar's hit code in its splitter
+  CSize drag;  // how far the pointer drags it
+  int pane;    // the pane that the drag makes larger by the drag's length
+};
+
+class SplitWndAssemblyBarTest : public SplitWndTest, public ::testing::WithParamInterface<AssemblyBarCase> {
+ protected:
+  // A point in the middle of a bar, on the screen.
+  CPoint OnBar(CSplitWnd& splitter, int hit) {
+    CRect client;
+    splitter.GetClientRect(&client);
+    const bool rowBar = hit < CSplitterWnd::hSplitterBar1;
+    std::vector<CPoint> run;
+    const int length = rowBar ? client.Height() : client.Width();
+    for (int along = 0; along < length; ++along) {
+      const CPoint point = rowBar ? CPoint(client.Width() / 2, along) : CPoint(along, client.Height() / 2);
+      if (splitter.HitTest(point) == hit) run.push_back(point);
+    }
+    EXPECT_FALSE(run.empty()) << "the splitter has no bar " << hit;
+    CPoint middle = run.empty() ? CPoint(0, 0) : run[run.size() / 2];
+    splitter.ClientToScreen(&middle);
+    return middle;
+  }
+  void Input(CPoint at, UINT message, WPARAM keys) {
+    layer::MouseInput(at, message, keys);
+    layer::PumpUntilIdle();
+  }
+};
+
+TEST_P(SplitWndAssemblyBarTest, ShowsTheSizingCursorAndFollowsThePointer) {
+  const AssemblyBarCase& c = GetParam();
+  ASSERT_TRUE(Show(LayoutStream()
+                       .Rows("60,*,30")
+                       .Tag(24, {2})
+                       .Frame("Kopf")
+                       .Columns("*,25%")
+                       .Tag(25, {1})
+                       .Frame("Teile")
+                       .Frame("Hinweis")
+                       .End()
+                       .Frame("Fuss")
+                       .End(),
+                   {"Kopf", "Teile", "Hinweis", "Fuss"}));
+  window->SetForegroundWindow();
+  const std::vector<int> before = Current(c.frameSet);
+  const CPoint bar = OnBar(Splitter(c.frameSet), c.hit);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  Input(bar + CPoint(-1, -1), WM_MOUSEMOVE, 0);
+  Input(bar, WM_MOUSEMOVE, 0);
+  const bool rowBar = c.hit < CSplitterWnd::hSplitterBar1;
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, rowBar ? IDC_SIZENS : IDC_SIZEWE)) << "no sizing cursor over the bar";
+  Input(bar, WM_LBUTTONDOWN, MK_LBUTTON);
+  EXPECT_EQ(GetCapture(), Splitter(c.frameSet).m_hWnd) << "the press did not reach the bar's splitter";
+  Input(bar + c.drag, WM_MOUSEMOVE, MK_LBUTTON);
+  Input(bar + c.drag, WM_LBUTTONUP, 0);
+  const std::vector<int> after = Current(c.frameSet);
+  const int length = std::abs(c.drag.cx + c.drag.cy);
+  EXPECT_NEAR(after[static_cast<size_t>(c.pane)], before[static_cast<size_t>(c.pane)] + length, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, SplitWndAssemblyBarTest,
+    ::testing::Values(AssemblyBarCase{"BelowTheTitle", 0, CSplitterWnd::vSplitterBar1, CSize(0, 40), 0},
+                      AssemblyBarCase{"AboveTheFoot", 0, CSplitterWnd::vSplitterBar1 + 1, CSize(0, -40), 2},
+                      AssemblyBarCase{"BetweenPartsAndNotes", 1, CSplitterWnd::hSplitterBar1, CSize(-60, 0), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplitWndTest, DraggedSizesComeBackFromTheUserPageFile) {
   layer::testing::TempFolder pages;

@@ -25,6 +25,7 @@
 #include "interfaces/QorDdm.h"
 #include "orderlist/OrderListTexts.h"
 #include "testing/TempFolder.h"
+#include "user/MenuInternal.h"
 #include "user/Menus.h"
 
 namespace {
@@ -138,6 +139,31 @@ TEST_F(InstallationTextsTest, EveryMenuEntryAndPromptHasItsText) {
       if (prompt.command == 0) continue;
       EXPECT_FALSE(prompt.text.IsEmpty()) << language << ": the prompt of " << prompt.command;
     }
+  });
+}
+
+// A person who works with the keyboard reaches every entry of the menu bar
+// and of each drop-down menu by its own key: each entry marks one, and no
+// two entries of one menu mark the same.
+TEST_F(InstallationTextsTest, EveryMenuEntryHasAKeyOfItsOwn) {
+  CDataMenu menu;
+  ASSERT_TRUE(menu.Build(theGlobals.m_menu_file));
+  InEveryLanguage([&](const std::string& language) {
+    menu.Retext();
+    std::function<void(HMENU, const std::string&)> walk = [&](HMENU drop, const std::string& title) {
+      std::map<char, std::string> taken;
+      for (int position = 0; position < GetMenuItemCount(drop); ++position) {
+        if (GetMenuState(drop, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) continue;
+        char text[256] = {};
+        GetMenuString(drop, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+        const char key = layer::menus::MnemonicOf(text);
+        EXPECT_NE(key, 0) << language << ", " << title << ": \"" << text << "\" marks no key";
+        if (key != 0 && !taken.emplace(key, text).second)
+          ADD_FAILURE() << language << ", " << title << ": \"" << taken[key] << "\" and \"" << text << "\" mark the same key";
+        if (HMENU sub = GetSubMenu(drop, position)) walk(sub, text);
+      }
+    };
+    walk(menu.Menu(), "the menu bar");
   });
 }
 

@@ -34,6 +34,19 @@ std::string Label(const std::string& text) {
   return label;
 }
 
+std::string Latin1(const std::string& utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0xC0 && i + 1 < utf8.size()) {
+      text += static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      text += utf8[i];
+    }
+  }
+  return text;
+}
+
 void Journey::SetUp() {
   desktop = std::make_unique<layer::testing::XDesktop>();
   if (!desktop->Running()) GTEST_SKIP() << "no desktop for the journey: " << desktop->Problem();
@@ -191,6 +204,13 @@ void Journey::SearchWhereUsed(const TopWindow& search, const std::string& text, 
   desktop->Key("ctrl+a");
   desktop->Type(text);
   ClickButton(search, ok);
+}
+
+void Journey::DoubleClickTitle(const TopWindow& window) {
+  const SeenWindow look = Look(window);
+  ASSERT_FALSE(look.Empty());
+  const SeenLine& frame = look.Lines().front();
+  desktop->DoubleClick((frame.place.left + frame.place.right) / 2, frame.place.top + 10);
 }
 
 void Journey::ExpectAllLabelled(const SeenWindow& look, const std::string& what) {

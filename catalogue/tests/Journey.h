@@ -25,6 +25,9 @@ const SeenLine* ControlWithId(const SeenWindow& look, long long id);
 // the mnemonic and without the shortcut after a tab.
 std::string Label(const std::string& text);
 
+// The Windows-1252 form of a text given in UTF-8 (titles are compared as the program holds them).
+std::string Latin1(const std::string& utf8);
+
 class Journey : public ::testing::Test {
  protected:
   // Starts the desktop and copies the installation; skips the journey when
@@ -78,6 +81,9 @@ class Journey : public ::testing::Test {
   // Types a search text into the field of the where-used program's search
   // dialog (over the last search it shows) and starts the search with a button.
   void SearchWhereUsed(const TopWindow& search, const std::string& text, const std::string& ok);
+
+  // Double-clicks a window's title bar (above its menu bar), which maximises it.
+  void DoubleClickTitle(const TopWindow& window);
 
   // Expects that a look shows no empty caption, label, menu item or column.
   void ExpectAllLabelled(const SeenWindow& look, const std::string& what);

@@ -121,19 +121,6 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     return box;
   }
 
-  // The Windows-1252 form of a title given in UTF-8 (titles are compared as the program holds them).
-  static std::string Latin1(const std::string& utf8) {
-    std::string text;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(utf8[i]);
-      if (byte >= 0xC0 && i + 1 < utf8.size()) {
-        text += static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-      } else {
-        text += utf8[i];
-      }
-    }
-    return text;
-  }
 
   // Whether the open menu shows the entry of a command checked; the menu is closed again.
   bool MenuEntryChecked(const TopWindow& window, const std::string& menu, long long command) {
@@ -163,14 +150,6 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
           return screen.rgb[at + 2] > screen.rgb[at] + 40;
         },
         std::chrono::seconds(5));
-  }
-
-  // The title bar of a window: above its menu bar, where a double click maximises it.
-  void DoubleClickTitle(const TopWindow& window) {
-    SeenWindow look = Look(window);
-    ASSERT_FALSE(look.Empty());
-    const SeenLine& frame = look.Lines().front();
-    desktop->DoubleClick((frame.place.left + frame.place.right) / 2, frame.place.top + 10);
   }
 };
 

@@ -156,6 +156,8 @@ TEST_F(ProgramStart, MenuSpeaksTheProgramLanguageFirstLinesOnly) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "EUR"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "DEM"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Mehrwertsteuer"), texts.end());
+  // The menu keeps a text's mnemonic, which the settings dialog's caption leaves out.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "&Einstellungen"), texts.end());
 }
 
 struct HiddenCase {

@@ -68,7 +68,7 @@ TEST_F(SettingsDialogs, BookingSettings) {
     Click(dialog, IDC_ASK_BEFORE_RAISE);
     SendMessage(dialog, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(caption, "Einstellungen");
+  EXPECT_EQ(caption, "Einstellungen") << "the menu's text, without its mnemonic";
   EXPECT_FALSE(raiseShown);
   EXPECT_TRUE(askShown);
   EXPECT_TRUE(askEnabledAtFirst);

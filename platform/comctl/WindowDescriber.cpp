@@ -249,6 +249,17 @@ void DrawnTextsOf(Description& out, HWND window, int depth, const RECT& place) {
   }
 }
 
+// A person sees the pointer's shape: over a bar that can be dragged, say.
+void CursorLine(Description& out, int depth) {
+  const CursorPicture* picture = CursorOf(GetCursor());
+  if (!picture) return;
+  const bool system = !picture->pixels && IS_INTRESOURCE(picture->systemId);
+  POINT at{};
+  GetCursorPos(&at);
+  out.Line("cursor", depth, "", "", system ? reinterpret_cast<UINT_PTR>(picture->systemId) : 0, "",
+           RECT{at.x, at.y, at.x + 1, at.y + 1}, "");
+}
+
 void DescribeTree(Description& out, HWND window, int depth) {
   std::string className = ClassOf(window);
   RECT place{};
@@ -269,6 +280,7 @@ void DescribeTree(Description& out, HWND window, int depth) {
   else if (className == TOOLBARCLASSNAME) ToolbarButtons(out, window, inner);
   else if (className == "#32768") OpenMenuItems(out, window, inner);
   if (!(GetWindowLong(window, GWL_STYLE) & WS_CHILD)) {
+    CursorLine(out, inner);
     if (HMENU bar = GetMenu(window)) {
       int highlighted = menus::MenuTracker::BarHighlight(window);
       MenuItems(out, bar, inner, menus::BarItemsOnScreen(window, bar), highlighted, 0);

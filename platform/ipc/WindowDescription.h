@@ -17,6 +17,9 @@
 //   part    a status bar pane
 //   tool    a toolbar button (id: its command)
 //   menu    an item of a window's menu bar or of an open menu (id: its command)
+//   cursor  the pointer's shape as the program last set it, with a top-level
+//           window (id: the system cursor's id, 0 for a program's own
+//           picture; rectangle: the pointer's point)
 // A line's depth is one more than the window it belongs to; a menu item's
 // nesting adds to it.
 // Flags are letters: v shown, e enabled, f focused, a active, c checked,

@@ -1,6 +1,7 @@
 #include "mfc/CFormView.h"
 
 #include "mfc/CCreateContext.h"
+#include "mfc/CFrameWnd.h"
 #include "mfc/CWinApp.h"
 #include "user/DialogInternal.h"
 #include "user/Dialogs.h"
@@ -72,5 +73,10 @@ BOOL CFormView::PreTranslateMessage(MSG* msg) {
   // Dialog keys act while the focus is in the form.
   HWND focus = ::GetFocus();
   if (focus != m_hWnd && !::IsChild(m_hWnd, focus)) return FALSE;
+  // The dialog manager takes every key it is shown: the frames around the
+  // form get their accelerators first.
+  for (CFrameWnd* frame = GetParentFrame(); frame != nullptr; frame = frame->GetParentFrame()) {
+    if (frame->PreTranslateMessage(msg)) return TRUE;
+  }
   return ::IsDialogMessage(m_hWnd, msg);
 }

@@ -94,6 +94,7 @@ int VirtualKey(const QKeyEvent& event) {
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Menu: return VK_APPS;
     case Qt::Key_Plus: return keypad ? VK_ADD : 0xBB;
     case Qt::Key_Minus: return keypad ? VK_SUBTRACT : 0xBD;
     case Qt::Key_Asterisk: return VK_MULTIPLY;

@@ -14,7 +14,7 @@
 namespace layer::testing {
 
 struct SeenLine {
-  std::string kind;  // window, text, item, column, row, part, tool, menu
+  std::string kind;  // window, text, item, column, row, part, tool, menu, cursor
   int depth = 0;
   std::string key;
   std::string className;

@@ -286,7 +286,15 @@ void XDesktop::Xdo(const std::vector<std::string>& arguments) const {
   RunProgram(command, {"DISPLAY=" + m_display});
 }
 
-void XDesktop::MoveTo(int x, int y) { Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+// Waiting for the pointer to arrive where it already is would wait for nothing
+// until xdotool gives up: a move to the point of the last one is no move.
+void XDesktop::MoveTo(int x, int y) {
+  if (m_pointerKnown && m_pointerX == x && m_pointerY == y) return;
+  Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+  m_pointerKnown = true;
+  m_pointerX = x;
+  m_pointerY = y;
+}
 
 void XDesktop::Click(int x, int y, const std::string& modifiers) {
   MoveTo(x, y);

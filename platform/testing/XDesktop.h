@@ -100,6 +100,9 @@ class XDesktop {
   std::string m_problem;
   pid_t m_server = -1;
   pid_t m_manager = -1;
+  // Where the last move left the pointer.
+  bool m_pointerKnown = false;
+  int m_pointerX = 0, m_pointerY = 0;
 };
 
 }  // namespace layer::testing

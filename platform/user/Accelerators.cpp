@@ -49,8 +49,11 @@ HACCEL AddTable(std::vector<ACCEL> entries) {
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
+// A system key comes with Alt when its context says so: F10, and keys that
+// reach a window without the focus, are system keys without it.
 bool Matches(const ACCEL& entry, const MSG& msg) {
-  bool alt = Held(VK_MENU) || msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR;
+  const bool systemKey = msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR;
+  bool alt = Held(VK_MENU) || (systemKey && (HIWORD(msg.lParam) & KF_ALTDOWN));
   if (entry.fVirt & FVIRTKEY) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     return entry.key == (msg.wParam & 0xFFFF) && Held(VK_SHIFT) == ((entry.fVirt & FSHIFT) != 0) &&

@@ -299,6 +299,9 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       // Alt or F10 pressed and let go alone opens the menu.
       if ((wParam == VK_MENU || wParam == VK_F10) && std::exchange(menuKey, 0) == wParam)
         SendMessage(layer::TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      // The context-menu key asks as it is let go, from the keyboard.
+      if (wParam == VK_APPS)
+        SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(-1, -1));
       return 0;
     case WM_SYSCHAR:
       if ((HIWORD(lParam) & KF_ALTDOWN) && wParam && wParam != VK_TAB && wParam != VK_ESCAPE && wParam != VK_RETURN)

@@ -209,8 +209,6 @@ InputOutcome ConvertMouse(const MSG& raw, bool remove, MSG* out) {
   return InputOutcome::kDeliver;
 }
 
-// Keys go to the window with the focus; without one, to the active window as
-// system keys; without either, nowhere.
 // The keys held as the program takes a key: the modifiers held with it, and
 // the key itself.
 void NoteHeldKeys(UINT message, int key, unsigned held) {
@@ -221,16 +219,24 @@ void NoteHeldKeys(UINT message, int key, unsigned held) {
   SetKeyDown(key, message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
 }
 
+void MakeSystemKey(UINT& message) {
+  if (message == WM_KEYDOWN) message = WM_SYSKEYDOWN;
+  else if (message == WM_KEYUP) message = WM_SYSKEYUP;
+}
+
+// Keys go to the window with the focus; without one, to the active window as
+// system keys; without either, nowhere. F10 is a system key wherever it goes:
+// it is the menu's key, which windows that handle their own keys pass on.
 InputOutcome ConvertKey(const MSG& raw, MSG* out) {
   UINT message = static_cast<UINT>((raw.wParam >> 16) & 0xFFFF);
   WPARAM key = raw.wParam & 0xFFFF;
   NoteHeldKeys(message, static_cast<int>(key), static_cast<unsigned>((static_cast<uint64_t>(raw.wParam) >> 32) & 0xFF));
+  if (key == VK_F10) MakeSystemKey(message);
   HWND target = GetFocus();
   if (!target) {
     target = GetActiveWindow();
     if (!target) return InputOutcome::kDrop;
-    if (message == WM_KEYDOWN) message = WM_SYSKEYDOWN;
-    else if (message == WM_KEYUP) message = WM_SYSKEYUP;
+    MakeSystemKey(message);
   }
   *out = MSG{target, message, key, raw.lParam, raw.time, raw.pt};
   return InputOutcome::kDeliver;

@@ -116,6 +116,28 @@ TEST(WindowDescriber, AWindowThatIsGoneDescribesAsNothing) {
   EXPECT_EQ(layer::ipc::DescribeOwnWindow(gone), "");
 }
 
+// The pointer's shape is what a person sees over a bar that drags: the
+// system's shapes by their ids, a program's own picture as 0.
+TEST(WindowDescriber, ThePointersShapeComesWithTheTopLevelWindow) {
+  TestParent parent;
+  HWND child = CreateWindowEx(0, "Static", "Kind", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent.handle, nullptr, nullptr, nullptr);
+  SetCursorPos(30, 40);
+  HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+  std::vector<Line> lines = Describe(parent.handle);
+  std::vector<const Line*> cursors;
+  for (const auto& line : lines)
+    if (line.Kind() == "cursor") cursors.push_back(&line);
+  ASSERT_EQ(cursors.size(), 1u) << "one pointer, with the top-level window only";
+  EXPECT_EQ(cursors[0]->fields[4], std::to_string(reinterpret_cast<UINT_PTR>(IDC_SIZEWE)));
+  EXPECT_EQ(cursors[0]->Left(), 30);
+  EXPECT_EQ(cursors[0]->Top(), 40);
+  SetCursor(LoadCursor(nullptr, IDC_SIZENS));
+  for (const auto& line : Describe(parent.handle))
+    if (line.Kind() == "cursor") EXPECT_EQ(line.fields[4], std::to_string(reinterpret_cast<UINT_PTR>(IDC_SIZENS)));
+  for (const auto& line : Describe(child)) EXPECT_NE(line.Kind(), "cursor");
+  SetCursor(before);
+}
+
 // The drawn texts follow the pixels: what covers a text takes it away, what
 // copies or scrolls it carries it along.
 TEST(WindowDescriber, DrawnTextsFollowWhatHappensToThePixels) {

@@ -12,6 +12,8 @@
 #include "mfc/CWinApp.h"
 #include "res/resource.h"
 #include "win32/MessageBox.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -183,14 +185,21 @@ class OrderForm : public CFormView {
   OrderForm() : CFormView(IDD_TESTFORM) {}
   CString m_name = "Muster";
   int m_count = 12;
+  int m_copies = 0;
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override {
     DDX_Text(exchange, IDC_FORM_NAME, m_name);
     DDX_Text(exchange, IDC_FORM_COUNT, m_count);
   }
+  afx_msg void OnCopy() { ++m_copies; }
+  DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(OrderForm, CFormView)
+
+BEGIN_MESSAGE_MAP(OrderForm, CFormView)
+  ON_COMMAND(ID_EDIT_COPY_TEST, OnCopy)
+END_MESSAGE_MAP()
 
 TEST(CFormView, AFormFromItsTemplateShowsItsData) {
   SingleDocumentProgram program(RUNTIME_CLASS(OrderForm));
@@ -211,6 +220,40 @@ TEST(CFormView, AFormFromItsTemplateShowsItsData) {
   AnsweredBoxes boxes(IDOK);
   EXPECT_FALSE(form->UpdateData(TRUE)) << "not a number";
   EXPECT_EQ(form->m_count, 34);
+}
+
+// Keys typed into a form's field go through the program's message loop as
+// they would on the screen.
+void TypeIntoProgram(CWinApp& app, int key, unsigned held) {
+  layer::KeyInput(WM_KEYDOWN, key, 1, layer::kHeldKnown | held);
+  layer::KeyInput(WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), layer::kHeldKnown | held);
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (app.PreTranslateMessage(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+// The dialog manager would take every key typed into the form: the frame's
+// accelerators must come first, while keys that are no accelerator still
+// move between the form's fields.
+TEST(CFormView, TheFramesAcceleratorsComeBeforeTheFormsDialogKeys) {
+  SingleDocumentProgram program(RUNTIME_CLASS(OrderForm));
+  program.app.OnFileNew();
+  auto* form = dynamic_cast<OrderForm*>(program.Frame()->GetActiveView());
+  ASSERT_NE(form, nullptr);
+  program.Frame()->SetForegroundWindow();
+  form->GetDlgItem(IDC_FORM_NAME)->SetFocus();
+  layer::PumpUntilIdle();
+
+  TypeIntoProgram(program.app, 'C', layer::kHeldControl);
+  EXPECT_EQ(form->m_copies, 1) << "Ctrl+C in the form's field did not reach the frame's accelerator";
+  EXPECT_EQ(::GetFocus(), form->GetDlgItem(IDC_FORM_NAME)->m_hWnd);
+
+  TypeIntoProgram(program.app, VK_TAB, 0);
+  EXPECT_EQ(::GetFocus(), form->GetDlgItem(IDC_FORM_COUNT)->m_hWnd) << "Tab no longer moves to the next field";
+  EXPECT_EQ(form->m_copies, 1);
 }
 
 TEST(CFormView, ResizeParentToFitMakesTheFrameShowTheWholeForm) {

@@ -245,6 +245,37 @@ TEST(Menus, AcceleratorTablesMadeAtRunTimeKeepTheUsableEntries) {
   EXPECT_EQ(CreateAcceleratorTable(entries, 0), nullptr);
 }
 
+// Alt belongs to an accelerator's keys as the key's context says, whatever
+// the message: F10 comes as a system key without Alt.
+struct SystemKeyCase {
+  const char* name;
+  UINT message;
+  WPARAM key;
+  LPARAM context;
+  WORD command;  // 0: none
+};
+
+class SystemKeyAccelerator : public ::testing::TestWithParam<SystemKeyCase> {};
+
+TEST_P(SystemKeyAccelerator, MatchesTheEntryOfItsAltState) {
+  const SystemKeyCase& c = GetParam();
+  ACCEL entries[] = {{FVIRTKEY, VK_F10, 10}, {FVIRTKEY | FALT, VK_F10, 11}, {FVIRTKEY | FALT, 'D', 12}};
+  HACCEL table = CreateAcceleratorTable(entries, 3);
+  OwnerWindow owner;
+  MSG key{owner.Handle(), c.message, c.key, c.context, 0, {}};
+  EXPECT_EQ(TranslateAccelerator(owner.Handle(), table, &key), c.command != 0 ? 1 : 0);
+  if (c.command != 0) EXPECT_EQ(owner.commands, (std::vector<Command>{{c.command, 1}}));
+  DestroyAcceleratorTable(table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, SystemKeyAccelerator,
+    ::testing::Values(SystemKeyCase{"F10Alone", WM_SYSKEYDOWN, VK_F10, 1, 10},
+                      SystemKeyCase{"AltF10", WM_SYSKEYDOWN, VK_F10, MAKELPARAM(1, KF_ALTDOWN), 11},
+                      SystemKeyCase{"AltLetter", WM_SYSKEYDOWN, 'D', MAKELPARAM(1, KF_ALTDOWN), 12},
+                      SystemKeyCase{"LetterWithoutAlt", WM_SYSKEYDOWN, 'D', 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Menus, TheSystemMenuTakesItemsAndSendsSystemCommands) {
   MenuOwner owner;
   HMENU system = GetSystemMenu(owner.Handle(), FALSE);

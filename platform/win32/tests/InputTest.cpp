@@ -273,6 +273,69 @@ TEST(Input, TheRightButtonAsksForAContextMenu) {
   EXPECT_EQ(menus[0].lParam, Packed(at));
 }
 
+// A context menu asked for from the keyboard comes without a point (-1, -1):
+// the window opens it at what has the focus. Shift+F10 asks as it goes down,
+// the context-menu key as it is let go.
+struct KeyboardMenuCase {
+  const char* name;
+  int key;
+  unsigned held;
+  UINT askedOn;  // the key message after which the window has been asked
+};
+
+class KeyboardContextMenu : public ::testing::TestWithParam<KeyboardMenuCase> {};
+
+TEST_P(KeyboardContextMenu, ComesToTheFocusWithoutAPointAndGoesOnToItsParent) {
+  const KeyboardMenuCase& c = GetParam();
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
+  HWND field = log.Create("field", WS_CHILD | WS_VISIBLE, frame, {10, 10, 110, 60}, 1);
+  SetFocus(field);
+  log.Pump();
+  const unsigned held = layer::kHeldKnown | c.held;
+  layer::KeyInput(WM_KEYDOWN, c.key, 1, held);
+  log.Clear();
+  log.Pump();
+  const std::size_t afterDown = log.Entries(WM_CONTEXTMENU).size();
+  layer::KeyInput(WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001), held);
+  log.Pump();
+  auto menus = log.Entries(WM_CONTEXTMENU);
+  ASSERT_EQ(menus.size(), 2u) << "the field's, then passed on to the frame";
+  EXPECT_EQ(afterDown, c.askedOn == WM_KEYUP ? 0u : 2u);
+  EXPECT_EQ(menus[0].window, field);
+  EXPECT_EQ(menus[1].window, frame);
+  EXPECT_EQ(menus[0].wParam, reinterpret_cast<WPARAM>(field));
+  EXPECT_EQ(menus[0].lParam, MAKELPARAM(-1, -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, KeyboardContextMenu,
+                         ::testing::Values(KeyboardMenuCase{"ShiftF10", VK_F10, layer::kHeldShift, WM_KEYDOWN},
+                                           KeyboardMenuCase{"ContextMenuKey", VK_APPS, 0, WM_KEYUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// F10 is the menu bar's key: it comes as a system key also to a window with
+// the focus, so that a window that takes its plain keys itself (a list, say)
+// still lets it through to the menu.
+TEST(Input, F10IsASystemKeyWhereverItGoes) {
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND field = log.Create("field", WS_CHILD | WS_VISIBLE, frame, {0, 0, 50, 20}, 1);
+  SetFocus(field);
+  log.Pump();
+  log.Clear();
+  layer::KeyInput(WM_KEYDOWN, VK_F10, 1, layer::kHeldKnown);
+  layer::KeyInput(WM_KEYUP, VK_F10, static_cast<LPARAM>(0xC0000001), layer::kHeldKnown);
+  log.Pump();
+  EXPECT_TRUE(log.Entries(WM_KEYDOWN).empty());
+  ASSERT_EQ(log.Entries(WM_SYSKEYDOWN).size(), 1u);
+  EXPECT_EQ(log.Entries(WM_SYSKEYDOWN)[0].window, field);
+  ASSERT_EQ(log.Entries(WM_SYSKEYUP).size(), 1u);
+  auto commands = log.Entries(WM_SYSCOMMAND);
+  ASSERT_EQ(commands.size(), 1u) << "F10 let go alone asks the frame for its menu";
+  EXPECT_EQ(commands[0].window, frame);
+  EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(SC_KEYMENU));
+}
+
 TEST(Input, KeysGoToTheFocusOrAsSystemKeysToTheActiveWindow) {
   MessageLog log;
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);

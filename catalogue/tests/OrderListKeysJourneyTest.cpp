@@ -1,0 +1,196 @@
+// The order list with the keyboard alone, in German and in English: shown
+// from the viewer's menu by its keys, its menus reached by Alt and a letter
+// and by F10, every key of its accelerator table doing its command, and no
+// menu marking one key twice.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Journey.h"
+#include "user/MenuInternal.h"
+
+// A namespace of its own: the journeys compile together, where their helpers' names would meet.
+namespace catalogue::testing::order_list_keys_journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kLineCount = 1159;
+
+// What a person types and reads in one program language (texts in UTF-8).
+struct Language {
+  const char* name;
+  const char* code;           // the viewer's program and data language
+  const char* viewerViewKeys;  // opens the viewer's View menu
+  const char* orderListKey;    // its entry that shows the order list
+  const char* title;
+  const char* fileMenuKeys;  // opens the order list's File menu
+  const char* newEntry;      // the File menu's first entry, as shown
+  const char* insertLine;    // the dialogs' captions
+  const char* quantity;      // the installation edits a line's quantity
+  const char* partsInfo;
+  const char* openOrder;
+};
+
+const Language kGerman{"German", "D", "alt+a", "b", "VARNO 4 Bestellliste", "alt+d", "&Neu",
+                       "Position einf\xC3\xBCgen", "Anzahl \xC3\xA4ndern", "Teile-Informationen",
+                       "Bestellung \xC3\xB6" "ffnen"};
+const Language kEnglish{"English", "GB", "alt+v", "o", "VARNO 4 order list", "alt+f", "&New",
+                        "Insert line", "Change quantity", "Parts information", "Open order"};
+
+// Every menu of a window's menu bar, the bar itself included, marks each of
+// its keys once; the bar marks one for every menu. The faults, one a line.
+std::string MenuKeyFaults(const SeenWindow& look) {
+  std::string faults;
+  std::vector<std::map<char, std::string>> taken;  // per depth, the menu being read
+  for (const auto& line : look.Lines()) {
+    if (line.kind != "menu" || line.Has('-')) continue;
+    const auto depth = static_cast<std::size_t>(line.depth);
+    taken.resize(depth + 1);  // a menu ends where its parent's next item begins
+    const char key = layer::menus::MnemonicOf(line.text);
+    if (key == 0) {
+      if (line.Has('p')) faults += "\"" + line.text + "\" marks no key\n";
+      continue;
+    }
+    auto [known, added] = taken[depth].emplace(key, line.text);
+    if (!added) faults += "\"" + known->second + "\" and \"" + line.text + "\" mark the same key\n";
+  }
+  return faults;
+}
+
+class OrderListKeysJourney : public Journey, public ::testing::WithParamInterface<Language> {
+ protected:
+  std::string ControlText(const TopWindow& window, long long id) const {
+    const SeenWindow look = Look(window);
+    const SeenLine* control = ControlWithId(look, id);
+    return control ? control->text : std::string();
+  }
+  bool LineCountBecomes(const TopWindow& orderList, const std::string& count) const {
+    return layer::testing::WaitUntil([&] { return ControlText(orderList, kLineCount) == count; });
+  }
+  // Keys typed while a closed dialog's window still has the keyboard are
+  // lost, as on any desktop: the next key waits until the order list is
+  // active with its keyboard in one of its windows.
+  void WaitForKeyboard(const TopWindow& orderList) const {
+    const SeenWindow look = WaitForLook(orderList, [](const SeenWindow& seen) {
+      if (seen.Empty() || !seen.Lines().front().Has('a')) return false;
+      for (const auto& line : seen.Lines())
+        if (line.kind == "window" && line.Has('f')) return true;
+      return false;
+    });
+    EXPECT_FALSE(look.Empty() || !look.Lines().front().Has('a')) << "the order list is not active again";
+  }
+  // A key that opens a dialog: the dialog, which Escape closes again.
+  void KeyOpensDialog(const TopWindow& orderList, const std::string& keys, const std::string& caption,
+                      const std::string& shows = "") {
+    WaitForKeyboard(orderList);
+    desktop->Key(keys);
+    TopWindow dialog = WaitForDialog(Latin1(caption), std::chrono::seconds(15));
+    ASSERT_NE(dialog.handle, nullptr) << keys << " did not open \"" << caption << "\"";
+    if (!shows.empty()) WaitForText(dialog, shows);
+    system->Screenshot(keys);
+    desktop->Key("Escape");
+    EXPECT_TRUE(WaitUntilGone(dialog)) << "Escape did not close \"" << caption << "\"";
+  }
+  // The open menu shows an entry: its look, after which Escape leaves the menus.
+  void ExpectOpenMenuShows(const std::string& entry, const std::string& how) {
+    const SeenWindow open = WaitForOpenMenu();
+    EXPECT_NE(open.Find("menu", entry), nullptr) << how << " did not open the File menu:\n" << open.Dump();
+    desktop->Key("Escape");
+    desktop->Key("Escape");
+  }
+};
+
+TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
+  const Language& language = GetParam();
+  TopWindow viewer = StartViewerInLanguage(language.code);
+  ASSERT_NE(viewer.handle, nullptr);
+  desktop->Key(language.viewerViewKeys);
+  WaitForOpenMenu();
+  desktop->Key(language.orderListKey);
+  TopWindow orderList = WaitForDialog(Latin1(language.title));
+  ASSERT_NE(orderList.handle, nullptr) << "the viewer's keys did not show the order list";
+  ASSERT_TRUE(LineCountBecomes(orderList, "0"));
+  EXPECT_EQ(MenuKeyFaults(Look(orderList)), "") << Look(orderList).Dump();
+
+  // Into the menus: Alt with a title's letter, and F10 then Down.
+  desktop->Key(language.fileMenuKeys);
+  ExpectOpenMenuShows(language.newEntry, language.fileMenuKeys);
+  desktop->Key("F10");
+  const SeenWindow bar = WaitForLook(orderList, [](const SeenWindow& seen) {
+    for (const auto& line : seen.Lines())
+      if (line.kind == "menu" && line.depth == 1 && line.Has('h')) return true;
+    return false;
+  });
+  const SeenLine* first = nullptr;
+  for (const auto& line : bar.Lines())
+    if (line.kind == "menu" && line.depth == 1 && first == nullptr) first = &line;
+  ASSERT_NE(first, nullptr) << bar.Dump();
+  EXPECT_TRUE(first->Has('h')) << "F10 did not enter the menu bar:\n" << bar.Dump();
+  desktop->Key("Down");
+  ExpectOpenMenuShows(language.newEntry, "F10");
+
+  // The accelerators, each doing its command.
+  desktop->Key("Insert");
+  TopWindow insert = WaitForDialog(Latin1(language.insertLine));
+  ASSERT_NE(insert.handle, nullptr) << "Insert did not open \"" << language.insertLine << "\"";
+  WaitForText(insert, "OK");
+  desktop->Type("RM-1001");
+  desktop->Key("Tab");
+  desktop->Type("2");
+  desktop->Key("Return");
+  EXPECT_TRUE(WaitUntilGone(insert));
+  EXPECT_TRUE(LineCountBecomes(orderList, "1")) << "the inserted line is missing";
+
+  const fs::path saved = fs::path(system->Folder()) / "protokoll" / "Standard.pro";
+  WaitForKeyboard(orderList);
+  desktop->Key("ctrl+s");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }))
+      << "Ctrl+S did not save the order";
+  desktop->Key("ctrl+n");
+  EXPECT_TRUE(LineCountBecomes(orderList, "0")) << "Ctrl+N did not start a new order";
+  desktop->Key("ctrl+o");
+  TopWindow open = WaitForDialog(Latin1(language.openOrder));
+  ASSERT_NE(open.handle, nullptr) << "Ctrl+O did not open \"" << language.openOrder << "\"";
+  WaitForText(open, "Standard");
+  desktop->Key("Down");
+  desktop->Key("Return");
+  EXPECT_TRUE(WaitUntilGone(open));
+  EXPECT_TRUE(LineCountBecomes(orderList, "1")) << "the saved order did not open";
+
+  WaitForKeyboard(orderList);
+  desktop->Key("Down");  // the order's first line becomes the chosen one
+  KeyOpensDialog(orderList, "Return", language.quantity, "RM-1001");
+  KeyOpensDialog(orderList, "F3", language.partsInfo, "RM-1001");
+
+  // Printing asks for the printer first (in the desktop's language); Escape gives it up.
+  WaitForKeyboard(orderList);
+  desktop->Key("ctrl+p");
+  TopWindow print = layer::testing::WaitForWindow(
+      [](const TopWindow& window) { return window.visible && (window.title == "Drucken" || window.title == "Print"); },
+      std::chrono::seconds(15));
+  ASSERT_NE(print.handle, nullptr) << "Ctrl+P did not start printing";
+  system->Screenshot("ctrl+p");
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(print));
+
+  // Delete asks first; Return answers with its first button, yes.
+  WaitForKeyboard(orderList);
+  desktop->Key("Delete");
+  TopWindow question = layer::testing::WaitForWindow(
+      [&](const TopWindow& window) {
+        return window.visible && window.className == "#32770" && window.title == Latin1(language.title);
+      },
+      std::chrono::seconds(15));
+  ASSERT_NE(question.handle, nullptr) << "Delete did not ask";
+  desktop->Key("Return");
+  EXPECT_TRUE(LineCountBecomes(orderList, "0")) << "Delete did not delete the chosen line";
+  system->Screenshot("done");
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderListKeysJourney, OrderListKeysJourney, ::testing::Values(kGerman, kEnglish),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace catalogue::testing::order_list_keys_journey
