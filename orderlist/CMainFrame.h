@@ -83,6 +83,7 @@ class CMainFrame : public CFrameWnd {
   void PrintOrder();
   // The order as the print script of the order forms.
   CDynBuf PrintScript(const CString& libraryVersion) const;
+  CString PrintedDate() const;
 
   // The order-line commands (244 to 246).
   void OnInsertLine();

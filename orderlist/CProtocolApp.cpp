@@ -397,6 +397,11 @@ CString CProtocolApp::GetPlainText(long number) const {
   return plain;
 }
 
+DateForm CProtocolApp::ProgramDateForm() const {
+  constexpr long kDateForm = 3258;
+  return DateForm(GetText(kDateForm));
+}
+
 int CProtocolApp::MessageBox(const char* text, UINT type, UINT) {
   m_msgbox_type = static_cast<int>(type);
   // The boxes are titled as the program is: from its texts once the frame has set them.
