@@ -16,7 +16,7 @@ inline constexpr long kMainFrame[] = {724,  1125, 1281, 2313, 2314, 52,   287,  
                                       2300, 2301, 2302, 2303, 2304, 2305, 2306, 2309, 2310, 2311, 2312, 3264,
                                       3266, 3268, 3270, 3272, 3273, 3274};
 // The order view: footer labels, line totals, questions and refusals.
-inline constexpr long kOrderView[] = {2254, 3261, 3262, 2241, 2127, 2216, 2217, 2243, 3254, 3255, 3259, 3260};
+inline constexpr long kOrderView[] = {2254, 3261, 3262, 2241, 2127, 2216, 2217, 2243, 3254, 3255, 3259, 3260, 3337};
 // Opening, saving and managing order files.
 inline constexpr long kOrderFiles[] = {1551, 2244, 3249, 3248, 478,  2758, 3322, 3323,
                                        3324, 52,   456,  616,  1075, 1430, 2218, 2219};
