@@ -170,6 +170,9 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   const fs::path unasked = Documents() / (title + ".pdf");
   ASSERT_TRUE(WaitForFile(unasked)) << system->ViewerErrors();
   Keep(unasked, "unasked");
+  // Nothing asked where the file goes: the status bar says where it went.
+  WaitForText(viewer, "Die Seite wurde als " + unasked.string() + " gespeichert");
+  system->Screenshot("unasked-status");
   ExpectPrinted(unasked, {"Rasenmaeher RM 46", "MOT", "RM-2001", "Motor 140 cm\xC2\xB3", "RM-2002",
                           "Z\xC3\xBCndkerze"});
 
