@@ -384,7 +384,9 @@ TEST_P(DamagedInstallationJourney, NamesWhatIsMissing) {
   ASSERT_NE(box.handle, nullptr) << system->ViewerErrors();
   const SeenWindow look = Look(box);
   ExpectAllLabelled(look, "the box");
-  if (removed != "protocol") EXPECT_NE(TextContaining(box, removed), "") << "the box does not name " << removed;
+  if (removed != "protocol") {
+    EXPECT_NE(TextContaining(box, removed), "") << "the box does not name " << removed;
+  }
   system->Screenshot("box");
   ClickButton(box, removed == "protocol" ? "Schlie\xC3\x9F" "en" : "OK");
   ASSERT_TRUE(WaitUntilGone(box));
@@ -402,7 +404,7 @@ TEST_P(DamagedInstallationJourney, NamesWhatIsMissing) {
   // Named once: nothing more comes up.
   system->Screenshot("after");
   for (const auto& window : layer::testing::TopWindows())
-    EXPECT_FALSE(window.visible && window.className == "#32770" && Look(window.handle).Shows(damage.said))
+    EXPECT_FALSE(window.visible && window.className == "#32770" && layer::testing::Look(window.handle).Shows(damage.said))
         << "the box came again: " << window.title;
 }
 
