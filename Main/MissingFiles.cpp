@@ -9,6 +9,7 @@
 #include "Main/ProgramTexts.h"
 #include "foundation/MessageFormat.h"
 #include "mfc/AfxMessageBox.h"
+#include "win32/Files.h"
 
 namespace {
 
@@ -38,8 +39,13 @@ void MissingFiles::Note(const CString& path, Kind kind) {
 }
 
 CString MissingFiles::Notice(const CString& path, Kind kind) {
-  if (kind == kMessages) return FormatMessageText(kNoMessages, {path, path});
-  return FormatMessageText(theGlobals.MessageText(ProgramText::kDataTextsMissing), {path});
+  // The path as the system writes a whole one, not as the installation's
+  // expression put it together.
+  char full[4 * MAX_PATH] = {};
+  const DWORD length = GetFullPathName(path, sizeof full, full, nullptr);
+  const CString shown = length > 0 && length < sizeof full ? CString(full) : path;
+  if (kind == kMessages) return FormatMessageText(kNoMessages, {shown, shown});
+  return FormatMessageText(theGlobals.MessageText(ProgramText::kDataTextsMissing), {shown});
 }
 
 void MissingFiles::NameNew() {

@@ -171,7 +171,7 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   ASSERT_TRUE(WaitForFile(unasked)) << system->ViewerErrors();
   Keep(unasked, "unasked");
   // Nothing asked where the file goes: the status bar says where it went.
-  WaitForText(viewer, "Die Seite wurde als " + unasked.string() + " gespeichert");
+  WaitForText(viewer, "Gedruckt in die Datei " + unasked.string());
   system->Screenshot("unasked-status");
   ExpectPrinted(unasked, {"Rasenmaeher RM 46", "MOT", "RM-2001", "Motor 140 cm\xC2\xB3", "RM-2002",
                           "Z\xC3\xBCndkerze"});

@@ -66,14 +66,27 @@ class SampleInstallationJourney : public Journey {
     layer::testing::WaitUntil([&] { return ControlText(orderList, kLineCount) != before; });
   }
 
-  // The box or dialog of a program that comes up, by a text it shows.
+  // Whether a look shows a text that contains a part.
+  static bool ShowsPart(const SeenWindow& look, const std::string& part) {
+    for (const auto& line : look.Lines())
+      if (line.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  // The box or dialog of a program that comes up, by a part of a text it shows.
   TopWindow WaitForBoxShowing(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     TopWindow box = layer::testing::WaitForWindow(
         [&](const TopWindow& window) {
-          return window.className == "#32770" && layer::testing::Look(window.handle).Shows(text);
+          return window.className == "#32770" && ShowsPart(layer::testing::Look(window.handle), text);
         },
         limit);
-    EXPECT_NE(box.handle, nullptr) << "no box shows \"" << text << "\"";
+    if (!box.handle) {
+      std::string shown;
+      for (const auto& window : layer::testing::TopWindows())
+        shown += "\n  " + window.className + " \"" + window.title + "\" " + (window.visible ? "shown:\n" : "hidden\n") +
+                 (window.visible ? layer::testing::Look(window.handle).Dump() : std::string());
+      ADD_FAILURE() << "no box shows \"" << text << "\"; the windows are:" << shown;
+    }
     return box;
   }
 
@@ -150,6 +163,7 @@ TEST_F(SampleInstallationJourney, TheViewersMenusAreEnabledAndLeadSomewhere) {
   for (const Lead& lead : leads) ExpectLeadsToADialog(viewer, lead);
   TopWindow orderList = ShowOrderList(viewer, "Ansicht", "Bestellliste", "VARNO 4 Bestellliste");
   EXPECT_NE(orderList.handle, nullptr) << "View - Order list shows nothing";
+  system->Screenshot("order-list");
   BackToViewer(viewer);
   ChooseMenu(viewer, {"Gehe zu", "Startseite"});
   WaitForText(viewer, "Geh\xC3\xA4use");
@@ -404,7 +418,7 @@ TEST_P(DamagedInstallationJourney, NamesWhatIsMissing) {
   // Named once: nothing more comes up.
   system->Screenshot("after");
   for (const auto& window : layer::testing::TopWindows())
-    EXPECT_FALSE(window.visible && window.className == "#32770" && layer::testing::Look(window.handle).Shows(damage.said))
+    EXPECT_FALSE(window.visible && window.className == "#32770" && ShowsPart(layer::testing::Look(window.handle), damage.said))
         << "the box came again: " << window.title;
 }
 
