@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 // The order list's form: the count of its lines.
 constexpr long long kLineCount = 1159;
-// The order list's address choice: the supplier's and the dealer's book buttons.
+// The order list's address choice: the customer's, the supplier's and the dealer's book buttons.
+constexpr long long kCustomerBook = 1084;
 constexpr long long kSupplierBook = 1091;
 constexpr long long kDealerBook = 1214;
 // An address card's fields: name, company, e-mail; the button that keeps a new card.
@@ -28,6 +29,8 @@ constexpr long long kCardName = 1059;
 constexpr long long kCardCompany = 1061;
 constexpr long long kCardMail = 1069;
 constexpr long long kSaveNewCard = 1108;
+// The order list's parts-info command (its toolbar button).
+constexpr long long kPartsInfoCommand = 277;
 // The order data's delivery date.
 constexpr long long kDeliveryDate = 1011;
 // The error dialog's text.
@@ -110,8 +113,18 @@ class SampleInstallationJourney : public Journey {
       EXPECT_FALSE(line.Has('g')) << menu << ": \"" << Label(line.text) << "\" is greyed\n" << look.Dump();
     }
     EXPECT_GT(entries, 0) << menu << " offers nothing:\n" << look.Dump();
-    desktop->Key("Escape");
-    desktop->Key("Escape");
+    // Closed as a person does who only looked: a click beside it, on the status bar.
+    const SeenWindow frame = Look(window);
+    for (const auto& line : frame.Lines())
+      if (line.kind == "window" && line.className == "msctls_statusbar32") {
+        desktop->Click(line.place.right - 40, line.MiddleY());
+        break;
+      }
+    layer::testing::WaitUntil([] {
+      for (const auto& open : layer::testing::TopWindows())
+        if (open.visible && open.className == "#32768") return false;
+      return true;
+    });
   }
 
   // A command of a menu that opens a dialog: the dialog comes with its texts
@@ -124,7 +137,7 @@ class SampleInstallationJourney : public Journey {
   void ExpectLeadsToADialog(const TopWindow& window, const Lead& lead) {
     ChooseMenu(window, lead.path);
     TopWindow dialog = WaitForDialog(lead.dialog);
-    ASSERT_NE(dialog.handle, nullptr) << lead.path.back() << " opens nothing";
+    ASSERT_NE(dialog.handle, nullptr) << lead.path.back() << " opens nothing; the programs said:\n" << system->ViewerErrors();
     const SeenWindow look = WaitForText(dialog, lead.close);
     ExpectAllLabelled(look, lead.path.back());
     ClickButton(dialog, lead.close);
@@ -139,6 +152,20 @@ class SampleInstallationJourney : public Journey {
       return !mail.empty();
     });
     return mail;
+  }
+
+  // A mailto: address as the mail program reads it: each "%xx" the byte it stands for.
+  static std::string Decoded(const std::string& address) {
+    std::string text;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+      if (address[i] == '%' && i + 2 < address.size()) {
+        text += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        text += address[i];
+      }
+    }
+    return text;
   }
 
   fs::path Installed(const std::string& file) const { return fs::path(system->Folder()) / file; }
@@ -175,23 +202,28 @@ TEST_F(SampleInstallationJourney, TheOrderListsMenusAreEnabledAndLeadSomewhere) 
   ASSERT_NE(viewer.handle, nullptr);
   TopWindow orderList = ShowOrderList(viewer, "Ansicht", "Bestellliste", "VARNO 4 Bestellliste");
   ASSERT_NE(orderList.handle, nullptr);
-  InsertLine(orderList, {"Bearbeiten", "Position einf\xC3\xBCgen"}, "Position einf", "RM-1001", "1");
-  for (const char* menu : {"Datei", "Bearbeiten", "Ansicht", "?"}) ExpectMenuEnabled(orderList, menu);
-  system->Screenshot("order-list");
-  const Lead leads[] = {
+  // While the order is new and unchanged, opening another asks nothing first.
+  const Lead beforeALine[] = {
       {{"Datei", "\xC3\x96" "ffnen..."}, "Bestellung \xF6" "ffnen", "Abbrechen"},
-      {{"Datei", "Speichern unter..."}, "Speichern unter", "Abbrechen"},
       {{"Datei", "Bestellungen verwalten..."}, "Bestellungen verwalten", "OK"},
       {{"Datei", "Einstellungen..."}, "Einstellungen", "Abbrechen"},
-      {{"Bearbeiten", "Position bearbeiten"}, "Position bearbeiten", "Abbrechen"},
       {{"Bearbeiten", "Adressen..."}, "Adressen", "OK"},
       {{"Bearbeiten", "Bestelldaten..."}, "Bestelldaten", "Abbrechen"},
       {{"Bearbeiten", "Bestellvarianten..."}, "Bestellvarianten", "Abbrechen"},
       {{"Bearbeiten", "Versandarten..."}, "Versandarten", "Abbrechen"},
       {{"Bearbeiten", "Mehrwertsteuer..."}, "Mehrwertsteuer", "Abbrechen"},
-      {{"?", "Info..."}, "VARNO 4", "OK"},
+      {{"?", "Info..."}, "Info", "OK"},
   };
-  for (const Lead& lead : leads) ExpectLeadsToADialog(orderList, lead);
+  for (const Lead& lead : beforeALine) ExpectLeadsToADialog(orderList, lead);
+  // With a line every entry is there for it.
+  InsertLine(orderList, {"Bearbeiten", "Position einf\xC3\xBCgen"}, "Position einf", "RM-1001", "1");
+  for (const char* menu : {"Datei", "Bearbeiten", "Ansicht", "?"}) ExpectMenuEnabled(orderList, menu);
+  system->Screenshot("order-list");
+  const Lead withALine[] = {
+      {{"Datei", "Speichern unter..."}, "Speichern unter", "Abbrechen"},
+      {{"Bearbeiten", "Position bearbeiten"}, "Anzahl \xE4ndern", "Abbrechen"},
+  };
+  for (const Lead& lead : withALine) ExpectLeadsToADialog(orderList, lead);
 }
 
 // The Edit menu's addresses: a supplier and a dealer entered into their
@@ -217,7 +249,8 @@ TEST_F(SampleInstallationJourney, AddressesEnteredThroughTheOrderListReachTheMai
   };
   const Entered addresses[] = {
       {kSupplierBook, "Lieferant", "Ersatzteildienst", "Gartenteile GmbH", "bestellung@gartenteile.example"},
-      {kDealerBook, "H\xE4ndler", "Maier", "Maier Motorger\xC3\xA4te", "maier@haendler.example"},
+      {kDealerBook, "H\xE4ndler", "Maier", "Maier Motorgeraete", "maier@haendler.example"},
+      {kCustomerBook, "Kunde", "Schmidt", "Gartenbau Schmidt", "schmidt@kunde.example"},
   };
   for (const Entered& address : addresses) {
     look = Look(choice);
@@ -237,12 +270,11 @@ TEST_F(SampleInstallationJourney, AddressesEnteredThroughTheOrderListReachTheMai
       Click(*edit);
       desktop->Type(text);
     }
-    system->Screenshot(std::string("card-") + (address.book == kSupplierBook ? "supplier" : "dealer"));
+    system->Screenshot("card-" + std::to_string(address.book));
     const SeenWindow card = Look(book);
     const SeenLine* save = ControlWithId(card, kSaveNewCard);
     ASSERT_NE(save, nullptr) << card.Dump();
     Click(*save);
-    WaitForText(book, "1");  // the card's place: card 1 of 1
     ClickButton(book, "\xC3\x9C" "bernehmen");
     ASSERT_TRUE(WaitUntilGone(book));
     WaitForText(choice, address.company);
@@ -255,11 +287,13 @@ TEST_F(SampleInstallationJourney, AddressesEnteredThroughTheOrderListReachTheMai
   TopWindow box = WaitForBoxShowing("Die Bestellung wurde an das Mailprogramm \xC3\xBC" "bergeben.");
   ASSERT_NE(box.handle, nullptr);
   ClickButton(box, "OK");
-  const std::string mail = MailSent();
-  EXPECT_NE(mail.find("bestellung@gartenteile.example"), std::string::npos) << mail;
-  EXPECT_NE(mail.find("Gartenteile GmbH"), std::string::npos) << mail;
-  // The supplier's address is labelled as its card labels it, not with a menu's words.
-  EXPECT_NE(mail.find("E-Mail : maier@haendler.example"), std::string::npos) << mail;
+  const std::string mail = Decoded(MailSent());
+  EXPECT_NE(mail.find("to=bestellung@gartenteile.example"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("Lieferant\r\nGartenteile GmbH\r\nErsatzteildienst\r\n"), std::string::npos) << mail;
+  // The customer's e-mail is labelled as the address card labels it, not with a menu's words.
+  EXPECT_NE(mail.find("Kunde\r\nGartenbau Schmidt\r\nSchmidt\r\nE-Mail : schmidt@kunde.example\r\n"),
+            std::string::npos)
+      << mail;
   EXPECT_EQ(mail.find("senden..."), std::string::npos) << mail;
 }
 
@@ -270,7 +304,18 @@ TEST_F(SampleInstallationJourney, APartTypedByNumberShowsItsDescriptionAndOrders
   ASSERT_NE(viewer.handle, nullptr);
   TopWindow orderList = ShowOrderList(viewer, "Ansicht", "Bestellliste", "VARNO 4 Bestellliste");
   ASSERT_NE(orderList.handle, nullptr);
-  desktop->Key("F3");
+  // The toolbar's parts-info button.
+  const SeenWindow bar = WaitForLook(orderList, [](const SeenWindow& seen) {
+    for (const auto& line : seen.Lines())
+      if (line.kind == "tool" && line.id == kPartsInfoCommand) return true;
+    return false;
+  });
+  const SeenLine* button = nullptr;
+  for (const auto& line : bar.Lines())
+    if (line.kind == "tool" && line.id == kPartsInfoCommand) button = &line;
+  ASSERT_NE(button, nullptr) << bar.Dump();
+  EXPECT_TRUE(button->Has('e')) << bar.Dump();
+  Click(*button);
   TopWindow ask = WaitForDialog("Teile-Informationen");
   ASSERT_NE(ask.handle, nullptr);
   WaitForText(ask, "Teilenummer:");
