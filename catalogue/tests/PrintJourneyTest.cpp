@@ -156,11 +156,7 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   if (!layer::testing::PdfFile::ToolsPresent()) GTEST_SKIP() << "poppler-utils missing";
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
-  SeenWindow look = WaitForText(viewer, "Motor");
-  const SeenLine* motor = look.Find("text", "Motor");
-  ASSERT_NE(motor, nullptr);
-  Click(*motor);
-  WaitForText(viewer, "RM-2001");
+  ASSERT_TRUE(OpenAssembly(viewer, "Motor", "RM-2001"));
   const std::string title = "Rasenmaeher RM 46 - Motor";
   ASSERT_NE(layer::testing::WaitForTitle(title).handle, nullptr);
 

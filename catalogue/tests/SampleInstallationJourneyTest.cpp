@@ -174,11 +174,7 @@ class SampleInstallationJourney : public Journey {
 TEST_F(SampleInstallationJourney, TheViewersMenusAreEnabledAndLeadSomewhere) {
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
-  SeenWindow look = WaitForText(viewer, "Motor");
-  const SeenLine* motor = look.Find("text", "Motor");
-  ASSERT_NE(motor, nullptr);
-  Click(*motor);
-  WaitForText(viewer, "RM-2001");
+  ASSERT_TRUE(OpenAssembly(viewer, "Motor", "RM-2001"));
   for (const char* menu : {"Datei", "Ansicht", "Gehe zu", "Suchen", "Sprache", "Hilfe"}) ExpectMenuEnabled(viewer, menu);
   const Lead leads[] = {
       {{"Datei", "Drucken"}, "Drucken", "Abbrechen"},
