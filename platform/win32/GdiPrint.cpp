@@ -111,7 +111,8 @@ int EndDoc(HDC dc) {
 }
 
 DWORD GetLastDocumentFile(LPSTR buffer, DWORD size) {
-  const std::string path = layer::SystemPath(layer::LastDocumentFile());
+  // A path that the system's characters cannot write is not told.
+  const std::string path = layer::SystemPath(layer::LastDocumentFile()).value_or("");
   if (buffer && size > 0) buffer[0] = '\0';
   if (path.empty()) return 0;
   if (!buffer || size <= path.size()) return static_cast<DWORD>(path.size() + 1);
