@@ -11,14 +11,17 @@
 #include "Main/CPrintDlg.h"
 #include "Main/CWV4Db.h"
 #include "Main/CWV4Globals.h"
+#include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
 #include "Main/ProgramTexts.h"
 #include "foundation/CDynBuf.h"
 #include "foundation/CIniClass.h"
+#include "foundation/MessageFormat.h"
 #include "interfaces/QorVod32.h"
 #include "mfc/AfxMessageBox.h"
 #include "mfc/CFile.h"
 #include "mfc/CFileException.h"
+#include "win32/GdiPrint.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ constexpr int ERR_LOGO_EXPRESSION = 506;
 constexpr LONG TEXT_JOB_FAILED = ProgramText::kPrintFailed;
 constexpr LONG TEXT_DATE = ProgramText::kPrintedDate;
 constexpr LONG TEXT_PAGE = ProgramText::kPrintedPage;
+constexpr LONG TEXT_PRINTED_TO = ProgramText::kPrintedTo;
 constexpr int kScriptNames = 1000;
 
 // The job's state at its end (printed, error, cancelled, stopped) and the
@@ -82,6 +86,28 @@ void WriteJobSettings(int mode) {
   }
 }
 
+// The file the last document went to, as the layer tells it; empty when it
+// went to a printer's queue.
+CString LastDocumentFile() {
+  char path[4 * MAX_PATH] = {};
+  const DWORD length = GetLastDocumentFile(path, sizeof path);
+  return length > 0 && length < sizeof path ? CString(path) : CString();
+}
+
+// What the last document was when the running job began: a job that writes a
+// file changes it.
+CString g_document_before_job;
+
+// A print without the printer's dialog to the PDF printer names no file to
+// the person: the status bar says where it went.
+void ShowWhereThePrintWent() {
+  const CString file = LastDocumentFile();
+  if (file.IsEmpty() || file == g_document_before_job) return;
+  g_document_before_job = file;
+  if (CMainFrame* frame = ViewerMainFrame())
+    frame->SetPaneText(0, FormatMessageText(theGlobals.MessageText(TEXT_PRINTED_TO), {file}));
+}
+
 void AllowPrinting() {
   if (CViewerApp* app = theGlobals.m_papp) {
     app->m_print_busy = FALSE;
@@ -93,6 +119,7 @@ void AllowPrinting() {
 BOOL StartJob(const CString& script) {
   CViewerApp* app = theGlobals.m_papp;
   HWND owner = app != nullptr ? app->GetMainWindow() : nullptr;
+  g_document_before_job = LastDocumentFile();
   const bool started = VOD_Init(0, owner, theGlobals.m_fpiinifile) != 0 && VOD_SetCallback(PrintJobCallback) != 0 &&
                        VOD_Print_Async(owner, script) != 0;
   if (started) return TRUE;
@@ -116,6 +143,7 @@ int PrintJobCallback(int code, const char* text) {
       break;
     default: break;
   }
+  if ((code & 0xFFFF) == kPrinted || (code & 0xFFFF) == kWindowClosed) ShowWhereThePrintWent();
   switch (code & 0xFFFF) {
     case kPrinted:
     case kJobError:

@@ -13,6 +13,7 @@
 #include "Main/PlainExpression.h"
 #include "Main/CWV4Logic.h"
 #include "Main/CWV4Var.h"
+#include "Main/MissingFiles.h"
 #include "Main/varno4.h"
 #include "interfaces/ProtocolCommands.h"
 #include "foundation/CIniClass.h"
@@ -227,7 +228,8 @@ int CViewerApp::LoadSystemConfig() {
       !EvalPlainText(value, g.m_message)) {
     return 0;
   }
-  g.m_msgdud.DdmTextOpen(g.m_message, g.m_prg_language, "D0", 0, 0);
+  if (!g.m_msgdud.DdmTextOpen(g.m_message, g.m_prg_language, "D0", 0, 0))
+    MissingFiles::Note(g.m_message, MissingFiles::kMessages);
   SetSystemText("MESSAGEFILE", g.m_message);
 
   CErrorTrace* node = ERROR_TRACE_PUSH();
@@ -258,8 +260,10 @@ int CViewerApp::LoadSystemConfig() {
   if (!keys.Expression("Extern", g.m_ext_file, 323, 0, 324)) return 0;
   if (!keys.Expression("Duden", g.m_duden, 325, 0, 326)) return 0;
   if (!keys.Expression("DudenCh", g.m_chduden, 454, 0, 455)) return 0;
-  g.m_datadud.DdmTextOpen(g.m_duden, g.m_language, "D0", 0, 0);
-  g.m_datachdud.DdmTextOpen(g.m_chduden, g.m_language, "D0", 0, 0);
+  if (!g.m_datadud.DdmTextOpen(g.m_duden, g.m_language, "D0", 0, 0))
+    MissingFiles::Note(g.m_duden, MissingFiles::kDataTexts);
+  if (!g.m_datachdud.DdmTextOpen(g.m_chduden, g.m_language, "D0", 0, 0))
+    MissingFiles::Note(g.m_chduden, MissingFiles::kDataTexts);
 
   if (!keys.Expression("Buttons", g.m_button_file, 330, 332, 331)) return 0;
   if (!keys.Expression("ButtonsPop", g.m_button_file_popup, 0, 0, 533)) return 0;

@@ -3,6 +3,7 @@
 #include "Main/CDynLog.h"
 #include "Main/CErrorDlg.h"
 #include "Main/CErrorTrace.h"
+#include "Main/MissingFiles.h"
 #include "Main/CWV4Db.h"
 #include "Main/CWV4Globals.h"
 #include "Main/CWV4Var.h"
@@ -33,7 +34,7 @@ void CloseDatabase(DdmDbLink* link) {
 void ReopenTexts(DdmTextTable& table, const CString& file, BOOL cacheData, BOOL cachePointers) {
   table.DdmTextClose();
   if (file.IsEmpty()) return;  // the project has no such dictionary
-  table.DdmTextOpen(file, theGlobals.m_language, "D0");
+  if (!table.DdmTextOpen(file, theGlobals.m_language, "D0")) MissingFiles::Note(file, MissingFiles::kDataTexts);
   if (cacheData) table.DdmDbCacheData();
   if (cachePointers) table.DdmDbCachePointers(0);
 }
@@ -226,6 +227,7 @@ BOOL CViewerApp::ShowKey(const char* keyText, WPARAM fromLink, bool mayFallBack)
     return fallBack();
   }
   if (projectChanged) AnnouncePartsMaster(*this);
+  MissingFiles::NameNew();
 
   CErrorTrace* own = ERROR_TRACE_PUSH();
   if (!ShowFace()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interfaces/ProtocolCommands.h"
+#include "interfaces/QorDdm.h"
 #include "mfc/CDocument.h"
 #include "orderlist/res/resource.h"
 #include "orderlist/CBookingSettingsDlg.h"
@@ -172,6 +173,17 @@ void CMainFrame::ShowForViewer() {
   ShowWindow(IsIconic() ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow();
   PostToViewer(PROTOCOL_CMD_SHOWN);
+  NameMissingPriceDatabase();
+}
+
+void CMainFrame::NameMissingPriceDatabase() {
+  constexpr long kPriceDatabaseMissing = 3337;
+  if (m_price_database_checked) return;
+  m_price_database_checked = true;
+  if (!m_app->KeepsPrices() || m_app->m_price_db.IsEmpty()) return;
+  DdmDatabase prices(0, 0, 0, 0);
+  if (prices.DdmDbOpen(m_app->m_price_db)) return;
+  m_app->ShowMessage(kPriceDatabaseMissing, {m_app->m_price_db});
 }
 
 void CMainFrame::HideForViewer() {

@@ -83,6 +83,7 @@ class CMainFrame : public CFrameWnd {
   void PrintOrder();
   // The order as the print script of the order forms.
   CDynBuf PrintScript(const CString& libraryVersion) const;
+  CString PrintedDate() const;
 
   // The order-line commands (244 to 246).
   void OnInsertLine();
@@ -159,6 +160,9 @@ class CMainFrame : public CFrameWnd {
   void LabelMessageBoxButtons(HWND box, int type) const;
   void ShowForViewer();
   void HideForViewer();
+  // Once a run, when the list is first shown: a price database that the
+  // settings name and that does not open, so that prices of 0 are explained.
+  void NameMissingPriceDatabase();
   void PostToViewer(int code);
   void HandOverParts(const CDynBuf& lines, int tag);
   bool TakeDictionaries(const CDynBuf& data);
@@ -186,6 +190,7 @@ class CMainFrame : public CFrameWnd {
   CProtocolView* m_view;
   int m_export_counter = 0;
   int m_calc_counter = 0;
+  bool m_price_database_checked = false;
 
   DECLARE_MESSAGE_MAP()
 };

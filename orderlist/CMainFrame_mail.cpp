@@ -4,6 +4,7 @@
 
 #include "mfc/CFile.h"
 #include "orderlist/CMainFrame.h"
+#include "orderlist/OrderAddresses.h"
 #include "orderlist/OrderHeader.h"
 #include "win32/Mapi.h"
 #include "win32/MessageBox.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr long kMailSubject = 2255;
 constexpr long kDealerTitle = 1619, kSupplierTitle = 1618, kCustomerTitle = 741, kDeliveryTitle = 2212;
-constexpr long kClerkLabel = 2202, kPhoneLabel = 2264, kFaxLabel = 1644, kMailLabel = 3271;
+constexpr long kClerkLabel = 2202;
 constexpr long kClosingLabel = 3328, kClosingText = 3327;
 constexpr long kMailSent = 3325, kMailFailed = 3326, kFileNotWritten = 3329, kFileNotMade = 3330;
 constexpr long kNoDealerMail = 3332, kNoSupplierMail = 3333, kNoSendFunction = 3334, kNoMailLibrary = 3335;
@@ -113,9 +114,11 @@ class NoteWriter {
     if (!address[kPostalCode].IsEmpty()) Add(address[kPostalCode]).Add(" ");
     Add(address[kTown]);
     if (!address[kTown].IsEmpty() || !address[kPostalCode].IsEmpty()) Break();
-    Labelled(kPhoneLabel, address[kPhone]);
-    Labelled(kFaxLabel, address[kFax]);
-    if (withMail) Labelled(kMailLabel, address[kMail]);
+    // Labelled as the address card labels its fields; the menu's text of the
+    // mail command would read as a command here.
+    Labelled(kAddressFieldTexts[kPhone], address[kPhone]);
+    Labelled(kAddressFieldTexts[kFax], address[kFax]);
+    if (withMail) Labelled(kAddressFieldTexts[kMail], address[kMail]);
   }
   CDynBuf& Buffer() { return m_text; }
 

@@ -14,6 +14,7 @@
 #include "orderlist/OrderHeader.h"
 #include "orderlist/res/resource.h"
 #include "user/Menus.h"
+#include "win32/Clock.h"
 #include "win32/Files.h"
 #include "win32/MessageBox.h"
 
@@ -121,6 +122,17 @@ CString CMainFrame::ShownCurrency() const {
   }
 }
 
+// Today in the program language's date form, the form in which the delivery
+// date beside it was typed; the printing library's own form (day first, with
+// dots) where the installation names none.
+CString CMainFrame::PrintedDate() const {
+  const DateForm form = m_app->ProgramDateForm();
+  if (!form.Valid()) return "%DATE1%";
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return form.Format(now.wDay, now.wMonth, now.wYear);
+}
+
 CDynBuf CMainFrame::PrintScript(const CString& libraryVersion) const {
   CProtocolApp& app = *m_app;
   const bool showsPrices = app.m_price_display == kPricesCurrency1 || app.m_price_display == kPricesCurrency2;
@@ -143,7 +155,7 @@ CDynBuf CMainFrame::PrintScript(const CString& libraryVersion) const {
   script.Frame("FBESTART", OneLine(header[kOrderVariant]));
   script.Frame("FVART", OneLine(header[kShippingMethod]));
   script.Frame("FTERMIN", OneLine(header[kDeliveryDate]));
-  script.Frame("FDATUM", "%DATE1%   %TIME%");
+  script.Frame("FDATUM", PrintedDate() + "   %TIME%");
   script.Frame("FPAGE", "%PP1%");
   script.Frame("FZWECK", OneLine(header[kOrderPurpose]));
   for (const auto& role : kAddressFrames) {

@@ -102,16 +102,22 @@ BOOL COrderDataDlg::OnInitDialog() {
   return TRUE;
 }
 
+// The date is typed in the program language's form, the one the printed
+// order shows, whatever the desktop's locale; only an installation that
+// names no form leaves the order to the locale. A refusal names the form.
 void COrderDataDlg::OnOK() {
   CString date;
   GetDlgItemText(IDC_DELIVERY_DATE, date);
-  const long refusal = CheckDeliveryDate(date, m_app.m_date_order, m_app.m_long_date_order);
+  const DateForm form = m_app.ProgramDateForm();
+  const CString order = form.Valid() ? form.LocaleOrder() : m_app.m_date_order;
+  const CString longOrder = form.Valid() ? CString() : m_app.m_long_date_order;
+  const long refusal = CheckDeliveryDate(date, order, longOrder);
   if (refusal == kUnknownDateOrder) {
-    m_app.ShowMessage(refusal, {1, m_app.m_date_order, m_app.m_long_date_order});
+    m_app.ShowMessage(refusal, {1, order, longOrder});
     return;
   }
   if (refusal) {
-    m_app.ShowMessage(refusal);
+    m_app.ShowMessage(refusal, {form.Valid() ? form.Text() : CString()});
     return;
   }
   CDialog::OnOK();

@@ -2,6 +2,7 @@
 #include "orderlist/CProtocolApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -366,7 +367,16 @@ BOOL CProtocolApp::CheckDataManagerVersion() {
 }
 
 void CProtocolApp::OpenTextTables() {
-  OpenTextTable(m_texts, m_message_file, m_prg_language);
+  // Without its texts the program has no words to say so in a box: it says
+  // so on standard error and in its log, in both languages.
+  if (!m_message_file.IsEmpty() && !m_texts.DdmTextOpen(m_message_file, m_prg_language, "D0", 0, 0)) {
+    const CString notice = FormatMessageText(
+        "protocol: Die Textdatei %s fehlt oder ist besch\xE4" "digt: die Bestellliste zeigt keine Men\xFC" "s und "
+        "Meldungen. / The text file %s is missing or damaged: the order list shows no menus and messages.",
+        {m_message_file, m_message_file});
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(notice));
+    Log(notice);
+  }
   OpenTextTable(m_data_texts, m_duden_file, m_data_language);
   OpenTextTable(m_data_key_texts, m_dudench_file, m_data_language);
 }
@@ -395,6 +405,11 @@ CString CProtocolApp::GetPlainText(long number) const {
     plain += text[i];
   }
   return plain;
+}
+
+DateForm CProtocolApp::ProgramDateForm() const {
+  constexpr long kDateForm = 3258;
+  return DateForm(GetText(kDateForm));
 }
 
 int CProtocolApp::MessageBox(const char* text, UINT type, UINT) {

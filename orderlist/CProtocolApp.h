@@ -21,6 +21,7 @@
 #include "mfc/CString.h"
 #include "mfc/CStringArray.h"
 #include "mfc/CWinApp.h"
+#include "orderlist/DateForm.h"
 #include "orderlist/VatRateTable.h"
 #include "win32/Types.h"
 #include "user/Menus.h"
@@ -119,6 +120,9 @@ class CProtocolApp : public CWinApp {
   // The same text where no mnemonic can show (captions, column titles,
   // printed and mailed labels): a menu's text may be one of them too.
   CString GetPlainText(long number) const;
+  // The form of a date in the program language (its program text): the form
+  // in which a delivery date is typed and in which the order prints its dates.
+  DateForm ProgramDateForm() const;
   // Every question and message of the program goes through here.
   virtual int MessageBox(const char* text, UINT type = 0, UINT helpId = 0);
   // A program text filled with its arguments, logged, then shown (OK only).

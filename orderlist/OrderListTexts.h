@@ -16,13 +16,13 @@ inline constexpr long kMainFrame[] = {724,  1125, 1281, 2313, 2314, 52,   287,  
                                       2300, 2301, 2302, 2303, 2304, 2305, 2306, 2309, 2310, 2311, 2312, 3264,
                                       3266, 3268, 3270, 3272, 3273, 3274};
 // The order view: footer labels, line totals, questions and refusals.
-inline constexpr long kOrderView[] = {2254, 3261, 3262, 2241, 2127, 2216, 2217, 2243, 3254, 3255, 3259, 3260};
+inline constexpr long kOrderView[] = {2254, 3261, 3262, 2241, 2127, 2216, 2217, 2243, 3254, 3255, 3259, 3260, 3337};
 // Opening, saving and managing order files.
 inline constexpr long kOrderFiles[] = {1551, 2244, 3249, 3248, 478,  2758, 3322, 3323,
                                        3324, 52,   456,  616,  1075, 1430, 2218, 2219};
 // The dialogs: lines, quantities, order data, settings, VAT, versions, about.
 inline constexpr long kDialogs[] = {2199, 2200, 2214, 2215, 2322, 3252, 140,  212,  2201, 2202, 2222, 2227, 3256,
-                                    3257, 1324, 2239, 2240, 332,  1218, 2228, 2229, 881,  3250, 3251, 728,  1518,
+                                    3257, 3258, 1324, 2239, 2240, 332,  1218, 2228, 2229, 881,  3250, 3251, 728,  1518,
                                     1582, 1583, 2210, 2204};
 // The address card index and the address choice.
 inline constexpr long kAddresses[] = {238,  2265, 2266, 2267, 2270, 2287, 3249, 3253, 2221, 2257, 444,

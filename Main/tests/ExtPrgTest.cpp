@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "Main/CWV4ExtPrg.h"
@@ -148,8 +149,10 @@ class ExtPrgRunTest : public varno::testing::ShellFixture {
                  // side use programs of their own.
                  "13:1:FOLDER+\"\\EXTPRG_ANSWER.EXE\",\"answer\"\r\n");
     list.Load((folder / "extern.txt").c_str());
-    // The program's folder becomes its working folder; the program is found
-    // beside the test program.
+    // The program's folder becomes its working folder; the program the list
+    // names in it is the test's helper, which lies beside the test program.
+    std::filesystem::create_symlink(std::filesystem::canonical("/proc/self/exe").parent_path() / "extprg_answer",
+                                    folder / "extprg_answer");
     vars().SetVar("FOLDER", VarValue::Text(folder.Path().c_str()), VAR_CHAR);
   }
   CString Text(const char* name) {

@@ -136,15 +136,15 @@ TEST_F(ReadKeyTest, KeyCommandReadsTheKeysStreamThroughTheCatalogue) {
     EXPECT_FALSE(theGlobals.m_IsPopup) << c.key;
   }
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said.find("teile2"), std::string::npos) << "the missing companion is no failure to tell:\n" << said;
-  // Opened on the first key and kept; the look-up is over. The sample parts
-  // master has no companion, which is no error.
+  EXPECT_EQ(said.find("teile2"), std::string::npos) << "the companion is no failure to tell:\n" << said;
+  // Opened on the first key and kept, the parts master with its companion;
+  // the look-up is over.
   ASSERT_NE(theGlobals.m_pdb->dbc, nullptr);
   EXPECT_EQ(theGlobals.m_pdb->max_lines, 0);
   ASSERT_NE(theGlobals.m_pstamm, nullptr);
   EXPECT_NE(theGlobals.m_pstamm->dbc, nullptr);
   ASSERT_NE(theGlobals.m_pstamm2, nullptr);
-  EXPECT_EQ(theGlobals.m_pstamm2->dbc, nullptr);
+  EXPECT_NE(theGlobals.m_pstamm2->dbc, nullptr);
   EXPECT_TRUE(dialog->shown.empty());
   EXPECT_TRUE(mediumAsked.empty());
   EXPECT_EQ(theGlobals.m_error_trace_newest, nullptr);
@@ -231,6 +231,18 @@ TEST_F(ReadKeyTest, CompanionOfThePartsMasterIsCutAtTheFileNamesFirstDot) {
   ASSERT_NE(g.m_pstamm2->dbc, nullptr);
   EXPECT_EQ(g.m_pstamm2->dbc->DdmDbFindKey("RM-1001"), 1);
   g.m_cache_stamm_pointer2 = FALSE;
+  EXPECT_TRUE(dialog->shown.empty());
+
+  // Not every catalogue has a companion: a parts master alone reads, and
+  // says nothing of the missing one.
+  g.m_teilestamm = CopyOf("teile.ddm", user / "alone/teile.ddm").c_str();
+  Forget(g.m_pstamm);
+  Forget(g.m_pstamm2);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(app().ReadKey("MOT"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.m_pstamm2->dbc, nullptr);
+  EXPECT_EQ(said.find("teile2"), std::string::npos) << said;
   EXPECT_TRUE(dialog->shown.empty());
 }
 

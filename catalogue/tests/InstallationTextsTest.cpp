@@ -20,6 +20,7 @@
 #include "Main/CErrorTrace.h"
 #include "Main/CWV4Globals.h"
 #include "Main/ProgramTexts.h"
+#include "Main/RaisedErrors.h"
 #include "Main/ToolbarButtons.h"
 #include "foundation/CIniClass.h"
 #include "interfaces/QorDdm.h"
@@ -114,6 +115,29 @@ TEST_F(InstallationTextsTest, TheViewerFindsEveryTextItAsksFor) {
   for (int i = 0; i < g.m_lang_prg_num; ++i) uses.push_back({g.m_lang_prg[i].text_number, "a program language"});
   for (int i = 0; i < g.m_lang_data_num; ++i) uses.push_back({g.m_lang_data[i].text_number, "a data language"});
   DdmTextTable messages(g.m_message);
+  EXPECT_EQ(Missing(messages, uses), "");
+}
+
+// Every error the viewer can report shows its message, not a bare code: the
+// message that the error table gives each raised code is in the message file.
+TEST_F(InstallationTextsTest, EveryErrorTheViewerRaisesHasItsMessage) {
+  std::vector<TextUse> uses;
+  auto add = [&](const auto& codes, const std::string& where) {
+    for (int code : codes)
+      uses.push_back({static_cast<long>(ErrorTextTable[static_cast<size_t>(code)]),
+                      "error " + std::to_string(code) + " of " + where});
+  };
+  add(RaisedError::kDescriptions, "the description files");
+  add(RaisedError::kFields, "the field reader");
+  add(RaisedError::kConditions, "the record conditions");
+  add(RaisedError::kAssignments, "the assignment lists");
+  add(RaisedError::kRules, "the rules");
+  add(RaisedError::kConfiguration, "the configuration");
+  add(RaisedError::kStartAndKeys, "the start and the keys");
+  add(RaisedError::kCommands, "the commands and buttons");
+  add(RaisedError::kFaces, "the faces and frames");
+  add(RaisedError::kPrinting, "printing");
+  DdmTextTable messages(theGlobals.m_message);
   EXPECT_EQ(Missing(messages, uses), "");
 }
 

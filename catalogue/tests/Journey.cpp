@@ -81,6 +81,14 @@ TopWindow Journey::StartViewerInLanguage(const std::string& code) {
   return StartViewer();
 }
 
+bool Journey::OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown) {
+  const SeenWindow start = WaitForText(viewer, assembly);
+  const SeenLine* name = start.Find("text", assembly);
+  if (!name) return false;
+  Click(*name);
+  return WaitForText(viewer, shown).Shows(shown);
+}
+
 void Journey::BackToViewer(const TopWindow& viewer) {
   const SeenWindow look = Look(viewer);
   const SeenLine* statusBar = nullptr;

@@ -74,6 +74,9 @@ class Journey : public ::testing::Test {
   // Starts the viewer in the program and data language a person chose before
   // ("D", "GB": the viewer's user settings).
   TopWindow StartViewerInLanguage(const std::string& code);
+  // Opens an assembly's page from the start page by a click on its name;
+  // whether the page shows a text of it (a part number, say).
+  bool OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown);
   // Goes back to the viewer, as a person does when another window came to
   // the front: a click on the viewer's status bar makes it active again.
   void BackToViewer(const TopWindow& viewer);

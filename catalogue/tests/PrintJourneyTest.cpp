@@ -156,11 +156,7 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   if (!layer::testing::PdfFile::ToolsPresent()) GTEST_SKIP() << "poppler-utils missing";
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
-  SeenWindow look = WaitForText(viewer, "Motor");
-  const SeenLine* motor = look.Find("text", "Motor");
-  ASSERT_NE(motor, nullptr);
-  Click(*motor);
-  WaitForText(viewer, "RM-2001");
+  ASSERT_TRUE(OpenAssembly(viewer, "Motor", "RM-2001"));
   const std::string title = "Rasenmaeher RM 46 - Motor";
   ASSERT_NE(layer::testing::WaitForTitle(title).handle, nullptr);
 
@@ -170,6 +166,9 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   const fs::path unasked = Documents() / (title + ".pdf");
   ASSERT_TRUE(WaitForFile(unasked)) << system->ViewerErrors();
   Keep(unasked, "unasked");
+  // Nothing asked where the file goes: the status bar says where it went.
+  WaitForText(viewer, "Gedruckt in die Datei " + unasked.string());
+  system->Screenshot("unasked-status");
   ExpectPrinted(unasked, {"Rasenmaeher RM 46", "MOT", "RM-2001", "Motor 140 cm\xC2\xB3", "RM-2002",
                           "Z\xC3\xBCndkerze"});
 

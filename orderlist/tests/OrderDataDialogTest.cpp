@@ -7,6 +7,7 @@
 
 #include "ProtocolFixture.h"
 #include "orderlist/COrderDataDlg.h"
+#include "orderlist/DateForm.h"
 #include "orderlist/OrderHeader.h"
 #include "orderlist/res/resource.h"
 #include "win32/UserWindows.h"
@@ -42,7 +43,54 @@ TEST(DeliveryDateOrder, TheLongOrderCountsWhenTheShortNamesNone) {
   EXPECT_EQ(COrderDataDlg::CheckDeliveryDate("2001-12-31", "1", "2"), 3257);
 }
 
+struct FormCase {
+  const char* name;
+  const char* text;
+  const char* localeOrder;  // "" for no order the locale knows
+  const char* christmas;    // 24 December 2026 in the form, "" for no form
+};
+
+class DateForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(DateForms, NameTheirOrderAndWriteDatesInIt) {
+  const DateForm form(GetParam().text);
+  EXPECT_EQ(form.Valid(), *GetParam().christmas != '\0');
+  EXPECT_STREQ(form.LocaleOrder(), GetParam().localeOrder);
+  EXPECT_STREQ(form.Format(24, 12, 2026), GetParam().christmas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DateForms,
+    ::testing::Values(FormCase{"GermanDayFirst", "TT.MM.JJJJ", "1", "24.12.2026"},
+                      FormCase{"BritishDayFirst", "DD/MM/YYYY", "1", "24/12/2026"},
+                      FormCase{"AmericanMonthFirst", "MM/DD/YYYY", "0", "12/24/2026"},
+                      FormCase{"YearFirst", "YYYY-MM-DD", "2", "2026-12-24"},
+                      FormCase{"ShortYearAndBareDay", "D.M.YY", "1", "24.12.26"},
+                      FormCase{"AnOrderNoLocaleNames", "YYYY-DD-MM", "", "2026-24-12"},
+                      FormCase{"TwoSeparators", "DD.MM/YYYY", "", ""}, FormCase{"NoYear", "DD.MM", "", ""},
+                      FormCase{"DayTwice", "DD.MM.DD", "", ""}, FormCase{"Empty", "", "", ""},
+                      FormCase{"TrailingText", "DD.MM.YYYY h", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class OrderDataDialog : public protocol_testing::ProtocolFrameTest {};
+
+// The English installation types dates day first, as its printed order shows
+// them, also on a desktop whose locale puts the month first; a refusal says
+// which form is wanted.
+TEST_F(OrderDataDialog, TheDeliveryDateIsTypedInTheProgramLanguagesForm) {
+  OpenFrame();
+  m_app->m_date_order = "0";
+  m_app->m_long_date_order = "0";
+  ASSERT_TRUE(m_app->m_texts.DdmTextSetLanguage("GB"));
+  Command(ID_ORDER_DATA, [&](HWND dialog) {
+    SetDlgItemText(dialog, IDC_DELIVERY_DATE, "12/20/2026");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SetDlgItemText(dialog, IDC_DELIVERY_DATE, "20/12/2026");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(m_boxes, std::vector<std::string>{"Not a date: enter it as DD/MM/YYYY"});
+  EXPECT_STREQ(m_app->m_header_texts[kDeliveryDate], "20/12/2026");
+}
 
 TEST_F(OrderDataDialog, TheHeaderIsTakenOnValidOk) {
   OpenFrame();

@@ -4,6 +4,7 @@
 // that cannot be made is reported and printing is enabled again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "orderlist/CMainFrame.h"
 #include "interfaces/QorVod32.h"
 #include "orderlist/OrderHeader.h"
+#include "win32/Clock.h"
 
 namespace {
 
@@ -72,6 +74,18 @@ TEST_F(PrintScript, TheWholeOrderWithPricesShown) {
       "2\r\nA1\r\nSchraube\r\n19,99\r\n\r\n\r\n39,98\r\nEND\r\n\r\n"
       "PRINT FRAME FSUM STATIC 39,98\r\nPRINT FRAME FSUMMWST STATIC 42,98\r\n\r\nPAGE\r\n";
   EXPECT_EQ(Script(), expected);
+}
+
+// The order prints today's date in the form its delivery date was typed in.
+TEST_F(PrintScript, TheDateIsPrintedInTheProgramLanguagesForm) {
+  Open(kPricesCurrency1);
+  ASSERT_TRUE(m_app->m_texts.DdmTextSetLanguage("GB"));
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char today[16] = {};
+  std::snprintf(today, sizeof today, "%02d/%02d/%04d", now.wDay, now.wMonth, now.wYear);
+  EXPECT_NE(Script().find(std::string("PRINT FRAME FDATUM STATIC ") + today + "   %TIME%\r\n"), std::string::npos)
+      << Script();
 }
 
 TEST_F(PrintScript, WithoutShownPricesThePriceTitleIsLeftOut) {

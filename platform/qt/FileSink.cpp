@@ -11,7 +11,7 @@ constexpr std::size_t kBufferBytes = 1 << 16;
 }
 
 FileSink::FileSink(const std::string& hostPath) {
-  m_descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  m_descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (m_descriptor < 0) m_error = errno;
   m_buffer.reserve(kBufferBytes);
   open(QIODevice::WriteOnly);

@@ -7,6 +7,7 @@
 #include "win32/Errors.h"
 #include "win32/GdiObjects.h"
 #include "win32/Mbstring.h"
+#include "win32/Paths.h"
 #include "win32/PrinterContext.h"
 
 namespace {
@@ -107,6 +108,16 @@ int EndPage(HDC dc) {
 int EndDoc(HDC dc) {
   auto printer = PrinterOf(dc);
   return printer ? printer->EndDocument(dc) : SP_ERROR;
+}
+
+DWORD GetLastDocumentFile(LPSTR buffer, DWORD size) {
+  // A path that the system's characters cannot write is not told.
+  const std::string path = layer::SystemPath(layer::LastDocumentFile()).value_or("");
+  if (buffer && size > 0) buffer[0] = '\0';
+  if (path.empty()) return 0;
+  if (!buffer || size <= path.size()) return static_cast<DWORD>(path.size() + 1);
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
 }
 
 int AbortDoc(HDC dc) {

@@ -123,6 +123,13 @@ int EndPage(HDC dc);
 // The procedure the spooler calls while pages are written; returning FALSE
 // abandons the document.
 int SetAbortProc(HDC dc, ABORTPROC procedure);
+// The layer's own: the file that the calling process's last finished
+// document went to (a file the caller named, or the PDF printer's file, which
+// a print without a dialog names unasked), so that the person can be told
+// where it is. Copies the path with its NUL and returns its length; returns
+// the size needed when the buffer is too small, and 0 (an empty buffer) when
+// the last document went to a printer's queue or none has finished.
+DWORD GetLastDocumentFile(LPSTR buffer, DWORD size);
 int Escape(HDC dc, int escape, int inputSize, LPCSTR input, LPVOID output);
 int ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output);
 

@@ -1,11 +1,13 @@
 #include "win32/PrinterContext.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <utility>
 
 #include "win32/Codepage.h"
@@ -19,6 +21,20 @@ namespace layer {
 namespace {
 
 std::atomic<int> lastJob{0};
+
+struct FinishedDocument {
+  std::mutex lock;
+  std::string file;
+};
+FinishedDocument& LastFinished() {
+  static auto* finished = new FinishedDocument;
+  return *finished;
+}
+void NoteFinished(const std::string& file) {
+  FinishedDocument& finished = LastFinished();
+  std::lock_guard<std::mutex> hold(finished.lock);
+  finished.file = file;
+}
 
 PresenterSlot<PrintToFilePresenter>& FilePresenters() {
   static auto* slot = new PresenterSlot<PrintToFilePresenter>;
@@ -40,16 +56,24 @@ std::string FileNameFor(const std::string& documentName) {
 }
 
 // Makes an empty file beside the destination (or in the temporary folder
-// for a queue) that the document is written into until it is complete.
+// for a queue) that the document is written into until it is complete. It
+// is made as the user's files are, so that the finished document, which
+// takes its place, is as readable as the user's umask says.
 std::string NewPartialFile(const std::string& destination) {
   std::filesystem::path folder =
       destination.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(destination).parent_path();
   std::string name = destination.empty() ? "varno-job" : "." + std::filesystem::path(destination).filename().string();
-  std::string pattern = (folder / (name + ".XXXXXX")).string();
-  int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) return "";
-  close(descriptor);
-  return pattern;
+  static std::atomic<unsigned> made{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = (folder / (name + "." + std::to_string(getpid()) + "-" + std::to_string(++made))).string();
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      close(descriptor);
+      return path;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
 }
 
 bool IsFilePort(const std::string& port) {
@@ -71,6 +95,12 @@ std::string FreeDocumentPath(const std::string& folder, const std::string& docum
   std::string path = folder + "/" + base + extension;
   for (int copy = 2; std::filesystem::exists(path); ++copy) path = folder + "/" + base + " (" + std::to_string(copy) + ")" + extension;
   return path;
+}
+
+std::string LastDocumentFile() {
+  FinishedDocument& finished = LastFinished();
+  std::lock_guard<std::mutex> hold(finished.lock);
+  return finished.file;
 }
 
 PrinterContext::PrinterContext(PrinterDescription printer, const DEVMODE& mode, std::string port, bool informationOnly)
@@ -187,6 +217,7 @@ int PrinterContext::EndDocument(HDC dc) {
   if (!m_destination.empty()) {
     std::filesystem::rename(m_partialFile, m_destination, failed);
     if (failed) return Abandon(SP_ERROR);
+    NoteFinished(m_destination);
   } else {
     JobSettings settings{m_title, m_mode.dmCopies, m_mode.dmCollate == DMCOLLATE_TRUE, PaperOf(m_mode), m_mode.dmOrientation};
     std::string reason;
@@ -197,6 +228,7 @@ int PrinterContext::EndDocument(HDC dc) {
       return Abandon(SP_ERROR);
     }
     std::filesystem::remove(m_partialFile, failed);
+    NoteFinished("");
   }
   m_partialFile.clear();
   m_state = State::Idle;

@@ -89,4 +89,8 @@ void SetPrintToFileWindowing(PrintToFilePresenter windowing);
 // taken: "name.pdf", "name (2).pdf" ...
 std::string FreeDocumentPath(const std::string& folder, const std::string& documentName, const std::string& extension);
 
+// The host path of the file that this process's last finished document went
+// to; empty when it went to a printer's queue, or none has finished yet.
+std::string LastDocumentFile();
+
 }  // namespace layer

@@ -340,6 +340,11 @@ bool IsProgramFile(const std::string& host) {
   return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0;
 }
 
+bool IsFolder(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string OwnProgramFolder() {
   char path[4096];
   ssize_t got = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -394,8 +399,13 @@ std::string ResolveProgram(const std::string& systemName) {
   std::string file = cut == std::string::npos ? host : host.substr(cut + 1);
   std::vector<std::string> names{file};
   if (HasProgramSuffix(file)) names.insert(names.begin(), file.substr(0, file.size() - 4));
-  if (!folder.empty())
+  if (!folder.empty()) {
     if (std::string found = ProgramInFolder(folder, names); !found.empty()) return found;
+    // A folder that is here is the one the caller meant: a program missing
+    // from it is missing, not found elsewhere under its name. Only a folder
+    // that means nothing here (another machine's drive) leads on to ours.
+    if (IsFolder(folder)) return "";
+  }
   if (std::string found = ProgramInFolder(OwnProgramFolder(), names); !found.empty()) return found;
   if (folder.empty())
     for (const std::string& name : names)

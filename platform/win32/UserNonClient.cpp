@@ -7,6 +7,7 @@
 
 #include "win32/Gdi.h"
 #include "win32/ScreenBackend.h"
+#include "win32/SystemParameters.h"
 #include "win32/Theme.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMenuBar.h"
@@ -161,6 +162,33 @@ void DrawPlainCaption(Surface& surface, const CaptionLook& look) {
   }
 }
 
+// The title on the plain caption, in the desktop's caption font and text
+// colour, between the system menu and the buttons; a window whose caption
+// the theme cannot draw (one of another thread) still says what it is.
+void DrawPlainTitle(Window& window, const CaptionLook& look) {
+  if (look.title.empty()) return;
+  RECT label = look.bar;
+  if (!IsRectEmpty(&look.systemMenu)) label.left = look.systemMenu.right;
+  for (const RECT* button : {&look.minimize, &look.maximize, &look.close})
+    if (!IsRectEmpty(button)) label.right = std::min(label.right, button->left);
+  label.left += 3;
+  label.right -= 3;
+  if (label.right <= label.left) return;
+  NONCLIENTMETRICS metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+  HDC dc = GetWindowDC(window.handle);
+  if (!dc) return;
+  HFONT font = CreateFontIndirect(look.small ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+  HGDIOBJ before = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(look.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  DrawText(dc, look.title.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SelectObject(dc, before);
+  DeleteObject(font);
+  ReleaseDC(window.handle, dc);
+}
+
 void DrawCaption(Window& window, const NonClientLayout& layout) {
   if (IsRectEmpty(&layout.caption)) return;
   CaptionLook look;
@@ -180,7 +208,10 @@ void DrawCaption(Window& window, const NonClientLayout& layout) {
   window.canvas.Fill(RECT{layout.caption.left, layout.caption.bottom, layout.caption.right, layout.caption.bottom + 1},
                      Color(COLOR_3DFACE));
   ThemePainter* painter = CurrentThemePainter();
-  if (!painter || !painter->DrawCaption(window.canvas, look)) DrawPlainCaption(window.canvas, look);
+  if (!painter || !painter->DrawCaption(window.canvas, look)) {
+    DrawPlainCaption(window.canvas, look);
+    DrawPlainTitle(window, look);
+  }
 }
 
 void DrawMenuBar(Window& window, const NonClientLayout& layout) {

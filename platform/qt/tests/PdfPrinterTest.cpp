@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -297,6 +298,31 @@ TEST_F(PdfPrinter, WithoutAnOutputFileThePdfGoesToThePrintersFolderUnderTheDocum
   }
   EXPECT_TRUE(std::filesystem::exists(sandbox.PdfFolder() + "/VOD_ C__print_~vod0001.vod.pdf"));
   EXPECT_TRUE(std::filesystem::exists(sandbox.PdfFolder() + "/VOD_ C__print_~vod0001.vod (2).pdf"));
+  // The program can tell the person where the unasked file went.
+  const std::string second = sandbox.PdfFolder() + "/VOD_ C__print_~vod0001.vod (2).pdf";
+  char where[1024] = {};
+  EXPECT_EQ(GetLastDocumentFile(where, sizeof where), second.size());
+  EXPECT_EQ(std::string(where), second);
+  EXPECT_EQ(GetLastDocumentFile(where, 4), second.size() + 1) << "the size needed, with the NUL";
+}
+
+// A printed file is one the person keeps: who may read it is the person's
+// umask's to say, as for any file they make.
+TEST_F(PdfPrinter, APrintedFileIsAsReadableAsTheUmaskSays) {
+  for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+    const std::string name = "mask" + std::to_string(mask) + ".pdf";
+    DOCINFO info{sizeof(DOCINFO), "Umask", nullptr, nullptr, 0};
+    const std::string output = Output(name);
+    info.lpszOutput = output.c_str();
+    const mode_t before = umask(mask);
+    HDC dc = Printer();
+    const bool printed = StartDoc(dc, &info) > 0 && StartPage(dc) > 0 && EndDoc(dc) > 0;
+    DeleteDC(dc);
+    umask(before);
+    ASSERT_TRUE(printed) << name;
+    const auto permissions = std::filesystem::status(output).permissions();
+    EXPECT_EQ(static_cast<mode_t>(permissions) & 0777, 0666 & ~mask) << name;
+  }
 }
 
 TEST_F(PdfPrinter, PrinterEscapesTellThePaperAndTheOffset) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -128,4 +129,21 @@ TEST(Files, MoveReplacesOnlyWhenAsked) {
   EXPECT_TRUE(DeleteFile((dir / "b").c_str()));
   EXPECT_FALSE(DeleteFile((dir / "b").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A file a program makes for the person (settings, orders, exports) is as
+// readable as the person's umask says, as any file they make.
+TEST(Files, AMadeFileIsAsReadableAsTheUmaskSays) {
+  TempFolder dir;
+  for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+    const std::string name = dir / ("mask" + std::to_string(mask) + ".ini");
+    const mode_t before = umask(mask);
+    HANDLE file = Open(name, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    umask(before);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    struct stat status {};
+    ASSERT_EQ(stat(name.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << name;
+  }
 }

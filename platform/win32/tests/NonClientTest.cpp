@@ -10,6 +10,7 @@
 
 #include "MessageLog.h"
 #include "win32/Gdi.h"
+#include "win32/Theme.h"
 #include "win32/UserMenuBar.h"
 #include "win32/UserWindows.h"
 
@@ -279,4 +280,35 @@ TEST(NonClient, FrameAndCaptionAreDrawnAndFollowActivation) {
   EXPECT_EQ(GetPixel(dc, 150, kFrame + 3), active);
   ReleaseDC(first, dc);
   DestroyWindow(second);
+}
+
+// A caption that the desktop's theme does not draw (it declines, as the
+// desktop's does for a window of another thread) still shows the title.
+TEST(NonClient, ThePlainCaptionShowsTheTitle) {
+  struct DecliningTheme : layer::ThemePainter {
+    bool DrawCaption(layer::Surface&, const layer::CaptionLook&) override { return false; }
+  } declining;
+  layer::ThemePainter* before = layer::CurrentThemePainter();
+  layer::InstallThemePainter(&declining);
+  MessageLog log;
+  HWND titled = log.Create("titled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+  HWND untitled = log.Create("untitled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 300, 300, 500});
+  SetWindowText(titled, "Teile-Informationen");
+  SetWindowText(untitled, "");
+  log.Pump();
+  // Pixels of the caption's middle that are not the bar's colour: the title's.
+  auto written = [](HWND window) {
+    HDC dc = GetWindowDC(window);
+    const COLORREF bar = GetPixel(dc, 200, kFrame + 1);
+    int count = 0;
+    for (int x = 30; x < 180; ++x)
+      for (int y = kFrame + 2; y < kFrame + kCaption - 2; ++y) count += GetPixel(dc, x, y) != bar;
+    ReleaseDC(window, dc);
+    return count;
+  };
+  EXPECT_GT(written(titled), 40);
+  EXPECT_EQ(written(untitled), 0);
+  DestroyWindow(titled);
+  DestroyWindow(untitled);
+  layer::InstallThemePainter(before);
 }

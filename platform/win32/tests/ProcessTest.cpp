@@ -202,6 +202,19 @@ TEST(Processes, StartFailuresAreReported) {
   }
 }
 
+// A folder that is here is the only place the program is looked for; a folder
+// of another machine's drive leads to the caller's own folder (kChild above).
+TEST(Processes, AProgramMissingFromAFolderThatIsHereIsNotTakenFromElsewhere) {
+  TempFolder dir;
+  const std::string inFolder = dir / "LAYER_PROCESS_CHILD.EXE";
+  for (const std::string& line : {"\"" + inFolder + "\" x", std::string(" x")}) {
+    Started child;
+    Start(child, line, line[0] == ' ' ? inFolder.c_str() : nullptr);
+    EXPECT_FALSE(child.ok) << line;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << line;
+  }
+}
+
 TEST(Processes, ExitCodesWaitsAndStillActive) {
   struct Case {
     const char* code;
