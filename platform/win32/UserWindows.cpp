@@ -539,6 +539,8 @@ LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value) {
     case GWL_USERDATA:
       old = window->userData;
       window->userData = value;
+      // Other programs find a window by its user data: they learn it at once.
+      layer::NotifyHost(handle);
       return old;
     case GWL_ID:
       old = static_cast<LONG_PTR>(window->id);
