@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -139,6 +141,36 @@ TEST_F(InstallationTextsTest, EveryErrorTheViewerRaisesHasItsMessage) {
   add(RaisedError::kPrinting, "printing");
   DdmTextTable messages(theGlobals.m_message);
   EXPECT_EQ(Missing(messages, uses), "");
+}
+
+// The list of raised codes keeps up with the viewer's sources: every code a
+// unit names as ERR_... is on it, so a new one cannot go without its message.
+TEST_F(InstallationTextsTest, EveryNamedErrorCodeOfTheViewerIsListedAsRaised) {
+  std::set<int> listed;
+  auto list = [&](const auto& codes) { listed.insert(std::begin(codes), std::end(codes)); };
+  list(RaisedError::kDescriptions);
+  list(RaisedError::kFields);
+  list(RaisedError::kConditions);
+  list(RaisedError::kAssignments);
+  list(RaisedError::kRules);
+  list(RaisedError::kConfiguration);
+  list(RaisedError::kStartAndKeys);
+  list(RaisedError::kCommands);
+  list(RaisedError::kFaces);
+  list(RaisedError::kPrinting);
+  const std::regex named(R"(\b(ERR_[A-Z0-9_]+)\s*=\s*([0-9]+))");
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VARNO_VIEWER_SOURCES)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".cpp" && extension != ".h") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator match(text.begin(), text.end(), named), end; match != end; ++match, ++seen)
+      EXPECT_TRUE(listed.count(std::stoi((*match)[2].str())))
+          << (*match)[1].str() << " (" << (*match)[2].str() << ") of " << entry.path().filename().string()
+          << " is not among the raised codes of Main/RaisedErrors.h";
+  }
+  EXPECT_GT(seen, 50) << "the viewer's sources name their error codes some other way now";
 }
 
 // The menu as the main frame builds it: every entry and every prompt of a
