@@ -118,7 +118,8 @@ BOOL SetItem(HWND window, ListView& list, const LVITEM* request) {
     if (request->mask & LVIF_IMAGE) list.items[index].image = request->iImage;
   }
   if (request->mask & LVIF_STATE) SetState(window, list, index, request->state, request->stateMask);
-  InvalidateItem(window, list, index);
+  // The item's data is not shown: a change of it alone leaves the row as it is.
+  if (request->mask & ~LVIF_PARAM) InvalidateItem(window, list, index);
   return TRUE;
 }
 

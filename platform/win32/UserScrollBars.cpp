@@ -4,6 +4,7 @@
 // content (ScrollWindow, ScrollWindowEx).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
@@ -439,11 +440,12 @@ int ScrollWindowEx(HWND handle, int dx, int dy, const RECT* scroll, const RECT* 
     OffsetRect(&canvasClip, clientArea.left, clientArea.top);
     layer::MovePixels(window->canvas, canvasSource, dx, dy, canvasClip);
     // A part of the window that waited for a paint moves along with its pixels.
-    RECT waiting;
-    if (window->HasUpdate() && IntersectRect(&waiting, &window->update, &source)) {
+    const std::vector<RECT> parts = window->update.Parts();
+    for (const RECT& part : parts) {
+      RECT waiting;
+      if (!IntersectRect(&waiting, &part, &source)) continue;
       OffsetRect(&waiting, dx, dy);
-      IntersectRect(&waiting, &waiting, &limit);
-      UnionRect(&window->update, &window->update, &waiting);
+      if (IntersectRect(&waiting, &waiting, &limit)) window->update.Add(waiting);
     }
     if (flags & SW_INVALIDATE) InvalidateRect(handle, &uncovered, (flags & SW_ERASE) ? TRUE : FALSE);
   }
