@@ -198,6 +198,8 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  const layer::ScrollBarState before = *state;
+  const bool shownBefore = bar == SB_CTL || window->BarShown(bar);
   if (info->fMask & SIF_RANGE) {
     state->min = info->nMin;
     state->max = std::max(info->nMax, info->nMin);
@@ -213,7 +215,12 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
     state->disabledArrows = ESB_ENABLE_BOTH;
   }
   if (bar != SB_CTL && changesRange) layer::SetBarShown(*window, bar, scrollable || (info->fMask & SIF_DISABLENOSCROLL));
-  if (redraw && layer::IsOwnWindow(handle)) layer::Repaint(*window, bar);
+  // A bar that shows what it showed is not painted again (a list sets its
+  // bars twice in a row while they settle).
+  const bool same = state->min == before.min && state->max == before.max && state->page == before.page &&
+                    state->pos == before.pos && state->disabledArrows == before.disabledArrows &&
+                    shownBefore == (bar == SB_CTL || window->BarShown(bar));
+  if (redraw && !same && layer::IsOwnWindow(handle)) layer::Repaint(*window, bar);
   return state->pos;
 }
 
