@@ -99,7 +99,7 @@ constexpr std::array<DWORD, (1u << kCcittWhiteStepPeek)> MakeWhiteSteps() {
   for (const Code& white : kWhite) {
     for (const Code& black : kBlack) {
       const unsigned length = white.length + black.length;
-      if (white.run >= 64 || black.run >= 64 || length > kCcittWhiteStepPeek) continue;
+      if (white.run >= 64 || black.run >= 64 || black.run == 0 || length > kCcittWhiteStepPeek) continue;
       const DWORD step = white.run | static_cast<DWORD>(black.run) << 12 | length << 18 |
                          static_cast<DWORD>(white.length) << 22 | kCcittWhiteThenBlack << 26;
       enter((static_cast<unsigned>(white.bits) << black.length) | black.bits, length, step);

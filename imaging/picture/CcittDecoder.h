@@ -93,11 +93,6 @@ DWORD DecodeCcittRow(const BYTE* data, DWORD length, DWORD position, LONG rowWid
   if (position >= length) return position;
   CcittBits bits(data, length, position);
   std::int64_t x = 0;
-  // A black run from x, cut to the row.
-  auto black = [&](unsigned run) {
-    if (run && x < rowWidth) sink(static_cast<LONG>(x), static_cast<LONG>(std::min<std::int64_t>(x + run, rowWidth)));
-    x += run;
-  };
   // The window is filled before every lookup: a fill is a few steps without
   // a branch, where a test of how many bits are left would be mispredicted.
   for (;;) {
@@ -107,9 +102,12 @@ DWORD DecodeCcittRow(const BYTE* data, DWORD length, DWORD position, LONG rowWid
       const DWORD kind = step >> 26, white = step & 0xFFF;
       // A pair leaves the colour white; its white code must not end the row.
       if (kind == kCcittWhiteThenBlack && x + white < rowWidth) {
+        // A pair's black run is never empty and starts inside the row.
         bits.Skip(static_cast<int>((step >> 18) & 15));
         x += white;
-        black((step >> 12) & 63);
+        const std::int64_t end = x + ((step >> 12) & 63);
+        sink(static_cast<LONG>(x), static_cast<LONG>(std::min<std::int64_t>(end, rowWidth)));
+        x = end;
         if (x >= rowWidth) break;
         continue;
       }
@@ -125,15 +123,18 @@ DWORD DecodeCcittRow(const BYTE* data, DWORD length, DWORD position, LONG rowWid
       if (entry.kind == kCcittMakeUp) continue;
     }
     if (x >= rowWidth) break;
-    // Black codes up to the terminating one, then white again.
+    // Black codes up to the terminating one make one run, then white again.
+    const std::int64_t start = x;
     CcittEntry entry;
     do {
       bits.Fill();
       entry = kCcittBlackTable[bits.Peek(kCcittBlackPeek)];
       if (entry.length == 0) break;
       bits.Skip(entry.length);
-      black(entry.run);
+      x += entry.run;
     } while (entry.kind == kCcittMakeUp);
+    if (x > start && start < rowWidth)
+      sink(static_cast<LONG>(start), static_cast<LONG>(std::min<std::int64_t>(x, rowWidth)));
     if (entry.length == 0 || x >= rowWidth) break;
   }
   const std::uint64_t end = bits.EndPosition();
