@@ -79,31 +79,42 @@ constexpr std::array<CcittEntry, (1u << Peek)> MakeTable(const Code (&colourCode
 constexpr auto kWhiteTable = MakeTable<kCcittWhitePeek>(kWhite);
 constexpr auto kBlackTable = MakeTable<kCcittBlackPeek>(kBlack);
 
-// Every pattern that begins with a white terminating code followed by a black
-// one maps to both; the codes of a colour form a prefix code, so no pattern
-// begins with two different pairs.
-constexpr std::array<WORD, (1u << kCcittPairPeek)> MakePairs() {
-  std::array<WORD, (1u << kCcittPairPeek)> pairs{};
+// Every pattern of white step bits: the white code it begins with, and where
+// that is a terminating code followed by a black terminating one, both. The
+// codes of a colour form a prefix code, so no pattern begins with two
+// different pairs.
+constexpr std::array<DWORD, (1u << kCcittWhiteStepPeek)> MakeWhiteSteps() {
+  std::array<DWORD, (1u << kCcittWhiteStepPeek)> steps{};
+  auto single = [](const Code& code) {
+    const DWORD kind = code.run < 64 ? kCcittWhiteEnds : kCcittWhiteGoesOn;
+    return code.run | static_cast<DWORD>(code.length) << 18 | static_cast<DWORD>(code.length) << 22 | kind << 26;
+  };
+  auto enter = [&steps](unsigned bits, unsigned length, DWORD step) {
+    const unsigned shift = kCcittWhiteStepPeek - length;
+    const unsigned first = bits << shift;
+    for (unsigned pattern = first; pattern < first + (1u << shift); ++pattern) steps[pattern] = step;
+  };
+  for (const Code& code : kWhite) enter(code.bits, code.length, single(code));
+  for (const Code& code : kExtendedMakeUp) enter(code.bits, code.length, single(code));
   for (const Code& white : kWhite) {
     for (const Code& black : kBlack) {
       const unsigned length = white.length + black.length;
-      if (white.run >= 64 || black.run >= 64 || length > kCcittPairPeek) continue;
-      const unsigned shift = kCcittPairPeek - length;
-      const unsigned first = ((static_cast<unsigned>(white.bits) << black.length) | black.bits) << shift;
-      for (unsigned pattern = first; pattern < first + (1u << shift); ++pattern)
-        pairs[pattern] = static_cast<WORD>(white.run | black.run << 6 | length << 12);
+      if (white.run >= 64 || black.run >= 64 || black.run == 0 || length > kCcittWhiteStepPeek) continue;
+      const DWORD step = white.run | static_cast<DWORD>(black.run) << 12 | length << 18 |
+                         static_cast<DWORD>(white.length) << 22 | kCcittWhiteThenBlack << 26;
+      enter((static_cast<unsigned>(white.bits) << black.length) | black.bits, length, step);
     }
   }
-  return pairs;
+  return steps;
 }
 
-constexpr auto kPairs = MakePairs();
+constexpr auto kWhiteSteps = MakeWhiteSteps();
 
 }  // namespace
 
 const CcittEntry* const kCcittWhiteTable = kWhiteTable.data();
 const CcittEntry* const kCcittBlackTable = kBlackTable.data();
-const WORD* const kCcittWhiteBlackPairs = kPairs.data();
+const DWORD* const kCcittWhiteSteps = kWhiteSteps.data();
 
 DWORD DecodeCCITTRuns(LONG xStart, LONG xEnd, LONG rowWidth, const BYTE* data, DWORD length, DWORD position,
                       WORD* columns, LONG numerator, LONG denominator) {

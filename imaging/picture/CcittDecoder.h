@@ -23,13 +23,16 @@ constexpr int kCcittBlackPeek = 13;
 extern const CcittEntry* const kCcittWhiteTable;
 extern const CcittEntry* const kCcittBlackTable;
 
-// Pairs of a white and a black terminating code that lie together within the
-// next 12 bits of the data, indexed by those bits: the white run in bits 0 to
-// 5, the black run in bits 6 to 11 and the length of both codes in bits 12 to
-// 15; 0 where the bits begin with no such pair. Most codes of a line drawing
-// are short, so one lookup takes a white and a black run at once.
-constexpr int kCcittPairPeek = 12;
-extern const WORD* const kCcittWhiteBlackPairs;
+// What the next 12 bits of the data give while the colour is white, in one
+// lookup: a white code alone, or a white terminating code together with the
+// black terminating code after it when both lie within those bits. Most
+// codes of a drawing are short, so one lookup often takes a white and a
+// black run at once. Packed: the white run in bits 0 to 11, the black run
+// in bits 12 to 17, the length of both codes in bits 18 to 21, the length
+// of the white code in bits 22 to 25 and the kind in bits 26 and 27.
+enum : DWORD { kCcittNoStep = 0, kCcittWhiteEnds = 1, kCcittWhiteGoesOn = 2, kCcittWhiteThenBlack = 3 };
+constexpr int kCcittWhiteStepPeek = 12;
+extern const DWORD* const kCcittWhiteSteps;
 
 // Reads the data most significant bit first; past the end it reads zero
 // bits, which begin no code, so a row cut short ends there.
@@ -81,42 +84,58 @@ class CcittBits {
 };
 
 // Decodes the row that starts at position and hands each black run, cut to
-// the row, to sink(from, to). The row ends after the terminating code that
-// reaches the row width, or at a pattern that is no code. Returns the
-// position of the next row. Without Pairs every code takes a lookup of its
-// own: the same runs and positions, more slowly.
-template <bool Pairs = true, class Sink>
+// the row, to sink(from, to), in increasing order. The row ends after the
+// terminating code that reaches the row width, or at a pattern that is no
+// code. Returns the position of the next row. Without Steps every code takes
+// a lookup of its own: the same runs and positions, more slowly.
+template <bool Steps = true, class Sink>
 DWORD DecodeCcittRow(const BYTE* data, DWORD length, DWORD position, LONG rowWidth, Sink&& sink) {
   if (position >= length) return position;
   CcittBits bits(data, length, position);
   std::int64_t x = 0;
-  bool black = false;
+  // The window is filled before every lookup: a fill is a few steps without
+  // a branch, where a test of how many bits are left would be mispredicted.
   for (;;) {
     bits.Fill();
-    if (Pairs && !black) {
+    if constexpr (Steps) {
+      const DWORD step = kCcittWhiteSteps[bits.Peek(kCcittWhiteStepPeek)];
+      const DWORD kind = step >> 26, white = step & 0xFFF;
       // A pair leaves the colour white; its white code must not end the row.
-      const unsigned pair = kCcittWhiteBlackPairs[bits.Peek(kCcittPairPeek)];
-      const unsigned white = pair & 63, blackRun = (pair >> 6) & 63;
-      if (pair != 0 && x + white < rowWidth) {
-        bits.Skip(static_cast<int>(pair >> 12));
+      if (kind == kCcittWhiteThenBlack && x + white < rowWidth) {
+        // A pair's black run is never empty and starts inside the row.
+        bits.Skip(static_cast<int>((step >> 18) & 15));
         x += white;
-        if (blackRun) sink(static_cast<LONG>(x), static_cast<LONG>(std::min<std::int64_t>(x + blackRun, rowWidth)));
-        x += blackRun;
+        const std::int64_t end = x + ((step >> 12) & 63);
+        sink(static_cast<LONG>(x), static_cast<LONG>(std::min<std::int64_t>(end, rowWidth)));
+        x = end;
         if (x >= rowWidth) break;
         continue;
       }
+      if (kind == kCcittNoStep) break;
+      bits.Skip(static_cast<int>((step >> 22) & 15));
+      x += white;
+      if (kind == kCcittWhiteGoesOn) continue;
+    } else {
+      const CcittEntry entry = kCcittWhiteTable[bits.Peek(kCcittWhitePeek)];
+      if (entry.length == 0) break;
+      bits.Skip(entry.length);
+      x += entry.run;
+      if (entry.kind == kCcittMakeUp) continue;
     }
-    const CcittEntry entry =
-        black ? kCcittBlackTable[bits.Peek(kCcittBlackPeek)] : kCcittWhiteTable[bits.Peek(kCcittWhitePeek)];
-    if (entry.length == 0) break;
-    bits.Skip(entry.length);
-    if (black && entry.run && x < rowWidth)
-      sink(static_cast<LONG>(x), static_cast<LONG>(std::min<std::int64_t>(x + entry.run, rowWidth)));
-    x += entry.run;
-    if (entry.kind == kCcittTerminating) {
-      if (x >= rowWidth) break;
-      black = !black;
-    }
+    if (x >= rowWidth) break;
+    // Black codes up to the terminating one make one run, then white again.
+    const std::int64_t start = x;
+    CcittEntry entry;
+    do {
+      bits.Fill();
+      entry = kCcittBlackTable[bits.Peek(kCcittBlackPeek)];
+      if (entry.length == 0) break;
+      bits.Skip(entry.length);
+      x += entry.run;
+    } while (entry.kind == kCcittMakeUp);
+    if (x > start && start < rowWidth)
+      sink(static_cast<LONG>(start), static_cast<LONG>(std::min<std::int64_t>(x, rowWidth)));
+    if (entry.length == 0 || x >= rowWidth) break;
   }
   const std::uint64_t end = bits.EndPosition();
   return end < length ? static_cast<DWORD>(end) : length;

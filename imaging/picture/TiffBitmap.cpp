@@ -13,8 +13,9 @@ constexpr SIZE_T kBitsOffset = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD);
 
 // Sets pixels from to to - 1 of a row, bit 7 of a byte first. Most runs of
 // a scanned page are a few pixels long: their whole bytes are set without a
-// call, and only a long run's go to memset.
-void SetBits(BYTE* row, LONG from, LONG to) {
+// call, and only a long run's go to memset. Made part of the decoding loop,
+// which would otherwise keep its state on the stack around every call.
+[[gnu::always_inline]] inline void SetBits(BYTE* row, LONG from, LONG to) {
   BYTE* first = row + (from >> 3);
   BYTE* last = row + ((to - 1) >> 3);
   const BYTE head = static_cast<BYTE>(0xFF >> (from & 7));
@@ -71,10 +72,14 @@ int DecodeTIFFToDIB(LONG x0, LONG x1, LONG y0, LONG y1, void* target, QORIMG_PIC
   // before its runs are set, while it is in the cache.
   const LONG decoded = std::clamp<LONG>(picture->nTiffHeight - y0, 0, height);
   std::memset(bits, 0, rowBytes * (height - decoded));
+  // The row's length is hidden from the compiler, which would clear it with
+  // a string instruction slower than the library's vector stores.
+  SIZE_T clear = rowBytes;
+  asm("" : "+r"(clear));
   TiffRowReader rows(picture);
   for (LONG y = y0; y < y0 + decoded; ++y) {
     BYTE* out = bits + rowBytes * (height - 1 - (y - y0));
-    std::memset(out, 0, rowBytes);
+    std::memset(out, 0, clear);
     rows.Decode(y, [&](LONG from, LONG to) {
       from = std::max(from, x0);
       to = std::min(to, x1);

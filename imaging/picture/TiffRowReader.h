@@ -14,8 +14,9 @@ class TiffRowReader {
   // strip that the file lacks stay white and cost nothing.
   template <class Sink>
   void Decode(LONG row, Sink&& sink) {
-    if (!m_started || row < m_row || row >= StripEnd()) {
+    if (!m_started || row < m_row || row >= m_stripEnd) {
       m_strip = TiffStripOfRow(m_picture, row, &m_stripFirst);
+      m_stripEnd = static_cast<long long>(m_stripFirst) + m_picture->nRowsPerStrip;
       m_position = 0;
       m_row = m_stripFirst;
       m_started = true;
@@ -34,9 +35,6 @@ class TiffRowReader {
   long long DecodedRows() const { return m_decodedRows; }
 
  private:
-  // 64 bits: rows per strip may take all of its 32.
-  long long StripEnd() const { return static_cast<long long>(m_stripFirst) + m_picture->nRowsPerStrip; }
-
   template <class Sink>
   void DecodeRow(LONG width, Sink&& sink) {
     m_position = DecodeCcittRow(m_strip.data, m_strip.size, m_position, width, sink);
@@ -47,6 +45,7 @@ class TiffRowReader {
   TiffBytes m_strip;
   bool m_started = false;
   LONG m_stripFirst = 0;
+  long long m_stripEnd = 0;  // 64 bits: rows per strip may take all of its 32
   LONG m_row = 0;
   DWORD m_position = 0;
   long long m_decodedRows = 0;

@@ -3,6 +3,7 @@
 // record per window.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,12 +54,26 @@ class StateTable {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto& slot = m_states[window];
     slot = std::make_unique<State>();
+    m_changes.fetch_add(1, std::memory_order_release);
     return slot.get();
   }
+  // Every message of a control asks for its state: a thread's last answer is
+  // kept while no state was made or forgotten since.
   State* Find(HWND window) {
+    struct Answer {
+      const StateTable* table = nullptr;
+      HWND window = nullptr;
+      State* state = nullptr;
+      unsigned changes = 0;
+    };
+    thread_local Answer last;
+    const unsigned changes = m_changes.load(std::memory_order_acquire);
+    if (last.table == this && last.window == window && last.changes == changes) return last.state;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_states.find(window);
-    return found == m_states.end() ? nullptr : found->second.get();
+    State* state = found == m_states.end() ? nullptr : found->second.get();
+    last = Answer{this, window, state, m_changes.load(std::memory_order_relaxed)};
+    return state;
   }
   void Forget(HWND window) {
     std::unique_ptr<State> gone;
@@ -67,11 +82,13 @@ class StateTable {
     if (found == m_states.end()) return;
     gone = std::move(found->second);
     m_states.erase(found);
+    m_changes.fetch_add(1, std::memory_order_release);
   }
 
  private:
   std::mutex m_mutex;
   std::map<HWND, std::unique_ptr<State>> m_states;
+  std::atomic<unsigned> m_changes{0};
 };
 
 // The procedure of a control whose state lives in a StateTable: Handle runs

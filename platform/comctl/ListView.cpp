@@ -76,7 +76,7 @@ size_t SortedPlace(HWND window, const ListView& list, const std::string& text) {
 }
 
 int InsertItem(HWND window, ListView& list, const LVITEM* request) {
-  if (!request || request->iItem < 0 || request->iSubItem != 0 || OwnsData(window)) return -1;
+  if (!request || request->iItem < 0 || request->iSubItem != 0 || OwnsData(list)) return -1;
   size_t index = std::min<size_t>(static_cast<size_t>(request->iItem), list.items.size());
   ListItem item;
   item.texts.resize(TextSlots(list));
@@ -97,7 +97,7 @@ int InsertItem(HWND window, ListView& list, const LVITEM* request) {
 }
 
 BOOL SetItemText(HWND window, ListView& list, WPARAM index, const LVITEM* request) {
-  if (!request || !ValidItem(list, index) || request->iSubItem < 0 || OwnsData(window)) return FALSE;
+  if (!request || !ValidItem(list, index) || request->iSubItem < 0 || OwnsData(list)) return FALSE;
   const auto column = static_cast<size_t>(request->iSubItem);
   if (column >= TextSlots(list)) return FALSE;
   ListItem& item = list.items[index];
@@ -110,7 +110,7 @@ BOOL SetItemText(HWND window, ListView& list, WPARAM index, const LVITEM* reques
 BOOL SetItem(HWND window, ListView& list, const LVITEM* request) {
   if (!request || request->iItem < 0 || !ValidItem(list, static_cast<WPARAM>(request->iItem))) return FALSE;
   const auto index = static_cast<WPARAM>(request->iItem);
-  if (OwnsData(window)) {
+  if (OwnsData(list)) {
     if (request->mask & ~LVIF_STATE) return FALSE;
   } else {
     if ((request->mask & LVIF_TEXT) && !SetItemText(window, list, index, request)) return FALSE;
@@ -118,7 +118,8 @@ BOOL SetItem(HWND window, ListView& list, const LVITEM* request) {
     if (request->mask & LVIF_IMAGE) list.items[index].image = request->iImage;
   }
   if (request->mask & LVIF_STATE) SetState(window, list, index, request->state, request->stateMask);
-  InvalidateItem(window, list, index);
+  // The item's data is not shown: a change of it alone leaves the row as it is.
+  if (request->mask & ~LVIF_PARAM) InvalidateItem(window, list, index);
   return TRUE;
 }
 
@@ -156,7 +157,7 @@ void AfterRemoval(HWND window, ListView& list, int removed) {
 
 BOOL DeleteItem(HWND window, ListView& list, WPARAM index) {
   if (!ValidItem(list, index)) return FALSE;
-  if (OwnsData(window)) {
+  if (OwnsData(list)) {
     --list.virtualCount;
     list.virtualStates.erase(list.virtualStates.begin() + static_cast<std::ptrdiff_t>(index));
     NotifyItem(window, LVN_DELETEITEM, static_cast<int>(index), 0);
@@ -186,7 +187,7 @@ BOOL DeleteAllItems(HWND window, ListView& list) {
 
 // A list of LVS_OWNERDATA gets its count; another only makes room.
 BOOL SetItemCount(HWND window, ListView& list, WPARAM count, LPARAM flags) {
-  if (!OwnsData(window)) {
+  if (!OwnsData(list)) {
     list.items.reserve(count);
     return TRUE;
   }
@@ -204,7 +205,7 @@ BOOL SetItemCount(HWND window, ListView& list, WPARAM count, LPARAM flags) {
 // Items keep their states and data through the sort; the order is the
 // parent's comparison's, items it finds equal keep theirs.
 BOOL SortItems(HWND window, ListView& list, LPARAM sortData, PFNLVCOMPARE compare) {
-  if (!compare || OwnsData(window)) return FALSE;
+  if (!compare || OwnsData(list)) return FALSE;
   std::stable_sort(list.items.begin(), list.items.end(), [&](const ListItem& a, const ListItem& b) {
     return compare(a.data, b.data, sortData) < 0;
   });
@@ -337,7 +338,10 @@ void MakeHeader(HWND window, ListView& list) {
 
 LRESULT Messages(HWND window, ListView& list, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: MakeHeader(window, list); return 0;
+    case WM_CREATE:
+      list.ownsData = (GetWindowLong(window, GWL_STYLE) & LVS_OWNERDATA) != 0;
+      MakeHeader(window, list);
+      return 0;
     case LVM_GETITEMCOUNT: return ItemCount(list);
     case LVM_INSERTITEM: return InsertItem(window, list, reinterpret_cast<const LVITEM*>(lParam));
     case LVM_SETITEM: return SetItem(window, list, reinterpret_cast<const LVITEM*>(lParam));
@@ -424,7 +428,7 @@ LRESULT Messages(HWND window, ListView& list, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-bool OwnsData(HWND window) { return (GetWindowLong(window, GWL_STYLE) & LVS_OWNERDATA) != 0; }
+bool OwnsData(const ListView& list) { return list.ownsData; }
 bool IsReport(HWND window) { return (GetWindowLong(window, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT; }
 
 int ItemCount(const ListView& list) {
@@ -474,7 +478,7 @@ int ImageOf(HWND window, const ListView& list, size_t index) {
 BOOL SetState(HWND window, ListView& list, WPARAM index, UINT state, UINT mask) {
   const bool all = index == static_cast<WPARAM>(-1);
   if (!all && !ValidItem(list, index)) return FALSE;
-  if (all && list.items.empty() && OwnsData(window)) return SetVirtualStateOfAll(window, list, state, mask);
+  if (all && list.items.empty() && OwnsData(list)) return SetVirtualStateOfAll(window, list, state, mask);
   UINT exclusive = 0;
   if (!all && (mask & state & LVIS_FOCUSED)) exclusive |= LVIS_FOCUSED;
   if (!all && (mask & state & LVIS_SELECTED) && (GetWindowLong(window, GWL_STYLE) & LVS_SINGLESEL))

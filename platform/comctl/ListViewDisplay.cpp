@@ -121,17 +121,28 @@ void Paint(HWND window, ListView& list) {
   HBRUSH background = list.background == CLR_DEFAULT || list.background == CLR_NONE
                           ? GetSysColorBrush(COLOR_WINDOW)
                           : CreateSolidBrush(list.background);
-  FillRect(dc, &paint.rcPaint, background);
   HGDIOBJ oldFont = SelectObject(dc, FontOr(list.font));
   SetBkMode(dc, TRANSPARENT);
   const int height = RowHeight(window, list);
-  // Only the rows that meet the area to paint are drawn.
+  // Only the rows that meet the area to paint are drawn, and of those only
+  // the ones in a part that waits (a row that came into view at the bottom
+  // and a newly selected one at the top leave the rows between as they are).
   const int first = list.topIndex + std::max(0, static_cast<int>(paint.rcPaint.top - area.top) / height);
   const int last = std::min(ItemCount(list) - 1, list.topIndex + static_cast<int>(paint.rcPaint.bottom - area.top) / height);
+  const auto fill = [&](RECT part) {
+    if (IntersectRect(&part, &part, &paint.rcPaint) && RectVisible(dc, &part)) FillRect(dc, &part, background);
+  };
+  const int rowsTop = first <= last ? BoundsOf(window, list, first).top : paint.rcPaint.bottom;
+  const int rowsBottom = first <= last ? BoundsOf(window, list, last).bottom : paint.rcPaint.bottom;
+  fill(RECT{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, rowsTop});
+  fill(RECT{paint.rcPaint.left, rowsBottom, paint.rcPaint.right, paint.rcPaint.bottom});
   HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
   SelectClipRgn(dc, clip);
   for (int i = first; i <= last; ++i) {
     const RECT bounds = BoundsOf(window, list, i);
+    const RECT row{paint.rcPaint.left, bounds.top, paint.rcPaint.right, bounds.bottom};
+    if (!RectVisible(dc, &row)) continue;
+    fill(row);
     if (OwnerDrawn(window)) AskParentToDraw(window, list, dc, i, bounds);
     else DrawRow(window, list, dc, i, bounds);
   }

@@ -43,9 +43,11 @@ struct ListView {
   int rowHeight = 0;   // 0 until measured
   int selectionMark = -1;
   bool updatingBars = false;
+  bool ownsData = false;  // LVS_OWNERDATA
 };
 
-bool OwnsData(HWND window);
+// LVS_OWNERDATA, which a list takes at its making and keeps.
+bool OwnsData(const ListView& list);
 bool IsReport(HWND window);
 int ItemCount(const ListView& list);
 bool ValidItem(const ListView& list, WPARAM index);

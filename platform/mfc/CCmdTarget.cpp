@@ -1,5 +1,8 @@
 #include "mfc/CCmdTarget.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "mfc/CCmdUI.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -10,9 +13,43 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
   return &map;
 }
 
+namespace {
+
+// The entry that a map chain gives a window message, kept for the next time
+// the same chain gets it: a control whose lines are renumbered one by one
+// gets thousands of messages that no map of its chain takes. Maps never
+// change; commands and notifications, which also look at codes and ids, and
+// registered messages, whose numbers come later, are not kept.
+struct KnownEntry {
+  const AFX_MSGMAP* map = nullptr;
+  UINT message = 0;
+  const AFX_MSGMAP_ENTRY* entry = nullptr;
+};
+constexpr std::size_t kKnownEntries = 64;
+thread_local KnownEntry knownEntries[kKnownEntries];
+
+KnownEntry& KnownSlot(const AFX_MSGMAP* map, UINT message) {
+  return knownEntries[(message ^ (reinterpret_cast<std::uintptr_t>(map) >> 4)) % kKnownEntries];
+}
+
+}  // namespace
+
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) const {
   bool routed = message == WM_COMMAND || message == WM_NOTIFY;
-  for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+  const AFX_MSGMAP* first = GetMessageMap();
+  const bool keep = !routed && message != 0 && message < 0xC000;
+  if (keep) {
+    const KnownEntry& known = KnownSlot(first, message);
+    if (known.map == first && known.message == message) return known.entry;
+  }
+  const AFX_MSGMAP_ENTRY* found = FindEntryInMaps(first, message, code, id);
+  if (keep) KnownSlot(first, message) = KnownEntry{first, message, found};
+  return found;
+}
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntryInMaps(const AFX_MSGMAP* first, UINT message, UINT code, UINT id) {
+  bool routed = message == WM_COMMAND || message == WM_NOTIFY;
+  for (const AFX_MSGMAP* map = first; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry) {
       if (entry->pnRegistered) {
         if (*entry->pnRegistered == message && message != 0) return entry;

@@ -40,6 +40,9 @@ class CCmdTarget : public CObject {
  protected:
   // The first entry of the map chain that takes a message, or null.
   const AFX_MSGMAP_ENTRY* FindEntry(UINT message, UINT code, UINT id) const;
+
+ private:
+  static const AFX_MSGMAP_ENTRY* FindEntryInMaps(const AFX_MSGMAP* first, UINT message, UINT code, UINT id);
 };
 
 #define DECLARE_MESSAGE_MAP()                   \

@@ -1,5 +1,6 @@
 #include "mfc/CWnd.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -19,6 +20,9 @@ END_MESSAGE_MAP()
 namespace {
 
 std::mutex permanentMutex;
+// Counts the changes of the map below, so that a thread's last answer is
+// known to hold while it has not moved.
+std::atomic<unsigned> permanentChanges{0};
 std::map<HWND, CWnd*>& Permanent() {
   static auto* permanent = new std::map<HWND, CWnd*>;
   return *permanent;
@@ -44,9 +48,21 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND window) {
+  // Every message a window gets asks for its object: a thread's last answer
+  // is kept while no window was bound or let go since.
+  struct Answer {
+    HWND window = nullptr;
+    CWnd* object = nullptr;
+    unsigned changes = ~0u;
+  };
+  thread_local Answer last;
+  const unsigned changes = permanentChanges.load(std::memory_order_acquire);
+  if (last.window == window && last.changes == changes) return last.object;
   std::lock_guard<std::mutex> lock(permanentMutex);
   auto found = Permanent().find(window);
-  return found == Permanent().end() ? nullptr : found->second;
+  CWnd* object = found == Permanent().end() ? nullptr : found->second;
+  last = Answer{window, object, permanentChanges.load(std::memory_order_relaxed)};
+  return object;
 }
 
 CWnd* CWnd::FromHandle(HWND window) {
@@ -68,6 +84,7 @@ BOOL CWnd::Attach(HWND window) {
   m_hWnd = window;
   std::lock_guard<std::mutex> lock(permanentMutex);
   Permanent()[window] = this;
+  permanentChanges.fetch_add(1, std::memory_order_release);
   return TRUE;
 }
 
@@ -77,6 +94,7 @@ HWND CWnd::Detach() {
     std::lock_guard<std::mutex> lock(permanentMutex);
     auto found = Permanent().find(window);
     if (found != Permanent().end() && found->second == this) Permanent().erase(found);
+    permanentChanges.fetch_add(1, std::memory_order_release);
   }
   m_hWnd = nullptr;
   return window;

@@ -34,6 +34,10 @@ void DrawnTexts::Cover(const RECT& area) {
 void DrawnTexts::Copy(const DrawnTexts& from, const RECT& source, const RECT& destination) {
   if (Empty(source) || Empty(destination)) return;
   std::vector<DrawnText> moved;
+  // Texts moved whole and as they are (a scroll) keep to each other as they
+  // did, so none comes to lie on another's middle.
+  bool asTheyAre = source.right - source.left == destination.right - destination.left &&
+                   source.bottom - source.top == destination.bottom - destination.top;
   for (const auto& drawn : from.m_texts) {
     if (!CoversMiddle(source, drawn.place)) continue;
     auto x = [&](long v) { return destination.left + (v - source.left) * (destination.right - destination.left) / (source.right - source.left); };
@@ -42,10 +46,19 @@ void DrawnTexts::Copy(const DrawnTexts& from, const RECT& source, const RECT& de
                static_cast<LONG>(y(std::max(drawn.place.top, source.top))),
                static_cast<LONG>(x(std::min(drawn.place.right, source.right))),
                static_cast<LONG>(y(std::min(drawn.place.bottom, source.bottom)))};
+    asTheyAre = asTheyAre && drawn.place.left >= source.left && drawn.place.top >= source.top &&
+                drawn.place.right <= source.right && drawn.place.bottom <= source.bottom;
     moved.push_back({place, drawn.text});
   }
   Cover(destination);
-  for (auto& drawn : moved) Note(drawn.place, std::move(drawn.text));
+  for (auto& drawn : moved) {
+    if (!asTheyAre) {
+      Note(drawn.place, std::move(drawn.text));
+      continue;
+    }
+    if (m_texts.size() >= kMostTexts) m_texts.erase(m_texts.begin());
+    m_texts.push_back(std::move(drawn));
+  }
 }
 
 void DrawnTexts::Clip(int width, int height) {

@@ -219,6 +219,18 @@ HDC CreateWindowContext(HWND handle, bool wholeWindow, const RECT* clip) {
   return context->handle;
 }
 
+HDC CreatePaintContext(HWND handle, const UpdateRegion& waiting) {
+  const RECT box = waiting.Box();
+  HDC dc = CreateWindowContext(handle, false, &box);
+  auto context = ContextOf(dc);
+  if (!context || waiting.Parts().size() < 2) return dc;
+  for (RECT part : waiting.Parts()) {
+    OffsetRect(&part, context->origin.x, context->origin.y);
+    context->waiting.push_back(part);
+  }
+  return dc;
+}
+
 }  // namespace layer
 
 using layer::ContextOf;
@@ -642,14 +654,22 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
   auto context = ContextOf(dc);
   if (!context || !rect) return FALSE;
   RECT device = context->ToDevice(*rect), clip = context->Clip(), common;
-  return IntersectRect(&common, &device, &clip);
+  if (!IntersectRect(&common, &device, &clip)) return FALSE;
+  if (context->waiting.empty()) return TRUE;
+  const RECT seen = common;
+  return std::any_of(context->waiting.begin(), context->waiting.end(),
+                     [&](const RECT& part) { return IntersectRect(&common, &part, &seen) != FALSE; });
 }
 
 BOOL PtVisible(HDC dc, int x, int y) {
   auto context = ContextOf(dc);
   if (!context) return FALSE;
-  RECT clip = context->Clip();
-  return PtInRect(&clip, context->ToDevice(x, y));
+  const RECT clip = context->Clip();
+  const POINT device = context->ToDevice(x, y);
+  if (!PtInRect(&clip, device)) return FALSE;
+  return context->waiting.empty() ||
+         std::any_of(context->waiting.begin(), context->waiting.end(),
+                     [&](const RECT& part) { return PtInRect(&part, device) != FALSE; });
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {

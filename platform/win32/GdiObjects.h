@@ -99,6 +99,10 @@ class DeviceContext : public GdiObject {
   std::shared_ptr<const DeviceCaps> caps;
   POINT origin{0, 0};              // where logical (0, 0) is in the target, before the viewport
   RECT bounds{};                   // what the context may touch, in target pixels
+  // A paint's context: the parts of bounds that wait for the paint, in target
+  // pixels (the window's update region); empty when all of bounds does.
+  // Drawing reaches all of bounds; RectVisible answers by these parts.
+  std::vector<RECT> waiting;
   ContextState state;
   std::vector<ContextState> saved;
 
@@ -129,6 +133,9 @@ std::shared_ptr<DeviceContext> ContextOf(HDC dc);
 // A context on a window's canvas: the client area (or the whole window),
 // clipped further to clip (client coordinates) when given.
 HDC CreateWindowContext(HWND window, bool wholeWindow, const RECT* clip);
+// A context on a window's client area for painting what waits: bounded by the
+// box around the region, its parts waiting.
+HDC CreatePaintContext(HWND window, const UpdateRegion& waiting);
 
 // Mixes a source colour into a destination pixel by a ROP2 code.
 std::uint32_t MixPen(int rop2, std::uint32_t pen, std::uint32_t destination);

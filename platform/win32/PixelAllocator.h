@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace layer {
 
@@ -29,6 +31,17 @@ struct PixelAllocator {
     return static_cast<T*>(PixelBlocks::Take(count * sizeof(T)));
   }
   void deallocate(T* block, std::size_t count) { PixelBlocks::Give(block, count * sizeof(T)); }
+  // A pixel made without a value is left as the memory holds it: whoever
+  // makes pixels so sets each of them (a window's picture laid together
+  // from its windows' pixels would otherwise be written twice).
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
 
   template <class U>
   bool operator==(const PixelAllocator<U>&) const {

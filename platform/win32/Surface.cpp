@@ -59,6 +59,14 @@ Surface Surface::PixelsOf(const Surface& source) {
   return copy;
 }
 
+Surface Surface::Unset(int width, int height) {
+  Surface surface;
+  surface.m_width = surface.m_storedWidth = std::max(width, 0);
+  surface.m_height = surface.m_storedHeight = std::max(height, 0);
+  surface.m_pixels.resize(static_cast<std::size_t>(surface.m_width) * surface.m_height);
+  return surface;
+}
+
 Surface::Pixels& Surface::Wide() const {
   if (!m_levels.empty()) {
     m_pixels.resize(m_levels.size());

@@ -28,6 +28,9 @@ class Surface {
   static Surface Bilevel(int width, int height, bool white);
   // A surface of the source's size and 32-bit pixels (what was written on it is not copied).
   static Surface PixelsOf(const Surface& source);
+  // A surface of 32-bit pixels whose values are left unset: for a caller
+  // that sets every one of them.
+  static Surface Unset(int width, int height);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

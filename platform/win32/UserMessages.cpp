@@ -134,16 +134,22 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return MSG{window, message, wParam, lParam, GetTickCount(), point};
 }
 
+// The window's record stays alive while its procedure runs, even when the
+// procedure destroys the window.
+LRESULT CallProcedure(const std::shared_ptr<Window>& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++inSend;
+  LRESULT result = CallWindowProc(window->proc, window->handle, message, wParam, lParam);
+  --inSend;
+  return result;
+}
+
 LRESULT CallProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   auto window = Windows().Find(handle);
   if (!window) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  ++inSend;
-  LRESULT result = CallWindowProc(window->proc, handle, message, wParam, lParam);
-  --inSend;
-  return result;
+  return CallProcedure(window, message, wParam, lParam);
 }
 
 // Messages that other threads sent to this thread's windows are handled
@@ -613,14 +619,18 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  if (auto* remote = layer::RemoteWindowsFor(handle)) {
-    DWORD_PTR result = 0;
-    remote->Send(handle, message, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
-    return static_cast<LRESULT>(result);
+  // A window of this program is found once: sending is the commonest call.
+  auto window = handle ? layer::Windows().Find(handle) : nullptr;
+  if (!window) {
+    if (auto* remote = layer::RemoteWindowsFor(handle)) {
+      DWORD_PTR result = 0;
+      remote->Send(handle, message, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
+      return static_cast<LRESULT>(result);
+    }
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
   }
-  auto window = layer::WindowOf(handle);
-  if (!window) return 0;
-  if (window->threadId == GetCurrentThreadId()) return layer::CallProcedure(handle, message, wParam, lParam);
+  if (window->threadId == GetCurrentThreadId()) return layer::CallProcedure(window, message, wParam, lParam);
   auto sent = std::make_shared<layer::SentMessage>(layer::SentMessage{handle, message, wParam, lParam});
   return layer::SendAndWait(handle, sent);
 }

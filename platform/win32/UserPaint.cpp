@@ -21,31 +21,14 @@ void AddToUpdate(layer::Window& window, const RECT* rect, bool erase) {
   RECT area = client;
   if (rect) IntersectRect(&area, rect, &client);
   if (IsRectEmpty(&area)) return;
-  UnionRect(&window.update, &window.update, &area);
+  window.update.Add(area);
   window.erase = window.erase || erase;
 }
 
 void RemoveFromUpdate(layer::Window& window, const RECT* rect) {
-  if (!rect) {
-    window.update = RECT{};
-    window.erase = false;
-    return;
-  }
-  // The update area is one rectangle; validating a part of it removes that
-  // part only when it leaves a rectangle behind.
-  RECT& update = window.update;
-  RECT common;
-  if (!IntersectRect(&common, &update, rect)) return;
-  if (EqualRect(&common, &update)) {
-    update = RECT{};
-    window.erase = false;
-  } else if (common.left == update.left && common.right == update.right) {
-    if (common.top == update.top) update.top = common.bottom;
-    else if (common.bottom == update.bottom) update.bottom = common.top;
-  } else if (common.top == update.top && common.bottom == update.bottom) {
-    if (common.left == update.left) update.left = common.right;
-    else if (common.right == update.right) update.right = common.left;
-  }
+  if (rect) window.update.Subtract(*rect);
+  else window.update.Clear();
+  if (!window.HasUpdate()) window.erase = false;
 }
 
 // The non-client area is painted first, when it waits for it.
@@ -58,7 +41,7 @@ void PaintFrameNow(layer::Window& window) {
 void EraseNow(layer::Window& window) {
   PaintFrameNow(window);
   if (!window.erase || !window.HasUpdate()) return;
-  HDC dc = layer::CreateWindowContext(window.handle, false, &window.update);
+  HDC dc = layer::CreatePaintContext(window.handle, window.update);
   window.erase = !SendMessage(window.handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   ReleaseDC(window.handle, dc);
   window.erase = false;
@@ -88,6 +71,16 @@ LRESULT EraseWithClassBrush(Window& window, HDC dc) {
   // The platform lets a class name a system colour as its brush: colour index + 1.
   auto value = reinterpret_cast<UINT_PTR>(brush);
   if (value >= 1 && value <= COLOR_INFOBK + 1) brush = GetSysColorBrush(static_cast<int>(value - 1));
+  // A paint context erases only the parts that wait; what lies between them
+  // keeps what it shows.
+  auto context = ContextOf(dc);
+  if (context && !context->waiting.empty()) {
+    for (RECT part : context->waiting) {
+      OffsetRect(&part, -context->origin.x, -context->origin.y);
+      FillRect(dc, &part, brush);
+    }
+    return 1;
+  }
   RECT client = ClientBox(window);
   FillRect(dc, &client, brush);
   return 1;
@@ -118,7 +111,7 @@ BOOL ValidateRect(HWND handle, LPCRECT rect) {
 BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase) {
   auto window = layer::WindowOf(handle);
   if (!window) return FALSE;
-  if (rect) *rect = window->HasUpdate() ? window->update : RECT{};
+  if (rect) *rect = window->update.Box();
   if (erase) EraseNow(*window);
   return window->HasUpdate();
 }
@@ -161,13 +154,13 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   if (!window || !paint) return nullptr;
   PaintFrameNow(*window);
   if (!layer::IsOwnWindow(handle)) return nullptr;
-  RECT update = window->HasUpdate() ? window->update : RECT{};
+  const layer::UpdateRegion update = std::move(window->update);
   bool erase = window->erase;
-  window->update = RECT{};
+  window->update.Clear();
   window->erase = false;
   window->internalPaint = false;
-  HDC dc = layer::CreateWindowContext(handle, false, &update);
-  *paint = PAINTSTRUCT{dc, FALSE, update, FALSE, FALSE, {}};
+  HDC dc = layer::CreatePaintContext(handle, update);
+  *paint = PAINTSTRUCT{dc, FALSE, update.Box(), FALSE, FALSE, {}};
   if (erase) paint->fErase = !SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   return dc;
 }

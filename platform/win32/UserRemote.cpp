@@ -55,9 +55,10 @@ RemoteWindows* RemoteWindowsFor(HWND window) {
 }
 
 std::optional<RemoteWindowFacts> RemoteFactsOf(HWND window) {
-  RemoteWindowFacts facts;
   auto* remote = RemoteWindowsFor(window);
-  if (!remote || !remote->Facts(window, facts)) return std::nullopt;
+  if (!remote) return std::nullopt;  // asked of every window: no facts are made for one of our own
+  RemoteWindowFacts facts;
+  if (!remote->Facts(window, facts)) return std::nullopt;
   return facts;
 }
 

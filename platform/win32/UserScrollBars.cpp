@@ -4,6 +4,7 @@
 // content (ScrollWindow, ScrollWindowEx).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
@@ -197,6 +198,8 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  const layer::ScrollBarState before = *state;
+  const bool shownBefore = bar == SB_CTL || window->BarShown(bar);
   if (info->fMask & SIF_RANGE) {
     state->min = info->nMin;
     state->max = std::max(info->nMax, info->nMin);
@@ -212,7 +215,12 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
     state->disabledArrows = ESB_ENABLE_BOTH;
   }
   if (bar != SB_CTL && changesRange) layer::SetBarShown(*window, bar, scrollable || (info->fMask & SIF_DISABLENOSCROLL));
-  if (redraw && layer::IsOwnWindow(handle)) layer::Repaint(*window, bar);
+  // A bar that shows what it showed is not painted again (a list sets its
+  // bars twice in a row while they settle).
+  const bool same = state->min == before.min && state->max == before.max && state->page == before.page &&
+                    state->pos == before.pos && state->disabledArrows == before.disabledArrows &&
+                    shownBefore == (bar == SB_CTL || window->BarShown(bar));
+  if (redraw && !same && layer::IsOwnWindow(handle)) layer::Repaint(*window, bar);
   return state->pos;
 }
 
@@ -439,11 +447,12 @@ int ScrollWindowEx(HWND handle, int dx, int dy, const RECT* scroll, const RECT* 
     OffsetRect(&canvasClip, clientArea.left, clientArea.top);
     layer::MovePixels(window->canvas, canvasSource, dx, dy, canvasClip);
     // A part of the window that waited for a paint moves along with its pixels.
-    RECT waiting;
-    if (window->HasUpdate() && IntersectRect(&waiting, &window->update, &source)) {
+    const std::vector<RECT> parts = window->update.Parts();
+    for (const RECT& part : parts) {
+      RECT waiting;
+      if (!IntersectRect(&waiting, &part, &source)) continue;
       OffsetRect(&waiting, dx, dy);
-      IntersectRect(&waiting, &waiting, &limit);
-      UnionRect(&window->update, &window->update, &waiting);
+      if (IntersectRect(&waiting, &waiting, &limit)) window->update.Add(waiting);
     }
     if (flags & SW_INVALIDATE) InvalidateRect(handle, &uncovered, (flags & SW_ERASE) ? TRUE : FALSE);
   }

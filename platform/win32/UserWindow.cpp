@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
@@ -219,43 +222,84 @@ bool IsOnScreenLevel(const Window& window) {
   return ((window.style & WS_VISIBLE) || window.hiddenForRedraw) && !window.minimized;
 }
 
-void DrawChildren(const Window& window, Surface& out, POINT origin, RECT clip) {
+// A child that shows within its parent's part of the picture: where, and
+// the inside through which what lies below it shows (empty for none), both
+// in the picture's pixels.
+struct ShownChild {
+  const Window* window;
+  POINT origin;
+  RECT visible;
+  RECT seeThrough;
+};
+
+// The children that show within clip, bottom first.
+std::vector<ShownChild> ShownChildren(const Window& window, POINT origin, RECT clip,
+                                      std::vector<std::shared_ptr<Window>>& kept) {
   RECT client = window.ClientArea();
-  RECT clientOnScreen = client;
-  OffsetRect(&clientOnScreen, origin.x, origin.y);
-  IntersectRect(&clip, &clip, &clientOnScreen);
-  // Bottom first, so the windows above are drawn over it.
+  OffsetRect(&client, origin.x, origin.y);
+  IntersectRect(&clip, &clip, &client);
+  std::vector<ShownChild> shown;
   for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
     auto child = Windows().Find(*it);
     if (!child || !IsOnScreenLevel(*child)) continue;
-    POINT childOrigin{origin.x + client.left + child->rect.left, origin.y + client.top + child->rect.top};
+    POINT childOrigin{origin.x + window.client.left + child->rect.left, origin.y + window.client.top + child->rect.top};
     RECT area{childOrigin.x, childOrigin.y, childOrigin.x + child->canvas.Width(), childOrigin.y + child->canvas.Height()};
     RECT visible;
     if (!IntersectRect(&visible, &area, &clip)) continue;
     RECT seeThrough = child->seeThrough;
     OffsetRect(&seeThrough, childOrigin.x + child->client.left, childOrigin.y + child->client.top);
-    IntersectRect(&seeThrough, &seeThrough, &visible);
-    for (int y = visible.top; y < visible.bottom; ++y) {
-      const std::uint32_t* row = child->canvas.Row(y - childOrigin.y);
-      auto copy = [&](LONG left, LONG right) {
-        std::copy(row + (left - childOrigin.x), row + (right - childOrigin.x), out.Row(y) + left);
-      };
-      if (y < seeThrough.top || y >= seeThrough.bottom) {
-        copy(visible.left, visible.right);
-      } else {
-        copy(visible.left, seeThrough.left);
-        copy(seeThrough.right, visible.right);
-      }
-    }
-    DrawChildren(*child, out, childOrigin, visible);
+    if (!IntersectRect(&seeThrough, &seeThrough, &visible)) seeThrough = RECT{};
+    shown.push_back({child.get(), childOrigin, visible, seeThrough});
+    kept.push_back(std::move(child));
   }
+  return shown;
+}
+
+// Adds to spans the columns of a row that a rectangle takes, less a hole.
+void AddTaken(std::vector<std::pair<LONG, LONG>>& spans, LONG y, const RECT& rect, const RECT& hole) {
+  if (y < rect.top || y >= rect.bottom) return;
+  if (y < hole.top || y >= hole.bottom || hole.left >= hole.right) {
+    spans.push_back({rect.left, rect.right});
+    return;
+  }
+  spans.push_back({rect.left, hole.left});
+  spans.push_back({hole.right, rect.right});
+}
+
+// Lays a window with its children into the picture, within clip: its own
+// pixels go where no child of it shows and not into hole (its see-through
+// inside, where its parent's show), then each child over them, bottom first.
+// Every pixel of clip is set; only where children overlap is one set twice.
+void DrawWindow(const Window& window, Surface& out, POINT origin, const RECT& clip, const RECT& hole) {
+  std::vector<std::shared_ptr<Window>> kept;
+  const std::vector<ShownChild> children = ShownChildren(window, origin, clip, kept);
+  std::vector<std::pair<LONG, LONG>> taken;
+  for (LONG y = clip.top; y < clip.bottom; ++y) {
+    taken.clear();
+    if (y >= hole.top && y < hole.bottom) taken.push_back({hole.left, hole.right});
+    for (const ShownChild& child : children) AddTaken(taken, y, child.visible, child.seeThrough);
+    std::sort(taken.begin(), taken.end());
+    const std::uint32_t* row = window.canvas.Row(y - origin.y);
+    std::uint32_t* target = out.Row(y);
+    LONG x = clip.left;
+    auto copyTo = [&](LONG end) {
+      if (end > x) std::copy(row + (x - origin.x), row + (end - origin.x), target + x);
+    };
+    for (const auto& [left, right] : taken) {
+      if (left >= right) continue;
+      copyTo(std::min(left, clip.right));
+      x = std::max(x, right);
+    }
+    copyTo(clip.right);
+  }
+  for (const ShownChild& child : children) DrawWindow(*child.window, out, child.origin, child.visible, child.seeThrough);
 }
 
 }  // namespace
 
 Surface ComposeWindow(const Window& window) {
-  Surface out = Surface::PixelsOf(window.canvas);
-  DrawChildren(window, out, POINT{0, 0}, RECT{0, 0, out.Width(), out.Height()});
+  Surface out = Surface::Unset(window.canvas.Width(), window.canvas.Height());
+  DrawWindow(window, out, POINT{0, 0}, RECT{0, 0, out.Width(), out.Height()}, RECT{});
   return out;
 }
 

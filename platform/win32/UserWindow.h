@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32/Surface.h"
+#include "win32/UpdateRegion.h"
 #include "win32/UserTypes.h"
 
 namespace layer {
@@ -56,7 +57,7 @@ class Window {
   DWORD threadId = 0;
   std::vector<BYTE> extraBytes;
   ScrollBarState bars[3];  // SB_HORZ and SB_VERT of the window; SB_CTL of a scroll-bar control
-  RECT update{};  // the invalid part of the client area (a bounding rectangle)
+  UpdateRegion update;  // the invalid part of the client area
   bool erase = false;
   bool internalPaint = false;
   bool frameUpdate = false;  // the non-client area waits for WM_NCPAINT
@@ -91,7 +92,7 @@ class Window {
   bool HasNonClientArea() const { return client.left > 0 || client.top > 0 || client.right < Width() || client.bottom < Height(); }
   // A window scroll bar is shown while the window has its style bit.
   bool BarShown(int bar) const { return (style & (bar == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0; }
-  bool HasUpdate() const { return update.right > update.left && update.bottom > update.top; }
+  bool HasUpdate() const { return !update.IsEmpty(); }
 };
 
 // The window behind a handle; null (and ERROR_INVALID_WINDOW_HANDLE) when there is none.

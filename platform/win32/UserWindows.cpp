@@ -500,9 +500,13 @@ int GetDlgCtrlID(HWND handle) {
 
 
 LONG_PTR GetWindowLongPtr(HWND handle, int index) {
-  if (auto facts = layer::RemoteFactsOf(handle)) return RemoteWindowLong(*facts, index);
-  auto window = WindowOf(handle);
-  if (!window) return 0;
+  // A window of this program is found once: styles are asked all the time.
+  auto window = handle ? layer::Windows().Find(handle) : nullptr;
+  if (!window) {
+    if (auto facts = layer::RemoteFactsOf(handle)) return RemoteWindowLong(*facts, index);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
   switch (index) {
     case GWL_STYLE: return static_cast<LONG>(window->style);
     case GWL_EXSTYLE: return static_cast<LONG>(window->exStyle);
@@ -563,6 +567,9 @@ LONG_PTR SetWindowLongPtr(HWND handle, int index, LONG_PTR value) {
 }
 
 LONG GetWindowLong(HWND handle, int index) {
+  // The values the record keeps are GetWindowLongPtr's; only pointers do not fit.
+  if (index < 0 && index != GWL_WNDPROC && index != GWL_HINSTANCE)
+    return static_cast<LONG>(GetWindowLongPtr(handle, index));
   if (auto facts = layer::RemoteFactsOf(handle)) return static_cast<LONG>(RemoteWindowLong(*facts, index));
   auto window = WindowOf(handle);
   if (!window) return 0;
@@ -570,16 +577,13 @@ LONG GetWindowLong(HWND handle, int index) {
     SetLastError(ERROR_INVALID_INDEX);  // a pointer does not fit into 32 bits
     return 0;
   }
-  if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(LONG) > window->extraBytes.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG value;
-    std::memcpy(&value, window->extraBytes.data() + index, sizeof value);
-    return value;
+  if (static_cast<std::size_t>(index) + sizeof(LONG) > window->extraBytes.size()) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
   }
-  return static_cast<LONG>(GetWindowLongPtr(handle, index));
+  LONG value;
+  std::memcpy(&value, window->extraBytes.data() + index, sizeof value);
+  return value;
 }
 
 LONG SetWindowLong(HWND handle, int index, LONG value) {

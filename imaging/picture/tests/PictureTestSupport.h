@@ -2,6 +2,8 @@
 // decoded bitmaps back as one value per pixel.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -102,12 +104,19 @@ inline bool DecodeDrf(QORIMG_PICTURE* picture, DecodedDrf* out) {
 inline bool DecodeTiff(QORIMG_PICTURE* picture, imaging::testing::Bilevel* out) {
   const LONG width = picture->nTiffWidth, height = picture->nTiffHeight;
   const std::size_t rowBytes = WIDTHBYTES(static_cast<std::size_t>(width));
-  std::vector<BYTE> target(48 + rowBytes * height);
+  // The target holds something else before: every byte of the bitmap,
+  // the padding of its rows among them, must be written.
+  std::vector<BYTE> target(48 + rowBytes * height, 0xA5);
   if (!QORIMG_DecodeTIFF2DIB(picture, target.data())) return false;
   *out = imaging::testing::Bilevel(width, height);
   for (LONG y = 0; y < height; ++y) {
     const BYTE* row = target.data() + 48 + rowBytes * (height - 1 - y);
     for (LONG x = 0; x < width; ++x) out->At(x, y) = (row[x / 8] >> (7 - x % 8)) & 1;
+    for (LONG x = width; x < static_cast<LONG>(rowBytes * 8); ++x)
+      if ((row[x / 8] >> (7 - x % 8)) & 1) {
+        ADD_FAILURE() << "padding bit " << x << " of row " << y << " is set";
+        return false;
+      }
   }
   return true;
 }

@@ -66,7 +66,26 @@ class ListViewTest : public ::testing::Test {
     parent.heard.clear();
   }
 
+  // A new list of 60 rows scrolled so that row 10 is the top one, painted.
+  void ShowSixtyRowsFromTheTenth() {
+    Make(LVS_REPORT);
+    AddRows(60);
+    Send(list, LVM_ENSUREVISIBLE, 40, FALSE);
+    Send(list, LVM_ENSUREVISIBLE, 10, FALSE);
+    Pump();
+  }
   HWND Header() { return reinterpret_cast<HWND>(Send(list, LVM_GETHEADER)); }
+  // Every third pixel of the list's rows, as they show.
+  std::vector<COLORREF> Pixels() {
+    std::vector<COLORREF> shown;
+    RECT client;
+    GetClientRect(list, &client);
+    HDC dc = GetDC(list);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; x += 3) shown.push_back(GetPixel(dc, x, y));
+    ReleaseDC(list, dc);
+    return shown;
+  }
   int Top() { return static_cast<int>(Send(list, LVM_GETTOPINDEX)); }
   int PerPage() { return static_cast<int>(Send(list, LVM_GETCOUNTPERPAGE)); }
   int Focused() { return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)); }
@@ -330,34 +349,81 @@ TEST_F(ListViewTest, RowsThatMoveKeepTheirPixelsAndOnlyNewRowsWaitForAPaint) {
       {"scrolled down by a row", [](HWND list) { Send(list, WM_VSCROLL, SB_LINEDOWN); }, 1},
       {"scrolled up by a row", [](HWND list) { Send(list, WM_VSCROLL, SB_LINEUP); }, 1},
   };
-  auto pixels = [this] {
-    std::vector<COLORREF> shown;
-    RECT client;
-    GetClientRect(list, &client);
-    HDC dc = GetDC(list);
-    for (int y = 0; y < client.bottom; ++y)
-      for (int x = 0; x < client.right; x += 3) shown.push_back(GetPixel(dc, x, y));
-    ReleaseDC(list, dc);
-    return shown;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Make(LVS_REPORT);
-    AddRows(60);
-    Send(list, LVM_ENSUREVISIBLE, 40, FALSE);
-    Send(list, LVM_ENSUREVISIBLE, 10, FALSE);
+    ShowSixtyRowsFromTheTenth();
     ASSERT_EQ(Top(), 10);
-    Pump();
     const int rowHeight = ItemRect(0).bottom - ItemRect(0).top;
     c.change(list);
     RECT waiting{};
     GetUpdateRect(list, &waiting, FALSE);
     EXPECT_LE(waiting.bottom - waiting.top, c.rowsToPaint * rowHeight + 1);
     Pump();
-    const std::vector<COLORREF> moved = pixels();
+    const std::vector<COLORREF> moved = Pixels();
     InvalidateRect(list, nullptr, TRUE);
     Pump();
-    EXPECT_EQ(moved, pixels());
+    EXPECT_EQ(moved, Pixels());
+  }
+}
+
+// Rows that change far apart (a line gone at the top and the row selected
+// in its place, a selection at the bottom) are painted without the rows
+// between them, which keep even a mark drawn on them; a change of an item's
+// data alone, which the list does not show, paints nothing.
+TEST_F(ListViewTest, OnlyTheChangedRowsArePaintedNotTheRowsBetweenThem) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND, int top, int bottom)> change;
+    bool paints;
+  };
+  const auto select = [](HWND list, int index) {
+    LVITEM item = StateItem(LVIS_SELECTED, LVIS_SELECTED);
+    Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), &item);
+  };
+  const Case cases[] = {
+      {"the top line deleted and the new top selected",
+       [&](HWND list, int top, int) {
+         Send(list, LVM_DELETEITEM, static_cast<WPARAM>(top));
+         select(list, top);
+       },
+       true},
+      {"the top and the bottom row selected",
+       [&](HWND list, int top, int bottom) {
+         select(list, top);
+         select(list, bottom);
+       },
+       true},
+      {"an item's data set",
+       [](HWND list, int top, int) {
+         LVITEM item{};
+         item.mask = LVIF_PARAM;
+         item.iItem = top + 3;
+         item.lParam = 77;
+         Send(list, LVM_SETITEM, 0, &item);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowSixtyRowsFromTheTenth();
+    const int top = Top(), bottom = Top() + PerPage() - 1;
+    c.change(list, top, bottom);
+    RECT waiting;
+    ASSERT_EQ(GetUpdateRect(list, &waiting, FALSE) != FALSE, c.paints);
+    const RECT middle = ItemRect((top + bottom) / 2);
+    const POINT mark{middle.left + 2, (middle.top + middle.bottom) / 2};
+    HDC dc = GetDC(list);
+    const COLORREF before = GetPixel(dc, mark.x, mark.y);
+    SetPixel(dc, mark.x, mark.y, RGB(255, 0, 0));
+    Pump();
+    EXPECT_EQ(GetPixel(dc, mark.x, mark.y), RGB(255, 0, 0));
+    SetPixel(dc, mark.x, mark.y, before);
+    ReleaseDC(list, dc);
+    // What was painted in parts looks as the whole list painted anew.
+    const std::vector<COLORREF> inParts = Pixels();
+    InvalidateRect(list, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(inParts, Pixels());
   }
 }
 

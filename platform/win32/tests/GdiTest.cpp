@@ -324,6 +324,75 @@ TEST(Gdi, WindowContextsDrawIntoTheCanvasAtTheClientArea) {
   EXPECT_EQ(window->canvas.Row(21)[21], 0xFFFFFFFFu);
 }
 
+namespace {
+
+// What a paint of the black-brushed window below saw.
+struct SeenInPaint {
+  int paints = 0;
+  RECT rcPaint{};
+  std::vector<bool> visible;  // RectVisible of each asked rectangle
+} seen;
+std::vector<RECT> askedInPaint;
+
+LRESULT CALLBACK PartsProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  ++seen.paints;
+  seen.rcPaint = paint.rcPaint;
+  seen.visible.clear();
+  for (const RECT& rect : askedInPaint) seen.visible.push_back(RectVisible(dc, &rect) != FALSE);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+}  // namespace
+
+// Two areas far apart wait as two parts of one paint: its rectangle is their
+// box, RectVisible tells the parts from what lies between them, the class
+// brush erases the parts only, and validating one part leaves the other.
+TEST(Gdi, AreasFarApartWaitAsTwoPartsOfOnePaint) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = PartsProcedure;
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = "PaintPartsWindow";
+  RegisterClass(&windowClass);
+  HWND window = CreateWindowEx(0, "PaintPartsWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  HDC dc = GetDC(window);
+  RECT all{0, 0, 100, 100};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+  const RECT top{0, 0, 100, 10}, bottom{0, 90, 100, 100}, between{0, 40, 100, 50};
+  askedInPaint = {top, bottom, between};
+  InvalidateRect(window, &top, TRUE);
+  InvalidateRect(window, &bottom, TRUE);
+  RECT waiting;
+  ASSERT_TRUE(GetUpdateRect(window, &waiting, FALSE));
+  EXPECT_TRUE(EqualRect(&waiting, &all));  // the box around both
+  seen = {};
+  UpdateWindow(window);
+  EXPECT_EQ(seen.paints, 1);
+  EXPECT_TRUE(EqualRect(&seen.rcPaint, &all));
+  EXPECT_EQ(seen.visible, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));       // erased by the class brush
+  EXPECT_EQ(GetPixel(dc, 5, 95), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 5, 45), RGB(255, 255, 255));  // between: as it was
+
+  InvalidateRect(window, &top, FALSE);
+  InvalidateRect(window, &bottom, FALSE);
+  ValidateRect(window, &top);
+  ASSERT_TRUE(GetUpdateRect(window, &waiting, FALSE));
+  EXPECT_TRUE(EqualRect(&waiting, &bottom));
+  ValidateRect(window, nullptr);
+  EXPECT_FALSE(GetUpdateRect(window, &waiting, FALSE));
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
+}
+
 TEST(Gdi, OneBitBitmapsReadBackAsOneBitRowsWithZeroPadding) {
   // 11 x 2, one-bit, every third pixel of the top row black, the bottom row white.
   const int width = 11;

@@ -147,3 +147,65 @@ TEST(Order, AWindowWhoseDrawingIsOffIsNotPaintedButStaysOnTheScreen) {
   EXPECT_TRUE(log.Entries(WM_PAINT).empty());
   SendMessage(view, WM_SETREDRAW, TRUE, 0);
 }
+
+namespace {
+
+// The colour a point of a window shows, found the slow way: the topmost
+// shown child that holds the point within the window's client area shows
+// its own, unless the point lies in the child's see-through inside, where
+// its children, then the windows below it, show.
+COLORREF ShownAt(const layer::Window& window, POINT point) {
+  const RECT client = window.ClientArea();
+  if (PtInRect(&client, point)) {
+    for (HWND handle : window.children) {
+      auto child = layer::Windows().Find(handle);
+      if (!child || !(child->style & WS_VISIBLE)) continue;
+      const POINT inChild{point.x - client.left - child->rect.left, point.y - client.top - child->rect.top};
+      const RECT area{0, 0, child->canvas.Width(), child->canvas.Height()};
+      if (!PtInRect(&area, inChild)) continue;
+      RECT seeThrough = child->seeThrough;
+      OffsetRect(&seeThrough, child->client.left, child->client.top);
+      if (!PtInRect(&seeThrough, inChild)) return ShownAt(*child, inChild);
+      // Its inside shows its children if one is there, else what lies below.
+      const COLORREF own = layer::ColorFromPixel(child->canvas.Row(inChild.y)[inChild.x]);
+      const COLORREF shown = ShownAt(*child, inChild);
+      if (shown != own) return shown;
+    }
+  }
+  return layer::ColorFromPixel(window.canvas.Row(point.y)[point.x]);
+}
+
+}  // namespace
+
+// The picture of a window laid together from its windows shows at every
+// pixel what lies on top there: children over their parent, the first made
+// child over the later ones, a child cut at its parent's edge, a hidden child
+// not at all, and a group box's see-through inside showing what is below it.
+TEST(Order, TheComposedPictureShowsAtEveryPixelWhatLiesOnTop) {
+  MessageLog log;
+  HWND top = log.Create("top", WS_POPUP | WS_VISIBLE | WS_BORDER, nullptr, {0, 0, 160, 120});
+  HWND box = log.Create("box", WS_CHILD | WS_VISIBLE, top, {10, 10, 110, 90}, 1);
+  HWND over = log.Create("over", WS_CHILD | WS_VISIBLE, top, {60, 30, 150, 60}, 2);
+  HWND under = log.Create("under", WS_CHILD | WS_VISIBLE, top, {20, 20, 80, 100}, 3);
+  HWND past = log.Create("past", WS_CHILD | WS_VISIBLE, top, {120, 80, 220, 200}, 4);
+  HWND hidden = log.Create("hidden", WS_CHILD, top, {0, 0, 40, 40}, 5);
+  HWND inner = log.Create("inner", WS_CHILD | WS_VISIBLE, box, {30, 30, 70, 50}, 6);
+  layer::Windows().Find(box)->seeThrough = RECT{5, 5, 95, 75};
+  const COLORREF colours[] = {RGB(10, 0, 0), RGB(0, 20, 0), RGB(0, 0, 30), RGB(40, 40, 0), RGB(0, 50, 50),
+                              RGB(60, 0, 60), RGB(70, 70, 70)};
+  const HWND windows[] = {top, box, over, under, past, hidden, inner};
+  for (int i = 0; i < 7; ++i) {
+    auto record = layer::Windows().Find(windows[i]);
+    record->canvas.Fill(RECT{0, 0, record->canvas.Width(), record->canvas.Height()}, layer::PixelFromColor(colours[i]));
+  }
+  const auto record = layer::Windows().Find(top);
+  const layer::Surface composed = layer::ComposeWindow(*record);
+  ASSERT_EQ(composed.Width(), record->canvas.Width());
+  int wrong = 0;
+  for (int y = 0; y < composed.Height(); ++y)
+    for (int x = 0; x < composed.Width(); ++x)
+      if (layer::ColorFromPixel(composed.Row(y)[x]) != ShownAt(*record, POINT{x, y})) ++wrong;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(layer::ColorFromPixel(composed.Row(1 + 25)[1 + 25]), RGB(40, 40, 0));  // under, through the box's inside
+  EXPECT_EQ(layer::ColorFromPixel(composed.Row(1 + 45)[1 + 45]), RGB(70, 70, 70));  // the box's child
+}
