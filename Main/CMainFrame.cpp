@@ -1,6 +1,7 @@
 #include "Main/CMainFrame.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Main/CErrorDlg.h"
 #include "Main/CErrorTrace.h"
@@ -8,9 +9,11 @@
 #include "Main/FrameBars.h"
 #include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
+#include "foundation/MessageFormat.h"
 #include "mfc/CMenu.h"
 #include "user/Menus.h"
 #include "win32/Gdi.h"
+#include "win32/PathCompact.h"
 #include "win32/UserWindows.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMultiFrame)
@@ -31,6 +34,8 @@ constexpr int ERR_BUTTON_LIST = 534;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
 constexpr DWORD kToolBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
 constexpr int kPaneGap = 6;
+// The pane's sunken edge and the indent of its text, on both sides.
+constexpr int kPaneTextMargins = 2 * (1 + 3);
 
 int TextWidth(HDC dc, const CString& text) {
   SIZE size{};
@@ -137,6 +142,32 @@ void CMainFrame::SetPaneText(int pane, const CString& text) {
   LayoutPanes();
 }
 
+template <class Measure>
+auto CMainFrame::InPaneFont(Measure measure) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  const auto measured = measure(screen);
+  SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  return measured;
+}
+
+void CMainFrame::SetPanePathText(int pane, const CString& format, const CString& path) {
+  const LPCSTR whole = path;
+  std::vector<char> shown(whole, whole + path.GetLength() + 1);
+  if (m_statusbar.m_hWnd != nullptr && pane >= 0 && pane < kPaneCount) {
+    RECT part{};
+    m_statusbar.SendMessage(SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(&part));
+    InPaneFont([&](HDC dc) {
+      const int room = part.right - part.left - kPaneTextMargins - TextWidth(dc, FormatMessageText(format, {""}));
+      return PathCompactPath(dc, shown.data(), static_cast<UINT>(std::max(room, 0)));
+    });
+  }
+  SetPaneText(pane, FormatMessageText(format, {shown.data()}));
+}
+
 // Panes 3 and 4 are as wide as their texts, at the right end; pane 0 takes
 // the left half and panes 1 and 2 share what lies between.
 void CMainFrame::LayoutPanes() {
@@ -146,14 +177,9 @@ void CMainFrame::LayoutPanes() {
   RECT grip{};
   m_statusbar.SendMessage(SB_GETRECT, 0, reinterpret_cast<LPARAM>(&grip));
   const int width = client.Width() - (grip.bottom - grip.top);
-  HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  HDC screen = ::GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
-  const int dataLanguage = TextWidth(screen, GetPaneText(4));
-  const int programLanguage = TextWidth(screen, GetPaneText(3));
-  SelectObject(screen, old);
-  ::ReleaseDC(nullptr, screen);
+  const auto [dataLanguage, programLanguage] = InPaneFont([this](HDC dc) {
+    return std::pair{TextWidth(dc, GetPaneText(4)), TextWidth(dc, GetPaneText(3))};
+  });
   int rights[kPaneCount];
   rights[4] = width;
   rights[3] = width - dataLanguage - kPaneGap;

@@ -29,6 +29,10 @@ class CMainFrame : public CMultiFrame {
   // Panes 0 to 4; an unchanged text is not set again.
   void SetPaneText(int pane, const CString& text) override;
   CString GetPaneText(int pane) const;
+  // A pane's text that names a file (format with one %s): the path's folders
+  // give way to "..." where the pane is too narrow, so the name stays in
+  // sight.
+  void SetPanePathText(int pane, const CString& format, const CString& path);
   // The title from the project and the key, and the status panes with them.
   void UpdateTitle();
 
@@ -57,6 +61,9 @@ class CMainFrame : public CMultiFrame {
  private:
   // The panes' right edges from the widths of the texts of panes 3 and 4.
   void LayoutPanes();
+  // Measures texts in the status bar's font.
+  template <class Measure>
+  auto InPaneFont(Measure measure);
 
   CWV4ToolBar m_toolbar;
   CStatusBar m_statusbar;

@@ -105,7 +105,7 @@ void ShowWhereThePrintWent() {
   if (file.IsEmpty() || file == g_document_before_job) return;
   g_document_before_job = file;
   if (CMainFrame* frame = ViewerMainFrame())
-    frame->SetPaneText(0, FormatMessageText(theGlobals.MessageText(TEXT_PRINTED_TO), {file}));
+    frame->SetPanePathText(0, theGlobals.MessageText(TEXT_PRINTED_TO), file);
 }
 
 void AllowPrinting() {

@@ -166,8 +166,18 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   const fs::path unasked = Documents() / (title + ".pdf");
   ASSERT_TRUE(WaitForFile(unasked)) << system->ViewerErrors();
   Keep(unasked, "unasked");
-  // Nothing asked where the file goes: the status bar says where it went.
-  WaitForText(viewer, "Gedruckt in die Datei " + unasked.string());
+  // Nothing asked where the file goes: the status bar says where it went, the file's name in sight even where the
+  // folders do not fit.
+  const std::string said = "Gedruckt in die Datei ";
+  const std::string name = "/" + unasked.filename().string();
+  const auto saysWhere = [&](const SeenWindow& look) {
+    return std::ranges::any_of(look.Lines(), [&](const layer::testing::SeenLine& line) {
+      return line.kind == "text" && line.text.starts_with(said + unasked.root_path().string()) &&
+             line.text.ends_with(name);
+    });
+  };
+  const SeenWindow status = WaitForLook(viewer, saysWhere);
+  EXPECT_TRUE(saysWhere(status)) << status.Dump();
   system->Screenshot("unasked-status");
   ExpectPrinted(unasked, {"Rasenmaeher RM 46", "MOT", "RM-2001", "Motor 140 cm\xC2\xB3", "RM-2002",
                           "Z\xC3\xBCndkerze"});

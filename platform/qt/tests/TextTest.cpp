@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "testing/MemoryCanvas.h"
 #include "win32/Gdi.h"
+#include "win32/PathCompact.h"
 #include "win32/UserWindows.h"
 
 namespace {
@@ -187,4 +190,60 @@ TEST(Text, DrawTextWithTheFlagsTheScreensUse) {
   DrawText(canvas.dc, "&Datei", -1, &prefix, DT_CALCRECT | DT_SINGLELINE);
   DrawText(canvas.dc, "Datei", -1, &plain, DT_CALCRECT | DT_SINGLELINE);
   EXPECT_EQ(prefix.right, plain.right);  // the mark is not drawn
+}
+
+namespace {
+
+int WidthOf(HDC dc, const std::string& text) {
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+}  // namespace
+
+TEST(Text, APathIsShortenedInTheMiddleSoThatItsNameStaysInSight) {
+  Canvas canvas(10, 10);
+  canvas.Use(Arial(-12));
+  const std::string name = "Motor Uebersicht \xe4\xf6\xdf.pdf";
+  const std::string unix = "/home/eva/Documents/Kataloge M\xfcller/rm46/" + name;
+  const std::string drive = "C:\\Kataloge\\rm46\\druck\\" + name;
+  const std::string wide = "/WWWWWWWW/" + name;
+  const std::string nameOnly = ".../" + name;
+  const int nameWidth = WidthOf(canvas.dc, nameOnly);
+  struct Case {
+    const char* label;
+    std::string path;
+    int width;
+    BOOL fits;
+    std::string expected;  // empty: checked by its form below
+  } cases[] = {
+      {"a path that fits stays as it is", unix, WidthOf(canvas.dc, unix), TRUE, unix},
+      {"host folders give way to an ellipsis", unix, nameWidth + WidthOf(canvas.dc, "/home/e"), TRUE, ""},
+      {"drive folders give way to an ellipsis", drive, WidthOf(canvas.dc, "C:\\...\\" + name) + 2, TRUE, ""},
+      {"only the name and the ellipsis fit", unix, nameWidth, TRUE, nameOnly},
+      {"a name too long keeps its beginning", unix, WidthOf(canvas.dc, "Motor..."), TRUE, "Motor..."},
+      {"nothing fits", unix, 0, FALSE, "..."},
+      {"dots narrower than the letters they replace take no more room", wide, WidthOf(canvas.dc, wide) - 1, TRUE, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // A buffer of the path's own size: the result must take no more room.
+    std::vector<char> buffer(c.path.begin(), c.path.end());
+    buffer.push_back('\0');
+    EXPECT_EQ(PathCompactPath(canvas.dc, buffer.data(), static_cast<UINT>(c.width)), c.fits);
+    const std::string shortened(buffer.data());
+    EXPECT_LE(shortened.size(), c.path.size());
+    if (!c.expected.empty()) {
+      EXPECT_EQ(shortened, c.expected);
+    }
+    if (c.fits) {
+      EXPECT_LE(WidthOf(canvas.dc, shortened), c.width);
+    }
+    if (c.expected.empty()) {
+      EXPECT_NE(shortened.find("..."), std::string::npos);
+      EXPECT_TRUE(shortened.ends_with(name)) << shortened;
+      EXPECT_EQ(shortened.front(), c.path.front()) << "the path's beginning stays";
+    }
+  }
 }
