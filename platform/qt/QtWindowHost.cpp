@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -416,6 +417,12 @@ class QtWindowHost : public WindowHost {
   }
   bool ProcessEvents(DWORD wait) override {
     if (!EnsureGuiApplication()) return false;
+    // Qt deletes a widget given up with deleteLater only from an event loop of
+    // its own, which the layer never runs; the outermost pump deletes them,
+    // where none of their event handlers can be running.
+    if (m_pumpDepth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ++m_pumpDepth;
+    const auto leave = qScopeGuard([this] { --m_pumpDepth; });
     if (wait == 0) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {
@@ -437,6 +444,7 @@ class QtWindowHost : public WindowHost {
   }
 
  private:
+  int m_pumpDepth = 0;  // ProcessEvents calls on the stack
   // Qt's widgets live on one thread: the program's first one, where the
   // application is made.
   static bool OnGuiThread() {

@@ -404,3 +404,18 @@ TEST(Screen, APressOnADisabledOwnerBringsItsDialogForward) {
   for (HWND window : {other, dialog}) DestroyWindow(window);
   layer::PumpUntilIdle();
 }
+
+// A menu or tool tip comes and goes many times in a session: what the
+// screen kept for each must go with it, not when the program ends.
+TEST(Screen, AClosedWindowLeavesNothingOnTheScreenBehind) {
+  ScreenWindow screen;
+  const auto before = QApplication::topLevelWidgets().size();
+  for (int opened = 0; opened < 20; ++opened) {
+    HWND menu = MakeWindow(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "", WS_POPUP | WS_VISIBLE, {300, 200, 360, 290},
+                           screen.window);
+    layer::PumpUntilIdle();
+    DestroyWindow(menu);
+    layer::PumpUntilIdle();
+  }
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
