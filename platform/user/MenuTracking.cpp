@@ -194,7 +194,7 @@ std::vector<RECT> LayoutBar(HMENU menu, int width, int rowHeight) {
   return items;
 }
 
-MenuTracker::MenuTracker(HWND owner, bool notify) : m_owner(owner), m_notify(notify) {}
+MenuTracker::MenuTracker(HWND owner, bool notify) : m_owner(owner), m_notify(notify) { GetCursorPos(&m_pointer); }
 
 MenuTracker* MenuTracker::Current() { return current; }
 
@@ -307,6 +307,8 @@ void MenuTracker::MouseMoved(HWND popup, POINT client) {
   int index;
   POINT screen = client;
   ClientToScreen(popup, &screen);
+  if (screen.x == m_pointer.x && screen.y == m_pointer.y) return;
+  m_pointer = screen;
   int barIndex;
   if (BarItemAt(screen, barIndex)) {
     if (barIndex != m_bar.highlighted) {

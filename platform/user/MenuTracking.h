@@ -84,6 +84,9 @@ class MenuTracker {
   UINT m_command = 0;
   bool m_system = false;
   MenuTracker* m_outer = nullptr;
+  // Where the pointer was last seen: a menu that opens under a resting
+  // pointer is told where it is, which is no move of the person's.
+  POINT m_pointer{};
   struct Bar {
     HWND window = nullptr;
     HMENU menu = nullptr;

@@ -377,6 +377,39 @@ TEST(MenuBar, TheKeyboardWorksTheBarAsOnThePlatform) {
   }
 }
 
+// The screen tells a menu that opens under the pointer where the pointer
+// is; only a pointer that really moves takes the bar from the keyboard.
+TEST(MenuBar, APointerRestingOnTheBarLeavesTheKeyboardsMenuOpen) {
+  struct Case {
+    const char* name;
+    int movedBy;
+    int openAtReturn;  // the bar's item whose menu is open when Enter comes
+  } cases[] = {
+      {"the pointer rests on Datei: Alt and H keep Hilfe", 0, 1},
+      {"the pointer moves onto Datei: its menu opens", 2, 0},
+  };
+  for (const Case& c : cases) {
+    FrameWithBar frame;
+    const POINT datei = frame.BarItem(0);
+    SetCursorPos(datei.x - c.movedBy, datei.y);
+    ModalScript script([&](HWND popup) {
+      POINT client = datei;
+      ScreenToClient(popup, &client);
+      PostMessage(popup, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+      Keys(frame.Handle(), {VK_RETURN});
+    });
+    SendMessage(frame.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'h');
+    DrainThroughDialog(nullptr);
+    WPARAM lastOpened = 0;
+    for (const auto& heard : frame.heard)
+      if (heard.message == WM_INITMENUPOPUP) lastOpened = heard.wParam;
+    EXPECT_EQ(lastOpened, reinterpret_cast<WPARAM>(GetSubMenu(frame.bar, c.openAtReturn))) << c.name;
+    if (c.openAtReturn == 1) {
+      EXPECT_EQ(frame.commands, (std::vector<Command>{{ID_HELP_ABOUT, 0}})) << c.name;
+    }
+  }
+}
+
 TEST(MenuBar, ALetterNoItemHasBeepsAndLeavesTheBar) {
   FrameWithBar frame;
   int beeps = layer::BeepCount();
