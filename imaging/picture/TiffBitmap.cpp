@@ -55,6 +55,10 @@ int DecodeTIFFToDIB(LONG x0, LONG x1, LONG y0, LONG y1, void* target, QORIMG_PIC
   auto decodeRows = [&](auto cut) {
     for (LONG y = y0; y < y0 + decoded; ++y) {
       BYTE* out = bits + rowBytes * (height - 1 - (y - y0));
+      if (y > y0 && rows.Repeats(y)) {
+        std::memcpy(out, out + rowBytes, rowBytes);  // the row above, bottom-up
+        continue;
+      }
       std::memset(out, 0, clear);
       BilevelRowWriter writer(out, rowBytes);
       rows.Decode(y, [&](LONG from, LONG to) {
