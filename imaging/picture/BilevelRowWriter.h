@@ -45,7 +45,12 @@ class BilevelRowWriter {
     Store(m_word, m_gathered);
     const std::size_t last = to >> 6;  // the word of the pixel after the run
     const std::size_t begin = std::min((m_word + 1) * 8, m_rowBytes), end = std::min(last * 8, m_rowBytes);
-    if (end > begin) std::memset(m_row + begin, 0xFF, end - begin);
+    // A few whole words are stored here; a call pays for more only.
+    if (end > begin + 32) {
+      std::memset(m_row + begin, 0xFF, end - begin);
+    } else {
+      for (std::size_t at = begin; at + 8 <= end; at += 8) std::memcpy(m_row + at, &kAll, 8);
+    }
     m_word = last;
     m_gathered = (to & 63) ? kAll << (64 - (to & 63)) : 0;
   }
