@@ -87,7 +87,7 @@ constexpr std::array<DWORD, (1u << kCcittWhiteStepPeek)> MakeWhiteSteps() {
   std::array<DWORD, (1u << kCcittWhiteStepPeek)> steps{};
   auto single = [](const Code& code) {
     const DWORD kind = code.run < 64 ? kCcittWhiteEnds : kCcittWhiteGoesOn;
-    return code.run | static_cast<DWORD>(code.length) << 18 | static_cast<DWORD>(code.length) << 22 | kind << 26;
+    return code.length | static_cast<DWORD>(code.length) << 8 | static_cast<DWORD>(code.run) << 12 | kind << 30;
   };
   auto enter = [&steps](unsigned bits, unsigned length, DWORD step) {
     const unsigned shift = kCcittWhiteStepPeek - length;
@@ -100,8 +100,8 @@ constexpr std::array<DWORD, (1u << kCcittWhiteStepPeek)> MakeWhiteSteps() {
     for (const Code& black : kBlack) {
       const unsigned length = white.length + black.length;
       if (white.run >= 64 || black.run >= 64 || black.run == 0 || length > kCcittWhiteStepPeek) continue;
-      const DWORD step = white.run | static_cast<DWORD>(black.run) << 12 | length << 18 |
-                         static_cast<DWORD>(white.length) << 22 | kCcittWhiteThenBlack << 26;
+      const DWORD step = length | static_cast<DWORD>(white.length) << 8 | static_cast<DWORD>(white.run) << 12 |
+                         static_cast<DWORD>(black.run) << 24 | kCcittWhiteThenBlack << 30;
       enter((static_cast<unsigned>(white.bits) << black.length) | black.bits, length, step);
     }
   }

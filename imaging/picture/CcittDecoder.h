@@ -27,9 +27,11 @@ extern const CcittEntry* const kCcittBlackTable;
 // lookup: a white code alone, or a white terminating code together with the
 // black terminating code after it when both lie within those bits. Most
 // codes of a drawing are short, so one lookup often takes a white and a
-// black run at once. Packed: the white run in bits 0 to 11, the black run
-// in bits 12 to 17, the length of both codes in bits 18 to 21, the length
-// of the white code in bits 22 to 25 and the kind in bits 26 and 27.
+// black run at once. Packed: the bits to take (of both codes of a pair) in
+// bits 0 to 7, where the shift of the bit window finds them without a step
+// of its own, the length of the white code in bits 8 to 11, the white run in
+// bits 12 to 23, the black run in bits 24 to 29 and the kind in bits 30 and
+// 31.
 enum : DWORD { kCcittNoStep = 0, kCcittWhiteEnds = 1, kCcittWhiteGoesOn = 2, kCcittWhiteThenBlack = 3 };
 constexpr int kCcittWhiteStepPeek = 12;
 extern const DWORD* const kCcittWhiteSteps;
@@ -99,20 +101,20 @@ DWORD DecodeCcittRow(const BYTE* data, DWORD length, DWORD position, LONG rowWid
     bits.Fill();
     if constexpr (Steps) {
       const DWORD step = kCcittWhiteSteps[bits.Peek(kCcittWhiteStepPeek)];
-      const DWORD kind = step >> 26, white = step & 0xFFF;
+      const DWORD kind = step >> 30, white = (step >> 12) & 0xFFF;
       // A pair leaves the colour white; its white code must not end the row.
       if (kind == kCcittWhiteThenBlack && x + white < rowWidth) {
         // A pair's black run is never empty and starts inside the row.
-        bits.Skip(static_cast<int>((step >> 18) & 15));
+        bits.Skip(static_cast<int>(step & 0xFF));
         x += white;
-        const std::int64_t end = x + ((step >> 12) & 63);
+        const std::int64_t end = x + ((step >> 24) & 63);
         sink(static_cast<LONG>(x), static_cast<LONG>(std::min<std::int64_t>(end, rowWidth)));
         x = end;
         if (x >= rowWidth) break;
         continue;
       }
       if (kind == kCcittNoStep) break;
-      bits.Skip(static_cast<int>((step >> 22) & 15));
+      bits.Skip(static_cast<int>(kind == kCcittWhiteThenBlack ? (step >> 8) & 15 : step & 0xFF));
       x += white;
       if (kind == kCcittWhiteGoesOn) continue;
     } else {

@@ -3,42 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
+#include "imaging/picture/BilevelRowWriter.h"
 #include "imaging/picture/PictureTable.h"
 #include "imaging/picture/TiffRowReader.h"
 
 namespace {
 
 constexpr SIZE_T kBitsOffset = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD);
-
-// Sets pixels from to to - 1 of a row, bit 7 of a byte first. Most runs of
-// a scanned page are a few pixels long: their whole bytes are set without a
-// call, and only a long run's go to memset. Made part of the decoding loop,
-// which would otherwise keep its state on the stack around every call.
-[[gnu::always_inline]] inline void SetBits(BYTE* row, LONG from, LONG to) {
-  BYTE* first = row + (from >> 3);
-  BYTE* last = row + ((to - 1) >> 3);
-  const BYTE head = static_cast<BYTE>(0xFF >> (from & 7));
-  const BYTE tail = static_cast<BYTE>(0xFF << (7 - ((to - 1) & 7)));
-  if (first == last) {
-    *first |= head & tail;
-    return;
-  }
-  *first |= head;
-  *last |= tail;
-  BYTE* at = first + 1;
-  if (last - at >= 32) {
-    std::memset(at, 0xFF, static_cast<std::size_t>(last - at));
-    return;
-  }
-  constexpr std::uint64_t kBlack = ~std::uint64_t{0};
-  for (; last - at >= 8; at += 8) std::memcpy(at, &kBlack, 8);
-  // The empty statement keeps the compiler from making the few bytes a memset call.
-  for (; at < last; ++at) {
-    asm("" : "+r"(at));
-    *at = 0xFF;
-  }
-}
 
 void WriteHeader(void* target, LONG width, LONG height) {
   BITMAPINFOHEADER header{};
@@ -77,15 +50,30 @@ int DecodeTIFFToDIB(LONG x0, LONG x1, LONG y0, LONG y1, void* target, QORIMG_PIC
   SIZE_T clear = rowBytes;
   asm("" : "+r"(clear));
   TiffRowReader rows(picture);
-  for (LONG y = y0; y < y0 + decoded; ++y) {
-    BYTE* out = bits + rowBytes * (height - 1 - (y - y0));
-    std::memset(out, 0, clear);
-    rows.Decode(y, [&](LONG from, LONG to) {
-      from = std::max(from, x0);
-      to = std::min(to, x1);
-      if (from < to) SetBits(out, from - x0, to - x0);
-    });
-  }
+  // Runs that the row's width already cuts need no cutting of their own
+  // when the rectangle takes whole rows.
+  auto decodeRows = [&](auto cut) {
+    for (LONG y = y0; y < y0 + decoded; ++y) {
+      BYTE* out = bits + rowBytes * (height - 1 - (y - y0));
+      if (y > y0 && rows.Repeats(y)) {
+        std::memcpy(out, out + rowBytes, rowBytes);  // the row above, bottom-up
+        continue;
+      }
+      std::memset(out, 0, clear);
+      BilevelRowWriter writer(out, rowBytes);
+      rows.Decode(y, [&](LONG from, LONG to) {
+        if constexpr (decltype(cut)::value) {
+          from = std::max(from, x0) - x0;
+          to = std::min(to, x1) - x0;
+          if (from >= to) return;
+        }
+        writer.Black(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+      });
+      writer.Finish();
+    }
+  };
+  if (x0 == 0 && x1 >= picture->nTiffWidth) decodeRows(std::false_type{});
+  else decodeRows(std::true_type{});
   return 1;
 }
 

@@ -275,6 +275,55 @@ TEST_F(TiffReaderTest, RowsOfMissingStripsStayWhiteAtNoCost) {
   }
 }
 
+// Rows whose coded bytes repeat the row before are copied, not decoded: the
+// bitmap is the one that decoding every row gives, on sound strips and on
+// damaged ones, where a repeated row may end early, lose its last bytes or
+// be followed by other bytes than the row before.
+TEST_F(TiffReaderTest, RepeatedRowsGiveTheRowsADecodeOfEachGives) {
+  Bilevel image(70, 64);  // 12 bytes a row: the last 64-bit word of a row is cut
+  const Bilevel drawing = MakeTestDrawing(70, 17, 9);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (y < 10) image.At(x, y) = x == 0 || x == 63 || x == 64 || x == 69;  // ruled rows
+      else if (y >= 20 && y < 24) image.At(x, y) = x >= 5;  // black to the row's end
+      else if (y >= 30) image.At(x, y) = drawing.At(x, (y - 30) / 2);  // each row twice
+    }
+  const std::string sound = WriteTiff(image);
+  std::mt19937 random(23);
+  struct Case {
+    std::string name;
+    std::string file;
+  };
+  std::vector<Case> cases{{"sound", sound}};
+  const DWORD stripAt = imaging::GetU32(ValueField(const_cast<std::string&>(sound), 273), false);
+  const DWORD stripSize = imaging::GetU32(ValueField(const_cast<std::string&>(sound), 279), false);
+  for (int damage = 0; damage < 12; ++damage) {
+    std::string flipped = sound;
+    for (int i = 0; i < 1 + damage; ++i) flipped[stripAt + random() % stripSize] ^= static_cast<char>(1 << (random() % 8));
+    cases.push_back({"flipped bits " + std::to_string(damage), flipped});
+  }
+  for (DWORD cut : {stripSize / 3, stripSize - 1, stripSize - 2}) {
+    std::string shorter = sound;
+    imaging::SetU32(ValueField(shorter, 279), cut, false);
+    cases.push_back({"strip cut to " + std::to_string(cut) + " bytes", shorter});
+  }
+  const std::size_t rowBytes = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenedPicture picture(Write(c.file), "", QORIMG_FILE_TIFF);
+    ASSERT_NE(picture.Get(), nullptr);
+    std::vector<BYTE> target(48 + rowBytes * image.height);
+    ASSERT_EQ(QORIMG_DecodeTIFF2DIB(picture.Get(), target.data()), 1);
+    TiffRowReader each(picture.Get());
+    for (LONG y = 0; y < image.height; ++y) {
+      std::vector<int> row(image.width, 0);
+      each.Decode(y, [&](LONG from, LONG to) { std::fill(row.begin() + from, row.begin() + to, 1); });
+      const BYTE* bits = target.data() + 48 + rowBytes * (image.height - 1 - y);
+      for (int x = 0; x < image.width; ++x) ASSERT_EQ((bits[x / 8] >> (7 - x % 8)) & 1, row[x]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(TiffReaderTest, PartOfThePictureAsBitmap) {
   const Bilevel image = MakeTestDrawing(100, 40, 5);
   OpenedPicture picture(Write(WriteTiff(image, Options(false, 7, false, true, true))), "", QORIMG_FILE_TIFF);
