@@ -20,6 +20,13 @@ class ToolTipTest : public ::testing::Test {
   void SetUp() override { Make(TTS_ALWAYSTIP); }
   void TearDown() override {
     if (IsWindow(tip)) DestroyWindow(tip);
+    if (IsWindow(other)) DestroyWindow(other);
+  }
+
+  // A second window of the program, to take the activation.
+  void MakeOther() {
+    other = CreateWindowEx(0, "ComctlTestParent", "Anderes", WS_POPUP | WS_VISIBLE, 500, 10, 50, 50, nullptr, nullptr,
+                           nullptr, nullptr);
   }
 
   void Make(DWORD style) {
@@ -68,6 +75,7 @@ class ToolTipTest : public ::testing::Test {
   layer::ScopedClock scopedClock{clock};
   TestParent parent;
   HWND tip = nullptr;
+  HWND other = nullptr;
 };
 
 TEST_F(ToolTipTest, TheTipShowsAfterTheInitialDelayAndGoesAfterTheAutoPop) {
@@ -174,8 +182,7 @@ TEST_F(ToolTipTest, DeactivatedTipsStayHidden) {
 
 TEST_F(ToolTipTest, WithoutAlwaysTipOnlyTheActiveWindowsToolsShowTips) {
   Make(0);
-  HWND other = CreateWindowEx(0, "ComctlTestParent", "Anderes", WS_POPUP | WS_VISIBLE, 500, 10, 50, 50, nullptr,
-                              nullptr, nullptr, nullptr);
+  MakeOther();
   SetActiveWindow(other);
   Relay(WM_MOUSEMOVE, {20, 20});
   Wait(1000);
@@ -185,7 +192,6 @@ TEST_F(ToolTipTest, WithoutAlwaysTipOnlyTheActiveWindowsToolsShowTips) {
   Relay(WM_MOUSEMOVE, {20, 20});
   Wait(1000);
   EXPECT_TRUE(Shown());
-  DestroyWindow(other);
 }
 
 // A shown tip goes once the person no longer rests on its tool: the pointer
@@ -193,8 +199,7 @@ TEST_F(ToolTipTest, WithoutAlwaysTipOnlyTheActiveWindowsToolsShowTips) {
 // use (disabled for a modal dialog, another window or program activated).
 // Until then it stays, up to the auto-pop time.
 TEST_F(ToolTipTest, TheTipGoesWhenThePointerLeavesOrItsWindowGoesOutOfUse) {
-  HWND other = CreateWindowEx(0, "ComctlTestParent", "Anderes", WS_POPUP | WS_VISIBLE, 500, 10, 50, 50, nullptr,
-                              nullptr, nullptr, nullptr);
+  MakeOther();
   struct Case {
     const char* name;
     std::function<void()> change;
@@ -231,7 +236,6 @@ TEST_F(ToolTipTest, TheTipGoesWhenThePointerLeavesOrItsWindowGoesOutOfUse) {
   Relay(WM_MOUSEMOVE, {20, 20});
   Wait(200);
   EXPECT_TRUE(Shown());
-  DestroyWindow(other);
 }
 
 // A tip shows only while the tool's window is in use as it was when the
@@ -239,8 +243,7 @@ TEST_F(ToolTipTest, TheTipGoesWhenThePointerLeavesOrItsWindowGoesOutOfUse) {
 // another window took the activation meanwhile. A window disabled all along
 // shows tips only when told to show them always.
 TEST_F(ToolTipTest, AWindowOutOfUseShowsNoTip) {
-  HWND other = CreateWindowEx(0, "ComctlTestParent", "Anderes", WS_POPUP | WS_VISIBLE, 500, 10, 50, 50, nullptr,
-                              nullptr, nullptr, nullptr);
+  MakeOther();
   struct Case {
     const char* name;
     DWORD style;
@@ -271,7 +274,6 @@ TEST_F(ToolTipTest, AWindowOutOfUseShowsNoTip) {
     EXPECT_EQ(Shown(), test.shows);
     EnableWindow(parent.handle, TRUE);
   }
-  DestroyWindow(other);
 }
 
 TEST_F(ToolTipTest, AMaximumWidthWrapsTheTextIntoLines) {
