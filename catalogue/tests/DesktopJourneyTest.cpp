@@ -22,7 +22,23 @@ constexpr auto kDesktopWait = std::chrono::seconds(10);
 constexpr long long kPictureView = 57601;
 constexpr long long kOrderListEntry = 32786;
 
+// The order list's tool bar button that saves the order.
+constexpr long long kSaveOrder = 242;
+
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+const SeenLine* ToolWithId(const SeenWindow& look, long long id) {
+  for (const auto& line : look.Lines())
+    if (line.kind == "tool" && line.id == id) return &line;
+  return nullptr;
+}
+
+bool IsToolTip(const TopWindow& window) { return window.visible && window.className == "tooltips_class32"; }
+
+bool ToolTipShown() {
+  const std::vector<TopWindow> windows = layer::testing::TopWindows();
+  return std::any_of(windows.begin(), windows.end(), IsToolTip);
+}
 
 class DesktopJourney : public Journey {
  protected:
@@ -233,12 +249,39 @@ TEST_F(DesktopJourney, ASecondStartBringsTheViewerAboveTheOrderList) {
   EXPECT_TRUE(onTop) << "the viewer is not on top and active:\n" << Stacking();
 }
 
+// The order list's dialogs stay above it, and a tool tip of its tool bar
+// goes when one of them opens by a key.
 TEST_F(DesktopJourney, TheOrderListsDialogStaysAboveTheOrderList) {
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
   WaitForText(viewer, "Motor");
   TopWindow orders = ShowOrderList(viewer);
   ASSERT_NE(orders.handle, nullptr);
+
+  const SeenWindow look = WaitForLook(orders, [](const SeenWindow& seen) {
+    return !seen.Empty() && seen.Lines().front().Has('a') && ToolWithId(seen, kSaveOrder) != nullptr;
+  });
+  const SeenLine* save = ToolWithId(look, kSaveOrder);
+  ASSERT_NE(save, nullptr) << look.Dump();
+  desktop->MoveTo(save->MiddleX() - 1, save->MiddleY());
+  desktop->MoveTo(save->MiddleX(), save->MiddleY());
+  const TopWindow tip = layer::testing::WaitForWindow(IsToolTip, kDesktopWait);
+  ASSERT_NE(tip.handle, nullptr) << "resting on the tool bar's Save button shows no tool tip";
+  const RECT tipPlace = Place(tip);
+  system->Screenshot("save-tool-tip");
+  desktop->Key("ctrl+o");
+  TopWindow open = WaitForDialog("Bestellung \xF6" "ffnen");
+  ASSERT_NE(open.handle, nullptr) << "Ctrl+O did not open the order";
+  WaitForText(open, "OK");
+  Managed(open);
+  desktop->SettledScreen();
+  system->Screenshot("open-over-the-tool-tip");
+  EXPECT_FALSE(ToolTipShown()) << "a tool tip stays over the modal dialog";
+  for (const DesktopWindow& shown : desktop->UnmanagedWindows())
+    EXPECT_FALSE(shown.x == tipPlace.left && shown.y == tipPlace.top) << "the tool tip's X window is still mapped";
+  desktop->Key("Escape");
+  ASSERT_TRUE(WaitUntilGone(open));
+
   ChooseMenu(orders, {"Bearbeiten", "Position einf\xC3\xBCgen"});
   TopWindow insert = WaitForDialog("Position einf\xFCgen");
   ExpectAboveItsOwner(insert, orders, "insert-line");

@@ -2,7 +2,8 @@
 // relays the mouse messages of its windows; when the pointer rests on a
 // tool for the initial delay the tip shows the tool's text beside the
 // pointer, and hides after the auto-pop delay, when the pointer leaves the
-// tool, or when a button is pressed.
+// tool, when a button is pressed, or when the tool's window goes out of use
+// (another window or program is activated, a modal dialog disables it).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -19,6 +20,11 @@ namespace {
 constexpr int kDoubleClickTime = 500;
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
+constexpr UINT_PTR kWatchTimer = 3;
+// How often the pointer and the tool's window are looked at while the
+// pointer is taken to be on a tool (no relayed message tells of its leaving
+// to another window, nor of the window going out of use).
+constexpr UINT kWatchPeriod = 100;
 constexpr int kMargin = 2;         // between the border and the text
 constexpr int kBelowPointer = 20;  // the tip's top below the pointer's tip
 
@@ -40,6 +46,8 @@ struct ToolTip {
   int current = -1;        // the tool under the pointer
   bool shown = false;
   bool pressed = false;    // a button went down over the current tool
+  bool cameActive = false;   // the tool's top-level window was active when the pointer came
+  bool cameEnabled = false;  // and enabled
   DWORD lastHidden = 0;    // when the last tip went, for the re-show delay
   bool everShown = false;
   int initialDelay = kDoubleClickTime;
@@ -126,10 +134,38 @@ HWND TopLevelOf(HWND window) {
   return window;
 }
 
-// Without TTS_ALWAYSTIP tips show only over the active window.
+// Without TTS_ALWAYSTIP tips show only over the active window, and not while
+// it is disabled (a modal dialog of its own is up).
 bool MayShow(HWND window, const Tool& tool) {
   if (GetWindowLong(window, GWL_STYLE) & TTS_ALWAYSTIP) return true;
-  return TopLevelOf(tool.window) == GetActiveWindow();
+  const HWND top = TopLevelOf(tool.window);
+  return top == GetActiveWindow() && IsWindowEnabled(top);
+}
+
+// Where a tool lies on the screen.
+RECT ToolOnScreen(const Tool& tool) {
+  RECT place{};
+  if (tool.flags & TTF_IDISHWND) {
+    GetWindowRect(reinterpret_cast<HWND>(tool.id), &place);
+    return place;
+  }
+  place = tool.rect;
+  MapWindowPoints(tool.window, nullptr, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+bool PointerOn(const Tool& tool) {
+  POINT pointer;
+  GetCursorPos(&pointer);
+  const RECT place = ToolOnScreen(tool);
+  return PtInRect(&place, pointer) != FALSE;
+}
+
+// The tool's window is still in use as it was when the pointer came: active and enabled.
+bool StillInUse(const Tool& tool, const ToolTip& tip) {
+  const HWND top = TopLevelOf(tool.window);
+  if (tip.cameActive && top != GetActiveWindow()) return false;
+  return !tip.cameEnabled || IsWindowEnabled(top);
 }
 
 int ToolAt(const ToolTip& tip, HWND window, POINT point) {
@@ -182,6 +218,11 @@ void Show(HWND window, ToolTip& tip) {
   KillTimer(window, kShowTimer);
   if (tip.current < 0 || !tip.active) return;
   const Tool& tool = tip.tools[static_cast<size_t>(tip.current)];
+  // The window may have gone out of use while the pointer rested.
+  if (!MayShow(window, tool) || !StillInUse(tool, tip)) {
+    Hide(window, tip);
+    return;
+  }
   tip.tipText = TextOf(window, tool);
   if (tip.tipText.empty() || !IsWindow(window)) return;
   const SIZE text = TextSize(window, tip);
@@ -193,6 +234,31 @@ void Show(HWND window, ToolTip& tip) {
   tip.shown = true;
   tip.everShown = true;
   SetTimer(window, kPopTimer, static_cast<UINT>(tip.autoPopDelay), nullptr);
+}
+
+void Watch(HWND window, ToolTip& tip) {
+  if (tip.current < 0) {
+    KillTimer(window, kWatchTimer);
+    return;
+  }
+  const Tool& tool = tip.tools[static_cast<size_t>(tip.current)];
+  if (!PointerOn(tool)) {
+    // Back on the tool, the pointer brings its tip again.
+    Hide(window, tip);
+    tip.current = -1;
+    tip.pressed = false;
+    KillTimer(window, kWatchTimer);
+  } else if (tip.shown && !StillInUse(tool, tip)) {
+    Hide(window, tip);
+  }
+}
+
+// The pointer came onto the current tool.
+void Came(HWND window, ToolTip& tip) {
+  const HWND top = TopLevelOf(tip.tools[static_cast<size_t>(tip.current)].window);
+  tip.cameActive = top == GetActiveWindow();
+  tip.cameEnabled = IsWindowEnabled(top) != FALSE;
+  SetTimer(window, kWatchTimer, kWatchPeriod, nullptr);
 }
 
 // A tip that went only a moment ago comes back after the shorter re-show delay.
@@ -210,7 +276,12 @@ void OnRelay(HWND window, ToolTip& tip, const MSG* message) {
       Hide(window, tip);
       tip.current = tool;
       tip.pressed = false;
-      if (tool >= 0 && tip.active && MayShow(window, tip.tools[static_cast<size_t>(tool)])) Arm(window, tip);
+      if (tool < 0) {
+        KillTimer(window, kWatchTimer);
+        return;
+      }
+      Came(window, tip);
+      if (tip.active && MayShow(window, tip.tools[static_cast<size_t>(tool)])) Arm(window, tip);
       return;
     }
     case WM_LBUTTONDOWN:
@@ -364,6 +435,10 @@ LRESULT Messages(HWND window, ToolTip& tip, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
       if (wParam == kShowTimer) Show(window, tip);
       else if (wParam == kPopTimer) Hide(window, tip);
+      else if (wParam == kWatchTimer) Watch(window, tip);
+      return 0;
+    case WM_ACTIVATEAPP:  // another program came to the front
+      if (!wParam) Hide(window, tip);
       return 0;
     case WM_SETFONT: tip.font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tip.font);

@@ -1,8 +1,53 @@
 #include "mfc/CToolTipCtrl.h"
 
+#include <mutex>
+#include <vector>
+
 #include "mfc/CWinApp.h"
+#include "win32/CrossProcess.h"
 
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
+
+namespace {
+
+// Every control, so that a key or a press anywhere in a thread can end the tips it shows.
+struct Controls {
+  std::mutex mutex;
+  std::vector<CToolTipCtrl*> all;
+};
+
+Controls& TheControls() {
+  static auto* controls = new Controls;
+  return *controls;
+}
+
+}  // namespace
+
+CToolTipCtrl::CToolTipCtrl() {
+  Controls& controls = TheControls();
+  std::lock_guard<std::mutex> lock(controls.mutex);
+  controls.all.push_back(this);
+}
+
+CToolTipCtrl::~CToolTipCtrl() {
+  Controls& controls = TheControls();
+  std::lock_guard<std::mutex> lock(controls.mutex);
+  std::erase(controls.all, this);
+}
+
+void CToolTipCtrl::PopThreadTips() {
+  std::vector<HWND> shown;
+  {
+    Controls& controls = TheControls();
+    std::lock_guard<std::mutex> lock(controls.mutex);
+    for (const CToolTipCtrl* control : controls.all)
+      if (control->m_hWnd && ::IsWindowVisible(control->m_hWnd) &&
+          ::GetWindowThreadProcessId(control->m_hWnd, nullptr) == ::GetCurrentThreadId())
+        shown.push_back(control->m_hWnd);
+  }
+  // Outside the lock: the owners hear TTN_POP and may make or end controls.
+  for (HWND tip : shown) ::SendMessage(tip, TTM_POP, 0, 0);
+}
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
   InitCommonControls();

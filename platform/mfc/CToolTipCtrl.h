@@ -11,7 +11,8 @@ class CToolTipCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolTipCtrl)
 
  public:
-  CToolTipCtrl() = default;
+  CToolTipCtrl();
+  ~CToolTipCtrl() override;
 
   virtual BOOL Create(CWnd* parent, DWORD style = 0);
 
@@ -40,6 +41,8 @@ class CToolTipCtrl : public CWnd {
   COLORREF GetTipTextColor() const;
   void Pop();
   void Update();
+  // Hides the tips that the calling thread's controls show.
+  static void PopThreadTips();
 
  private:
   static TOOLINFO ToolInfoOf(CWnd* window, UINT_PTR id);

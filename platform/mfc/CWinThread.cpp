@@ -4,6 +4,7 @@
 #include "mfc/CFrameWnd.h"
 #include "mfc/CGdiObject.h"
 #include "mfc/CMenu.h"
+#include "mfc/CToolTipCtrl.h"
 #include "mfc/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -87,7 +88,34 @@ int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
 CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 
+namespace {
+
+bool IsKeyOrPress(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+  // A key or a press anywhere in the thread's windows ends the tool tip
+  // shown: what the person does next is no longer resting on the tool.
+  if (IsKeyOrPress(msg->message)) CToolTipCtrl::PopThreadTips();
   for (HWND window = msg->hwnd; window; window = ::GetParent(window)) {
     CWnd* object = CWnd::FromHandlePermanent(window);
     if (object && object->PreTranslateMessage(msg)) return TRUE;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ class ToolTipTest : public ::testing::Test {
   void SetUp() override { Make(TTS_ALWAYSTIP); }
   void TearDown() override {
     if (IsWindow(tip)) DestroyWindow(tip);
+    if (IsWindow(other)) DestroyWindow(other);
+  }
+
+  // A second window of the program, to take the activation.
+  void MakeOther() {
+    other = CreateWindowEx(0, "ComctlTestParent", "Anderes", WS_POPUP | WS_VISIBLE, 500, 10, 50, 50, nullptr, nullptr,
+                           nullptr, nullptr);
   }
 
   void Make(DWORD style) {
@@ -67,6 +75,7 @@ class ToolTipTest : public ::testing::Test {
   layer::ScopedClock scopedClock{clock};
   TestParent parent;
   HWND tip = nullptr;
+  HWND other = nullptr;
 };
 
 TEST_F(ToolTipTest, TheTipShowsAfterTheInitialDelayAndGoesAfterTheAutoPop) {
@@ -173,8 +182,7 @@ TEST_F(ToolTipTest, DeactivatedTipsStayHidden) {
 
 TEST_F(ToolTipTest, WithoutAlwaysTipOnlyTheActiveWindowsToolsShowTips) {
   Make(0);
-  HWND other = CreateWindowEx(0, "ComctlTestParent", "Anderes", WS_POPUP | WS_VISIBLE, 500, 10, 50, 50, nullptr,
-                              nullptr, nullptr, nullptr);
+  MakeOther();
   SetActiveWindow(other);
   Relay(WM_MOUSEMOVE, {20, 20});
   Wait(1000);
@@ -184,7 +192,88 @@ TEST_F(ToolTipTest, WithoutAlwaysTipOnlyTheActiveWindowsToolsShowTips) {
   Relay(WM_MOUSEMOVE, {20, 20});
   Wait(1000);
   EXPECT_TRUE(Shown());
-  DestroyWindow(other);
+}
+
+// A shown tip goes once the person no longer rests on its tool: the pointer
+// went off it to where no move is relayed, or the tool's window went out of
+// use (disabled for a modal dialog, another window or program activated).
+// Until then it stays, up to the auto-pop time.
+TEST_F(ToolTipTest, TheTipGoesWhenThePointerLeavesOrItsWindowGoesOutOfUse) {
+  MakeOther();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    DWORD within;  // the time the tip may take to notice
+  };
+  const Case cases[] = {
+      {"pointer moved off unrelayed", [] { layer::SetCursorPosition(POINT{300, 250}); }, 100},
+      {"window disabled", [&] { EnableWindow(parent.handle, FALSE); }, 100},
+      {"another window activated", [&] { SetActiveWindow(other); }, 100},
+      {"the program deactivated", [] { SetActiveWindow(nullptr); }, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EnableWindow(parent.handle, TRUE);
+    SetActiveWindow(parent.handle);
+    Relay(WM_MOUSEMOVE, {200, 200});
+    Wait(1000);
+    Relay(WM_MOUSEMOVE, {20, 20});
+    Wait(200);
+    ASSERT_TRUE(Shown());
+    Wait(1000);
+    EXPECT_TRUE(Shown());
+    test.change();
+    Wait(test.within);
+    EXPECT_FALSE(Shown());
+  }
+  // Back on the tool after it left unseen, the pointer brings the tip again.
+  EnableWindow(parent.handle, TRUE);
+  SetActiveWindow(parent.handle);
+  Relay(WM_MOUSEMOVE, {20, 20});
+  Wait(100);
+  layer::SetCursorPosition(POINT{300, 250});
+  Wait(100);
+  Relay(WM_MOUSEMOVE, {20, 20});
+  Wait(200);
+  EXPECT_TRUE(Shown());
+}
+
+// A tip shows only while the tool's window is in use as it was when the
+// pointer came: none comes once a modal dialog disabled the window or
+// another window took the activation meanwhile. A window disabled all along
+// shows tips only when told to show them always.
+TEST_F(ToolTipTest, AWindowOutOfUseShowsNoTip) {
+  MakeOther();
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::function<void()> before;  // when the pointer comes
+    std::function<void()> during;  // while it rests
+    bool shows;
+  };
+  const auto nothing = [] {};
+  const auto disable = [&] { EnableWindow(parent.handle, FALSE); };
+  const Case cases[] = {
+      {"disabled all along", 0, disable, nothing, false},
+      {"disabled all along, always tip", TTS_ALWAYSTIP, disable, nothing, true},
+      {"disabled while resting", 0, nothing, disable, false},
+      {"disabled while resting, always tip", TTS_ALWAYSTIP, nothing, disable, false},
+      {"another window activated while resting, always tip", TTS_ALWAYSTIP, nothing, [&] { SetActiveWindow(other); },
+       false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Make(test.style);
+    EnableWindow(parent.handle, TRUE);
+    SetActiveWindow(parent.handle);
+    test.before();
+    Relay(WM_MOUSEMOVE, {20, 20});
+    Wait(100);
+    test.during();
+    Wait(1000);
+    EXPECT_EQ(Shown(), test.shows);
+    EnableWindow(parent.handle, TRUE);
+  }
 }
 
 TEST_F(ToolTipTest, AMaximumWidthWrapsTheTextIntoLines) {

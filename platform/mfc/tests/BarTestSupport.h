@@ -6,6 +6,7 @@
 #include "mfc/CFrameWnd.h"
 #include "mfc/CStatusBar.h"
 #include "mfc/CToolBar.h"
+#include "mfc/CWinThread.h"
 
 namespace bar_tests {
 
@@ -19,17 +20,13 @@ inline bool MakeBars(CFrameWnd* frame, CStatusBar& status, CToolBar& toolBar) {
          toolBar.LoadToolBar(IDR_BARFRAME);
 }
 
-// Delivers the queue; each window from the target up may look at a message
-// first, as the thread's loop lets it (tips, prompts).
+// Delivers the queue through the thread's loop: each window from the target
+// up may look at a message first (tips, prompts).
 inline void Pump() {
+  CWinThread loop;
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    bool taken = false;
-    for (HWND window = msg.hwnd; window && !taken; window = ::GetParent(window)) {
-      if (CWnd* object = CWnd::FromHandlePermanent(window)) taken = object->PreTranslateMessage(&msg);
-      if (!(GetWindowLong(window, GWL_STYLE) & WS_CHILD)) break;
-    }
-    if (taken) continue;
+    if (loop.PreTranslateMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

@@ -7,6 +7,7 @@
 
 #include "mfc/CToolTipCtrl.h"
 #include "win32/Clock.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -23,8 +24,12 @@ class TipOwner : public CWnd {
   }
 };
 
+// A move of the pointer to a point of a window.
 void Relay(CToolTipCtrl& tip, CWnd& window, POINT at) {
-  MSG msg{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, at};
+  POINT screen = at;
+  window.ClientToScreen(&screen);
+  layer::SetCursorPosition(screen);
+  MSG msg{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, screen};
   tip.RelayEvent(&msg);
 }
 

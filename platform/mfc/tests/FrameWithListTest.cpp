@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,41 @@ TEST_F(FrameWithListTest, RestingOnAButtonShowsItsPromptAndThenItsTip) {
   clock.Advance(400);
   Pump();
   EXPECT_TRUE(::IsWindowVisible(tip));
+}
+
+// What the person does next is no longer resting on the button: a key, or a
+// press anywhere in the program, ends the tip before it does its work (a
+// dialog that a key opens finds no tip over it).
+TEST_F(FrameWithListTest, AKeyOrAPressElsewhereEndsTheTip) {
+  CRect button;
+  frame->m_toolBar.GetItemRect(2, &button);
+  CRect list;
+  frame->m_list.GetClientRect(&list);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a key", [&] { Key(VK_DOWN); }},
+      {"a press on the list", [&] { Mouse(OnScreen(frame->m_list, list.CenterPoint()), WM_RBUTTONDOWN); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Mouse(OnScreen(frame->m_toolBar, button.CenterPoint()), WM_MOUSEMOVE);
+    clock.Advance(600);
+    Pump();
+    HWND tip = ::FindWindow(TOOLTIPS_CLASS, nullptr);
+    ASSERT_TRUE(tip && ::IsWindowVisible(tip));
+    // The pointer has not moved: the tip stays down.
+    test.act();
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    clock.Advance(1000);
+    Pump();
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    Mouse(OnScreen(*frame, CPoint(300, 300)), WM_MOUSEMOVE);
+    clock.Advance(200);
+    Pump();
+  }
 }
 
 }  // namespace
