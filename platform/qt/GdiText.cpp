@@ -184,7 +184,7 @@ BOOL DrawTextLine(layer::DeviceContext& context, const RealisedFont& font, POINT
     }
   }
   target->texts.Note(visible, std::string(bytes));
-  context.Touched();
+  context.Touched(visible);
   return TRUE;
 }
 

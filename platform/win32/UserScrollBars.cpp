@@ -319,9 +319,10 @@ LRESULT CALLBACK ScrollBarProc(HWND handle, UINT message, WPARAM wParam, LPARAM 
       PAINTSTRUCT paint;
       BeginPaint(handle, &paint);
       EndPaint(handle, &paint);
-      DrawScrollBar(window->canvas, LayoutScrollBar(*window, SB_CTL), IsVerticalBar(*window, SB_CTL),
-                    window->bars[SB_CTL], !(window->style & WS_DISABLED));
-      window->canvas.Touch();
+      const ScrollBarLayout layout = LayoutScrollBar(*window, SB_CTL);
+      DrawScrollBar(window->canvas, layout, IsVerticalBar(*window, SB_CTL), window->bars[SB_CTL],
+                    !(window->style & WS_DISABLED));
+      window->canvas.Touch(layout.area);
       return 0;
     }
     case WM_ERASEBKGND:
@@ -405,7 +406,7 @@ void MovePixels(Surface& canvas, RECT source, int dx, int dy, const RECT& clip) 
   RECT from = target;
   OffsetRect(&from, -dx, -dy);
   canvas.texts.Copy(canvas.texts, from, target);
-  canvas.Touch();
+  canvas.Touch(target);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "MessageLog.h"
+#include "ScreenStandIn.h"
 #include "win32/Gdi.h"
 #include "win32/ScreenBackend.h"
 #include "win32/UserMessages.h"
@@ -36,30 +37,16 @@ class CountingHost : public layer::WindowHost {
   }
   void Wake() override {}
   DWORD ThreadId() override { return GetCurrentThreadId(); }
-  void Present(HWND, layer::Surface&& image) override {
+  void Present(HWND, std::shared_ptr<const layer::Surface> picture, const layer::UpdateRegion&) override {
     ++shown;
-    lastCorner = image.Row(0)[0];
+    lastCorner = picture->Row(0)[0];
   }
   int asked = 0;
   int shown = 0;
   std::uint32_t lastCorner = 0;
 };
 
-// Stands in for the screen while it lives; the backend is loaded first, so
-// that loading it later cannot put its own host back.
-class StandIn {
- public:
-  StandIn() {
-    layer::LoadScreenBackend();
-    m_before = layer::LoadedScreenWindowHost();
-    layer::InstallWindowHost(&host);
-  }
-  ~StandIn() { layer::InstallWindowHost(m_before); }
-  CountingHost host;
-
- private:
-  layer::WindowHost* m_before = nullptr;
-};
+using StandIn = ScreenStandIn<CountingHost>;
 
 void LookForMessages() {
   MSG msg;
