@@ -144,8 +144,37 @@ QGlyphRun GlyphRun(const RealisedFont& font, const QString& text, const std::vec
   return run;
 }
 
+}  // namespace
+
+namespace layer {
+
+QImage RealisedFont::Coverage(std::string_view bytes, const QString& text, const std::vector<int>& advances) {
+  std::string key(bytes);
+  key.append(reinterpret_cast<const char*>(advances.data()), advances.size() * sizeof(int));
+  {
+    std::lock_guard<std::mutex> lock(m_coverageMutex);
+    auto found = m_coverage.find(key);
+    if (found != m_coverage.end()) return found->second;
+  }
+  QImage mask(Sum(advances), Height(), QImage::Format_Grayscale8);
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.setPen(Qt::white);
+    painter.drawGlyphRun(QPointF(0, ascent), GlyphRun(*this, text, advances));
+  }
+  std::lock_guard<std::mutex> lock(m_coverageMutex);
+  if (m_coverage.size() >= kMostKeptLines) m_coverage.clear();
+  m_coverage.emplace(std::move(key), mask);
+  return mask;
+}
+
+}  // namespace layer
+
+namespace {
+
 // Draws one line of text with the top-left of its cell at a device point.
-BOOL DrawTextLine(layer::DeviceContext& context, const RealisedFont& font, POINT topLeft, std::string_view bytes,
+BOOL DrawTextLine(layer::DeviceContext& context, RealisedFont& font, POINT topLeft, std::string_view bytes,
                   const QString& text, const std::vector<int>& advances, const RECT* clip) {
   if (context.vector)
     return context.vector->Text(context, layer::TextLine{topLeft, std::string(bytes), advances, clip, font.ascent, font.Height()});
@@ -161,13 +190,7 @@ BOOL DrawTextLine(layer::DeviceContext& context, const RealisedFont& font, POINT
     std::uint32_t background = layer::ResolvePixel(context, context.state.bkColor);
     for (int y = visible.top; y < visible.bottom; ++y) std::fill(target->Row(y) + visible.left, target->Row(y) + visible.right, background);
   }
-  QImage mask(cell.right - cell.left, cell.bottom - cell.top, QImage::Format_Grayscale8);
-  mask.fill(0);
-  {
-    QPainter painter(&mask);
-    painter.setPen(Qt::white);
-    painter.drawGlyphRun(QPointF(0, font.ascent), GlyphRun(font, text, advances));
-  }
+  const QImage mask = font.Coverage(bytes, text, advances);
   std::uint32_t colour = layer::ResolvePixel(context, context.state.textColor);
   for (int y = visible.top; y < visible.bottom; ++y) {
     const uchar* coverage = mask.constScanLine(y - cell.top);
