@@ -156,14 +156,19 @@ QImage RealisedFont::Coverage(std::string_view bytes, const QString& text, const
     auto found = m_coverage.find(key);
     if (found != m_coverage.end()) return found->second;
   }
-  QImage mask(Sum(advances), Height(), QImage::Format_Grayscale8);
-  mask.fill(0);
-  {
-    QPainter painter(&mask);
-    painter.setPen(Qt::white);
-    painter.drawGlyphRun(QPointF(0, ascent), GlyphRun(*this, text, advances));
-  }
+  const int width = Sum(advances), height = Height();
   std::lock_guard<std::mutex> lock(m_coverageMutex);
+  if (m_scratch.width() < width || m_scratch.height() < height) {
+    m_scratchPainter.reset();
+    m_scratch = QImage(std::max(width, m_scratch.width()), std::max(height, m_scratch.height()), QImage::Format_Grayscale8);
+    m_scratchPainter = std::make_unique<QPainter>(&m_scratch);
+    m_scratchPainter->setPen(Qt::white);
+  }
+  // The glyphs land on the cell's pixels as they would on an image of the
+  // cell's size: what reaches beyond the cell is left out of the copy.
+  for (int y = 0; y < height; ++y) std::memset(const_cast<uchar*>(m_scratch.constScanLine(y)), 0, static_cast<std::size_t>(width));
+  m_scratchPainter->drawGlyphRun(QPointF(0, ascent), GlyphRun(*this, text, advances));
+  QImage mask = m_scratch.copy(0, 0, width, height);
   if (m_coverage.size() >= kMostKeptLines) m_coverage.clear();
   m_coverage.emplace(std::move(key), mask);
   return mask;

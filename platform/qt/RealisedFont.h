@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QString>
 #include <array>
@@ -43,6 +44,10 @@ struct RealisedFont {
   std::mutex m_coverageMutex;
   // By the line's bytes and advances.
   std::unordered_map<std::string, QImage> m_coverage;
+  // Where new lines are drawn, with its painter kept open: a painter made
+  // for each line costs more than drawing the line.
+  QImage m_scratch;
+  std::unique_ptr<QPainter> m_scratchPainter;
   // The advance plus 1, 0 until measured; a font may be measured on more
   // than one thread.
   mutable std::array<std::atomic<int>, 256> m_advances{};

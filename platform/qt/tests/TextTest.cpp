@@ -263,6 +263,21 @@ TEST(Text, ATextDrawnAgainLooksTheSameAndSpacingAndFontsStayTheirOwn) {
   draw(again, nullptr);
   EXPECT_EQ(first.Pixels(), again.Pixels());
 
+  // A font of the same kind that drew wider and other texts before draws it alike.
+  HFONT other = Arial(-14);
+  Canvas before(400, 30), after(240, 30);
+  SelectObject(before.dc, other);
+  SetBkMode(before.dc, TRANSPARENT);
+  TextOut(before.dc, 0, 0, "WMWMWMWMWMWMWMWMWMWMWMWMWMWMWM_gjpqy", 36);
+  SelectObject(after.dc, other);
+  SetBkMode(after.dc, TRANSPARENT);
+  SetTextColor(after.dc, RGB(0, 0, 128));
+  ExtTextOut(after.dc, 7, 5, 0, nullptr, "Sechskantschraube M10", 21, nullptr);
+  EXPECT_EQ(after.Pixels(), first.Pixels());
+  SelectObject(before.dc, GetStockObject(SYSTEM_FONT));
+  SelectObject(after.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(other);
+
   std::vector<INT> wide(21, 11);
   Canvas spaced(240, 30);
   draw(spaced, wide.data());
