@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "MessageLog.h"
-#include "ScreenStandIn.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/Gdi.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
@@ -21,28 +21,6 @@
 using namespace layer::testing;
 
 namespace {
-
-// Keeps the last picture and the parts given as new with it, on the
-// calling thread.
-class KeepingHost : public layer::WindowHost {
- public:
-  void WindowCreated(HWND) override {}
-  void WindowDestroyed(HWND) override {}
-  void WindowChanged(HWND) override {}
-  void CursorChanged(HCURSOR) override {}
-  void CaptureChanged(HWND) override {}
-  SIZE ScreenSize() override { return SIZE{1024, 768}; }
-  bool ProcessEvents(DWORD) override { return false; }
-  void Wake() override {}
-  DWORD ThreadId() override { return GetCurrentThreadId(); }
-  void Present(HWND, std::shared_ptr<const layer::Surface> given, const layer::UpdateRegion& changed) override {
-    picture = std::move(given);
-    parts = changed;
-  }
-  std::shared_ptr<const layer::Surface> picture;
-  layer::UpdateRegion parts;
-};
-
 
 void Fill(HWND window, RECT area, COLORREF colour) {
   HDC dc = GetDC(window);
@@ -92,7 +70,7 @@ struct Change {
 class ScreenPictures : public testing::TestWithParam<Change> {};
 
 TEST_P(ScreenPictures, ThePictureShownEqualsTheWindowComposedWhole) {
-  ScreenStandIn<KeepingHost> screen;
+  ScreenStandIn<PictureKeepingHost> screen;
   Frame frame;
   Show();
   ASSERT_TRUE(screen.host.picture);
@@ -102,12 +80,7 @@ TEST_P(ScreenPictures, ThePictureShownEqualsTheWindowComposedWhole) {
   Show();
 
   ASSERT_TRUE(screen.host.picture);
-  const layer::Surface& shown = *screen.host.picture;
-  const layer::Surface whole = layer::ComposeWindow(*layer::Windows().Find(frame.frame));
-  ASSERT_EQ(shown.Width(), whole.Width());
-  ASSERT_EQ(shown.Height(), whole.Height());
-  for (int y = 0; y < whole.Height(); ++y)
-    ASSERT_TRUE(std::equal(whole.Row(y), whole.Row(y) + whole.Width(), shown.Row(y))) << "row " << y;
+  EXPECT_TRUE(SamePixels(*screen.host.picture, layer::ComposeWindow(*layer::Windows().Find(frame.frame))));
   EXPECT_EQ(screen.host.picture.get() == before, GetParam().samePicture);
   const RECT box = screen.host.parts.Box();
   RECT within;
