@@ -87,8 +87,8 @@ class Publisher : public WindowHost, public LocalWindows {
     WindowHost* inner = LoadedScreenWindowHost();
     return inner ? inner->ThreadId() : m_thread;
   }
-  void Present(HWND window, Surface&& image) override {
-    if (WindowHost* inner = ScreenWindowHost()) inner->Present(window, std::move(image));
+  void Present(HWND window, std::shared_ptr<const Surface> picture, const UpdateRegion& changed) override {
+    if (WindowHost* inner = ScreenWindowHost()) inner->Present(window, std::move(picture), changed);
   }
 
   bool Owns(HWND window) override { return IsOwnWindow(window); }

@@ -144,8 +144,42 @@ QGlyphRun GlyphRun(const RealisedFont& font, const QString& text, const std::vec
   return run;
 }
 
+}  // namespace
+
+namespace layer {
+
+QImage RealisedFont::Coverage(std::string_view bytes, const QString& text, const std::vector<int>& advances) {
+  std::string key(bytes);
+  key.append(reinterpret_cast<const char*>(advances.data()), advances.size() * sizeof(int));
+  {
+    std::lock_guard<std::mutex> lock(m_coverageMutex);
+    auto found = m_coverage.find(key);
+    if (found != m_coverage.end()) return found->second;
+  }
+  const int width = Sum(advances), height = Height();
+  std::lock_guard<std::mutex> lock(m_coverageMutex);
+  if (m_scratch.width() < width || m_scratch.height() < height) {
+    m_scratchPainter.reset();
+    m_scratch = QImage(std::max(width, m_scratch.width()), std::max(height, m_scratch.height()), QImage::Format_Grayscale8);
+    m_scratchPainter = std::make_unique<QPainter>(&m_scratch);
+    m_scratchPainter->setPen(Qt::white);
+  }
+  // The glyphs land on the cell's pixels as they would on an image of the
+  // cell's size: what reaches beyond the cell is left out of the copy.
+  for (int y = 0; y < height; ++y) std::memset(const_cast<uchar*>(m_scratch.constScanLine(y)), 0, static_cast<std::size_t>(width));
+  m_scratchPainter->drawGlyphRun(QPointF(0, ascent), GlyphRun(*this, text, advances));
+  QImage mask = m_scratch.copy(0, 0, width, height);
+  if (m_coverage.size() >= kMostKeptLines) m_coverage.clear();
+  m_coverage.emplace(std::move(key), mask);
+  return mask;
+}
+
+}  // namespace layer
+
+namespace {
+
 // Draws one line of text with the top-left of its cell at a device point.
-BOOL DrawTextLine(layer::DeviceContext& context, const RealisedFont& font, POINT topLeft, std::string_view bytes,
+BOOL DrawTextLine(layer::DeviceContext& context, RealisedFont& font, POINT topLeft, std::string_view bytes,
                   const QString& text, const std::vector<int>& advances, const RECT* clip) {
   if (context.vector)
     return context.vector->Text(context, layer::TextLine{topLeft, std::string(bytes), advances, clip, font.ascent, font.Height()});
@@ -161,13 +195,7 @@ BOOL DrawTextLine(layer::DeviceContext& context, const RealisedFont& font, POINT
     std::uint32_t background = layer::ResolvePixel(context, context.state.bkColor);
     for (int y = visible.top; y < visible.bottom; ++y) std::fill(target->Row(y) + visible.left, target->Row(y) + visible.right, background);
   }
-  QImage mask(cell.right - cell.left, cell.bottom - cell.top, QImage::Format_Grayscale8);
-  mask.fill(0);
-  {
-    QPainter painter(&mask);
-    painter.setPen(Qt::white);
-    painter.drawGlyphRun(QPointF(0, font.ascent), GlyphRun(font, text, advances));
-  }
+  const QImage mask = font.Coverage(bytes, text, advances);
   std::uint32_t colour = layer::ResolvePixel(context, context.state.textColor);
   for (int y = visible.top; y < visible.bottom; ++y) {
     const uchar* coverage = mask.constScanLine(y - cell.top);
@@ -184,7 +212,7 @@ BOOL DrawTextLine(layer::DeviceContext& context, const RealisedFont& font, POINT
     }
   }
   target->texts.Note(visible, std::string(bytes));
-  context.Touched();
+  context.Touched(visible);
   return TRUE;
 }
 

@@ -225,10 +225,12 @@ class CanvasWidget : public QWidget {
   // The widget the layer last asked Qt to activate, until Qt reports it active.
   static inline CanvasWidget* expectedActivation = nullptr;
   QImage image;
+  const Surface* picture = nullptr;  // what image shows
   Facts facts;
   bool syncing = false;
 
  protected:
+  // Qt clips the drawing to the part that waits.
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     if (image.isNull()) painter.fillRect(rect(), Qt::white);
@@ -365,17 +367,27 @@ class QtWindowHost : public WindowHost {
       if (found != m_widgets.end()) Sync(*found->second, facts);
     });
   }
-  void Present(HWND window, Surface&& surface) override {
-    // The image takes the composed pixels over instead of copying them.
-    auto* pixels = new Surface(std::move(surface));
-    QImage image(reinterpret_cast<const uchar*>(pixels->Bits()), pixels->Width(), pixels->Height(),
-                 pixels->BytesPerLine(), QImage::Format_RGB32, [](void* kept) { delete static_cast<Surface*>(kept); },
-                 pixels);
-    OnGui([this, window, image] {
+  void Present(HWND window, std::shared_ptr<const Surface> picture, const UpdateRegion& changed) override {
+    // One rectangle around the parts: Qt copies a picture into a rectangle
+    // at once, into a region of several in pieces handed to other threads.
+    const RECT box = changed.Box();
+    const QRect parts(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    OnGui([this, window, picture = std::move(picture), parts] {
       auto found = m_widgets.find(window);
       if (found == m_widgets.end()) return;
-      found->second->image = image;
-      found->second->update();
+      CanvasWidget& widget = *found->second;
+      if (widget.picture != picture.get()) {
+        // The image shows the composed pixels, and keeps them, without a copy.
+        const Surface* pixels = picture.get();
+        widget.image = QImage(reinterpret_cast<const uchar*>(pixels->Bits()), pixels->Width(), pixels->Height(),
+                              pixels->BytesPerLine(), QImage::Format_RGB32,
+                              [](void* kept) { delete static_cast<std::shared_ptr<const Surface>*>(kept); },
+                              new std::shared_ptr<const Surface>(picture));
+        widget.picture = pixels;
+        widget.update();
+      } else {
+        widget.update(parts);
+      }
     });
   }
   void BroughtToFront(HWND window) override {

@@ -28,6 +28,8 @@ class DrawnTexts {
   const std::vector<DrawnText>& All() const { return m_texts; }
 
  private:
+  bool MovedWhole(const RECT& source, const RECT& destination);
+
   std::vector<DrawnText> m_texts;
 };
 

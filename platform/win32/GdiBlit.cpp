@@ -109,7 +109,7 @@ BOOL ForEachPixel(layer::DeviceContext& context, const RECT& logical, Operation 
       for (int x = area.left; x < area.right; ++x) row[x] = operation(row[x]);
     }
   }
-  context.Touched();
+  context.Touched(area);
   return TRUE;
 }
 

@@ -195,8 +195,13 @@ RECT DeviceContext::Area() const {
   return area;
 }
 
+// A context draws nothing beyond its clip.
 void DeviceContext::Touched() {
-  if (Surface* target = Target()) target->Touch();
+  if (Surface* target = Target()) target->Touch(Clip());
+}
+
+void DeviceContext::Touched(const RECT& area) {
+  if (Surface* target = Target()) target->Touch(area);
 }
 
 HDC CreateWindowContext(HWND handle, bool wholeWindow, const RECT* clip) {

@@ -115,8 +115,10 @@ class DeviceContext : public GdiObject {
   RECT Clip() const;
   // The pixels the context reaches without a clip rectangle.
   RECT Area() const;
-  // Marks the target as changed so that a screen shows it again.
+  // Marks all the context may draw on as changed, so that a screen shows it again.
   void Touched();
+  // Changed only the area (in device pixels).
+  void Touched(const RECT& area);
 };
 
 // A new context with the default state and no target, in the object table.

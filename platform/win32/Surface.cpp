@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "win32/UserWindows.h"
+
 namespace layer {
 
 Surface::Surface(int width, int height, std::uint32_t fill)
@@ -157,7 +159,24 @@ void Surface::Fill(const RECT& area, std::uint32_t pixel) {
     for (int y = top; y < bottom; ++y) std::fill(Row(y) + left, Row(y) + right, pixel);
   }
   texts.Cover(RECT{left, top, right, bottom});
-  Touch();
+  Touch(RECT{left, top, right, bottom});
+}
+
+void Surface::Touch(const RECT& area) {
+  m_generation.fetch_add(1, std::memory_order_relaxed);
+  if (m_changedAll) return;
+  RECT part;
+  const RECT all{0, 0, m_width, m_height};
+  if (IntersectRect(&part, &area, &all)) m_changes.Add(part);
+}
+
+UpdateRegion Surface::TakeChanges() {
+  UpdateRegion changes;
+  if (m_changedAll) changes.Add(RECT{0, 0, m_width, m_height});
+  else changes = std::move(m_changes);
+  m_changes.Clear();
+  m_changedAll = false;
+  return changes;
 }
 
 }  // namespace layer

@@ -15,6 +15,7 @@
 #include "win32/DrawnTexts.h"
 #include "win32/PixelAllocator.h"
 #include "win32/Types.h"
+#include "win32/UpdateRegion.h"
 
 namespace layer {
 
@@ -50,9 +51,18 @@ class Surface {
   // Fills the part of the area that lies on the surface.
   void Fill(const RECT& area, std::uint32_t pixel);
 
-  // Counts changes, so a screen knows when to show the canvas again.
-  void Touch() { m_generation.fetch_add(1, std::memory_order_relaxed); }
+  // Counts changes, so a screen knows when to show the canvas again, and
+  // keeps where they were, so that it shows again only those parts: Touch
+  // without an area changed all of the surface.
+  void Touch() {
+    m_generation.fetch_add(1, std::memory_order_relaxed);
+    m_changedAll = true;
+  }
+  void Touch(const RECT& area);
   unsigned Generation() const { return m_generation.load(std::memory_order_relaxed); }
+  // The parts changed since the last call (all of the surface for a new one),
+  // forgotten by the call.
+  UpdateRegion TakeChanges();
 
   // Bits per pixel the bitmap was created with (1 for monochrome bitmaps);
   // the pixels are 32-bit unless the surface is narrow.
@@ -82,6 +92,8 @@ class Surface {
   int m_keepHeight = 0;
   std::uint32_t m_pendingFill = 0;
   std::atomic<unsigned> m_generation{0};
+  UpdateRegion m_changes;
+  bool m_changedAll = true;
 };
 
 constexpr std::uint32_t kBlackPixel = 0xFF000000u;

@@ -341,18 +341,21 @@ LRESULT DefaultHitTest(const Window& window, POINT screen) {
 void PaintScrollBars(Window& window) {
   Surface& surface = window.canvas;
   bool enabled = !(window.style & WS_DISABLED);
+  RECT painted{};
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (!window.BarShown(bar)) continue;
     ScrollBarLayout layout = LayoutScrollBar(window, bar);
     DrawScrollBar(surface, layout, bar == SB_VERT, window.bars[bar], enabled);
+    UnionRect(&painted, &painted, &layout.area);
   }
   if (window.BarShown(SB_HORZ) && window.BarShown(SB_VERT)) {
     RECT client = window.ClientArea();
-    surface.Fill(RECT{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
-                      client.bottom + GetSystemMetrics(SM_CYHSCROLL)},
-                 Color(COLOR_3DFACE));
+    const RECT sizeBox{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                       client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    surface.Fill(sizeBox, Color(COLOR_3DFACE));
+    UnionRect(&painted, &painted, &sizeBox);
   }
-  surface.Touch();
+  surface.Touch(painted);
 }
 
 void DrawScrollBar(Surface& surface, const ScrollBarLayout& layout, bool vertical, const ScrollBarState& state,

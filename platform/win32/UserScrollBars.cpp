@@ -200,6 +200,7 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
   }
   const layer::ScrollBarState before = *state;
   const bool shownBefore = bar == SB_CTL || window->BarShown(bar);
+  const layer::ScrollBarLayout lookBefore = layer::LayoutScrollBar(*window, bar);
   if (info->fMask & SIF_RANGE) {
     state->min = info->nMin;
     state->max = std::max(info->nMax, info->nMin);
@@ -215,11 +216,13 @@ int SetScrollInfo(HWND handle, int bar, LPCSCROLLINFO info, BOOL redraw) {
     state->disabledArrows = ESB_ENABLE_BOTH;
   }
   if (bar != SB_CTL && changesRange) layer::SetBarShown(*window, bar, scrollable || (info->fMask & SIF_DISABLENOSCROLL));
-  // A bar that shows what it showed is not painted again (a list sets its
-  // bars twice in a row while they settle).
-  const bool same = state->min == before.min && state->max == before.max && state->page == before.page &&
-                    state->pos == before.pos && state->disabledArrows == before.disabledArrows &&
-                    shownBefore == (bar == SB_CTL || window->BarShown(bar));
+  // A bar that shows what it showed is not painted again: a list sets its
+  // bars twice in a row while they settle, and a line more or less in a
+  // long list seldom moves the thumb by a pixel.
+  const layer::ScrollBarLayout look = layer::LayoutScrollBar(*window, bar);
+  const bool same = state->disabledArrows == before.disabledArrows &&
+                    shownBefore == (bar == SB_CTL || window->BarShown(bar)) && EqualRect(&look.area, &lookBefore.area) &&
+                    EqualRect(&look.thumb, &lookBefore.thumb) && EqualRect(&look.track, &lookBefore.track);
   if (redraw && !same && layer::IsOwnWindow(handle)) layer::Repaint(*window, bar);
   return state->pos;
 }
@@ -319,9 +322,10 @@ LRESULT CALLBACK ScrollBarProc(HWND handle, UINT message, WPARAM wParam, LPARAM 
       PAINTSTRUCT paint;
       BeginPaint(handle, &paint);
       EndPaint(handle, &paint);
-      DrawScrollBar(window->canvas, LayoutScrollBar(*window, SB_CTL), IsVerticalBar(*window, SB_CTL),
-                    window->bars[SB_CTL], !(window->style & WS_DISABLED));
-      window->canvas.Touch();
+      const ScrollBarLayout layout = LayoutScrollBar(*window, SB_CTL);
+      DrawScrollBar(window->canvas, layout, IsVerticalBar(*window, SB_CTL), window->bars[SB_CTL],
+                    !(window->style & WS_DISABLED));
+      window->canvas.Touch(layout.area);
       return 0;
     }
     case WM_ERASEBKGND:
@@ -405,7 +409,7 @@ void MovePixels(Surface& canvas, RECT source, int dx, int dy, const RECT& clip) 
   RECT from = target;
   OffsetRect(&from, -dx, -dy);
   canvas.texts.Copy(canvas.texts, from, target);
-  canvas.Touch();
+  canvas.Touch(target);
 }
 
 }  // namespace

@@ -303,4 +303,62 @@ Surface ComposeWindow(const Window& window) {
   return out;
 }
 
+bool WindowPlace::operator==(const WindowPlace& other) const {
+  return handle == other.handle && style == other.style && EqualRect(&rect, &other.rect) &&
+         EqualRect(&client, &other.client) && EqualRect(&seeThrough, &other.seeThrough) &&
+         hiddenForRedraw == other.hiddenForRedraw && minimized == other.minimized && children == other.children;
+}
+
+namespace {
+
+void AddPlaces(const Window& window, std::vector<WindowPlace>& places) {
+  places.push_back(WindowPlace{window.handle, window.style, window.rect, window.client, window.seeThrough,
+                               window.hiddenForRedraw, window.minimized, window.children.size()});
+  // A top-level window's place on the screen is no part of its picture.
+  if (!window.IsChild()) places.back().rect = RECT{0, 0, window.Width(), window.Height()};
+  for (HWND child : window.children)
+    if (auto record = Windows().Find(child)) AddPlaces(*record, places);
+}
+
+// Adds the changes of a window's canvas, and of its children's, as parts of
+// the picture in which its top-left lies at origin; shown tells whether they show.
+void TakeChanges(Window& window, POINT origin, bool shown, UpdateRegion& parts) {
+  const UpdateRegion changes = window.canvas.TakeChanges();
+  if (shown) {
+    for (RECT part : changes.Parts()) {
+      OffsetRect(&part, origin.x, origin.y);
+      parts.Add(part);
+    }
+  }
+  for (HWND handle : window.children) {
+    auto child = Windows().Find(handle);
+    if (!child) continue;
+    const POINT childOrigin{origin.x + window.client.left + child->rect.left,
+                            origin.y + window.client.top + child->rect.top};
+    TakeChanges(*child, childOrigin, shown && IsOnScreenLevel(*child), parts);
+  }
+}
+
+}  // namespace
+
+std::vector<WindowPlace> PlacesOf(const Window& window) {
+  std::vector<WindowPlace> places;
+  AddPlaces(window, places);
+  return places;
+}
+
+UpdateRegion TakeChangedParts(Window& window) {
+  UpdateRegion parts;
+  TakeChanges(window, POINT{0, 0}, true, parts);
+  return parts;
+}
+
+void ComposeParts(const Window& window, Surface& picture, const UpdateRegion& parts) {
+  const RECT all{0, 0, picture.Width(), picture.Height()};
+  for (const RECT& part : parts.Parts()) {
+    RECT clip;
+    if (IntersectRect(&clip, &part, &all)) DrawWindow(window, picture, POINT{0, 0}, clip, RECT{});
+  }
+}
+
 }  // namespace layer

@@ -34,6 +34,20 @@ struct ScrollBarState {
   int pressedPart = 0;      // the part held down while the bar is tracked: its SB_ code plus one (0: none)
 };
 
+// Where one window of a composed picture lies and whether it shows: the
+// same places give the same picture from the same canvases.
+struct WindowPlace {
+  HWND handle = nullptr;
+  DWORD style = 0;
+  RECT rect{};
+  RECT client{};
+  RECT seeThrough{};
+  bool hiddenForRedraw = false;
+  bool minimized = false;
+  std::size_t children = 0;
+  bool operator==(const WindowPlace& other) const;
+};
+
 class Window {
  public:
   HWND handle = nullptr;
@@ -79,6 +93,10 @@ class Window {
   RECT seeThrough{};
   unsigned presented = ~0u;  // what the screen was last given of it (PresentWindows)
   std::chrono::steady_clock::time_point presentedAt{};  // and when
+  // That picture of a top-level window, and how its windows lay when it was
+  // composed: while they lie so, only its changed parts are composed anew.
+  std::shared_ptr<Surface> shownPicture;
+  std::vector<WindowPlace> shownPlaces;
   HCURSOR cursor = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
@@ -126,5 +144,15 @@ int ScrollPosForThumb(const Window& window, int bar, int offset);
 // What the screen shows of a window: its canvas with the canvases of its
 // visible children over it, each clipped to its parent's client area.
 Surface ComposeWindow(const Window& window);
+
+// A window's place followed by its children's, depth first.
+std::vector<WindowPlace> PlacesOf(const Window& window);
+// The parts of a window's picture whose canvases (its own or a shown
+// child's) changed since they were last asked; each canvas forgets its
+// changes, a hidden child's included.
+UpdateRegion TakeChangedParts(Window& window);
+// Composes the parts of a picture that ComposeWindow made of the window,
+// from the canvases as they are now.
+void ComposeParts(const Window& window, Surface& picture, const UpdateRegion& parts);
 
 }  // namespace layer

@@ -54,6 +54,27 @@ unsigned GenerationOf(const Window& window) {
 
 namespace {
 
+// Brings the window's picture up to its canvases and tells which parts are
+// new. The picture the host was given last is composed anew in its changed
+// parts, where the host reads it on this thread only and the windows lie as
+// they did; otherwise a new picture is composed whole.
+UpdateRegion ComposeChanges(Window& window, WindowHost& host) {
+  std::vector<WindowPlace> places = PlacesOf(window);
+  UpdateRegion changed = TakeChangedParts(window);
+  Surface* shown = window.shownPicture.get();
+  const bool inPlace = shown && host.ThreadId() == GetCurrentThreadId() && places == window.shownPlaces &&
+                       shown->Width() == window.canvas.Width() && shown->Height() == window.canvas.Height();
+  window.shownPlaces = std::move(places);
+  if (inPlace) {
+    ComposeParts(window, *shown, changed);
+    return changed;
+  }
+  window.shownPicture = std::make_shared<Surface>(ComposeWindow(window));
+  changed.Clear();
+  changed.Add(RECT{0, 0, window.shownPicture->Width(), window.shownPicture->Height()});
+  return changed;
+}
+
 using Clock = std::chrono::steady_clock;
 constexpr auto kFrameTime = std::chrono::milliseconds(15);
 // When the earliest picture held back on this thread is due; none when empty.
@@ -79,7 +100,8 @@ void PresentWindows() {
     }
     window->presented = generation;
     window->presentedAt = now;
-    host->Present(window->handle, ComposeWindow(*window));
+    const UpdateRegion changed = ComposeChanges(*window, *host);
+    host->Present(window->handle, window->shownPicture, changed);
   }
 }
 

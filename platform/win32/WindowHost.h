@@ -3,6 +3,8 @@
 // which is how the window core is tested.
 #pragma once
 
+#include <memory>
+
 #include "win32/Surface.h"
 #include "win32/Types.h"
 
@@ -31,8 +33,13 @@ class WindowHost {
   // The thread whose loop runs the host's events.
   virtual DWORD ThreadId() = 0;
   // What a top-level window shows now (its canvas with its children's),
-  // composed by the window's own thread; called from any thread.
-  virtual void Present(HWND window, Surface&& image) {}
+  // composed by the window's own thread; called from any thread. Only the
+  // changed parts are new; they are all of the picture when it is not the
+  // one given last. The host keeps the picture to show it; while the host
+  // is called on its own thread, the layer may compose the changed parts
+  // of a later present into the same picture (and reads the host no other
+  // picture).
+  virtual void Present(HWND window, std::shared_ptr<const Surface> picture, const UpdateRegion& changed) {}
 };
 
 // Composes the calling thread's top-level windows whose pictures changed

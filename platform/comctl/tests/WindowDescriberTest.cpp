@@ -3,6 +3,7 @@
 // screen, where a person reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -138,6 +139,22 @@ TEST(WindowDescriber, ThePointersShapeComesWithTheTopLevelWindow) {
   SetCursor(before);
 }
 
+namespace {
+
+// The texts drawn on a window as "text@left,top" in its own pixels.
+std::vector<std::string> DrawnTextsAt(HWND window) {
+  RECT place;
+  GetWindowRect(window, &place);
+  std::vector<std::string> found;
+  for (const auto& line : Describe(window))
+    if (line.Kind() == "text")
+      found.push_back(line.Text() + "@" + std::to_string(line.Left() - place.left) + "," +
+                      std::to_string(line.Top() - place.top));
+  return found;
+}
+
+}  // namespace
+
 // The drawn texts follow the pixels: what covers a text takes it away, what
 // copies or scrolls it carries it along.
 TEST(WindowDescriber, DrawnTextsFollowWhatHappensToThePixels) {
@@ -190,14 +207,7 @@ TEST(WindowDescriber, DrawnTextsFollowWhatHappensToThePixels) {
     HDC dc = GetDC(parent.handle);
     test.draw(dc);
     ReleaseDC(parent.handle, dc);
-    RECT place;
-    GetWindowRect(parent.handle, &place);
-    std::vector<std::string> found;
-    for (const auto& line : Describe(parent.handle))
-      if (line.Kind() == "text")
-        found.push_back(line.Text() + "@" + std::to_string(line.Left() - place.left) + "," +
-                        std::to_string(line.Top() - place.top));
-    EXPECT_EQ(found, test.expected) << test.name;
+    EXPECT_EQ(DrawnTextsAt(parent.handle), test.expected) << test.name;
   }
 }
 
@@ -214,4 +224,23 @@ TEST(WindowDescriber, ScrollingAWindowMovesItsTexts) {
   const Line* moved = Find(lines, "text", "Holm");
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->Top() - place.top, 60);
+}
+
+// A list scrolls the rows below a deleted one up by a row: their texts go
+// along, the one in the deleted row's place goes, and the last row's text
+// stays where its pixels stay until that row is painted.
+TEST(WindowDescriber, RowsScrolledUpTakeTheirTextsAlong) {
+  TestParent parent;
+  DispatchWaiting();
+  HDC dc = GetDC(parent.handle);
+  TextOut(dc, 10, 20, "Welle", 5);
+  TextOut(dc, 10, 40, "Nabe", 4);
+  TextOut(dc, 10, 60, "Sechskantschraube M10", 21);
+  ReleaseDC(parent.handle, dc);
+  RECT rows{0, 40, 200, 80};
+  RECT within{0, 20, 200, 80};
+  ScrollWindowEx(parent.handle, 0, -20, &rows, &within, nullptr, nullptr, 0);
+  std::vector<std::string> found = DrawnTextsAt(parent.handle);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"Nabe@10,20", "Sechskantschraube M10@10,40", "Sechskantschraube M10@10,60"}));
 }

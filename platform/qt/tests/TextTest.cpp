@@ -247,3 +247,52 @@ TEST(Text, APathIsShortenedInTheMiddleSoThatItsNameStaysInSight) {
     }
   }
 }
+
+// A list draws the same texts again and again: a text drawn again looks as
+// it did the first time, and spacing or another font is drawn as such.
+TEST(Text, ATextDrawnAgainLooksTheSameAndSpacingAndFontsStayTheirOwn) {
+  HFONT font = Arial(-14);
+  auto draw = [font](Canvas& canvas, const INT* spacing) {
+    SelectObject(canvas.dc, font);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, RGB(0, 0, 128));
+    ExtTextOut(canvas.dc, 7, 5, 0, nullptr, "Sechskantschraube M10", 21, spacing);
+  };
+  Canvas first(240, 30), again(240, 30);
+  draw(first, nullptr);
+  draw(again, nullptr);
+  EXPECT_EQ(first.Pixels(), again.Pixels());
+
+  // A font of the same kind that drew wider and other texts before draws it alike.
+  HFONT other = Arial(-14);
+  Canvas before(400, 30), after(240, 30);
+  SelectObject(before.dc, other);
+  SetBkMode(before.dc, TRANSPARENT);
+  TextOut(before.dc, 0, 0, "WMWMWMWMWMWMWMWMWMWMWMWMWMWMWM_gjpqy", 36);
+  SelectObject(after.dc, other);
+  SetBkMode(after.dc, TRANSPARENT);
+  SetTextColor(after.dc, RGB(0, 0, 128));
+  ExtTextOut(after.dc, 7, 5, 0, nullptr, "Sechskantschraube M10", 21, nullptr);
+  EXPECT_EQ(after.Pixels(), first.Pixels());
+  SelectObject(before.dc, GetStockObject(SYSTEM_FONT));
+  SelectObject(after.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(other);
+
+  std::vector<INT> wide(21, 11);
+  Canvas spaced(240, 30);
+  draw(spaced, wide.data());
+  EXPECT_GT(spaced.Inked().right, first.Inked().right);
+  DeleteObject(font);
+
+  auto inkedHeight = [](int height) {
+    Canvas canvas(240, 60);
+    canvas.Use(Arial(height));
+    SetBkMode(canvas.dc, TRANSPARENT);
+    TextOut(canvas.dc, 0, 0, "Ag", 2);
+    const RECT inked = canvas.Inked();
+    return inked.bottom - inked.top;
+  };
+  const int small = inkedHeight(-14);
+  EXPECT_GT(inkedHeight(-28), small + 8);  // a new font of another size, made where the old one was
+  EXPECT_EQ(inkedHeight(-14), small);
+}

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "MessageLog.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/Gdi.h"
 #include "win32/ScreenBackend.h"
 #include "win32/UserMessages.h"
@@ -21,45 +22,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Counts what the loop asks of the screen and keeps the last picture shown.
-class CountingHost : public layer::WindowHost {
+class CountingHost : public PictureKeepingHost {
  public:
-  void WindowCreated(HWND) override {}
-  void WindowDestroyed(HWND) override {}
-  void WindowChanged(HWND) override {}
-  void CursorChanged(HCURSOR) override {}
-  void CaptureChanged(HWND) override {}
-  SIZE ScreenSize() override { return SIZE{1024, 768}; }
   bool ProcessEvents(DWORD wait) override {
     ++asked;
     if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return false;
   }
-  void Wake() override {}
-  DWORD ThreadId() override { return GetCurrentThreadId(); }
-  void Present(HWND, layer::Surface&& image) override {
+  void Present(HWND window, std::shared_ptr<const layer::Surface> given, const layer::UpdateRegion& changed) override {
     ++shown;
-    lastCorner = image.Row(0)[0];
+    lastCorner = given->Row(0)[0];
+    PictureKeepingHost::Present(window, std::move(given), changed);
   }
   int asked = 0;
   int shown = 0;
   std::uint32_t lastCorner = 0;
 };
 
-// Stands in for the screen while it lives; the backend is loaded first, so
-// that loading it later cannot put its own host back.
-class StandIn {
- public:
-  StandIn() {
-    layer::LoadScreenBackend();
-    m_before = layer::LoadedScreenWindowHost();
-    layer::InstallWindowHost(&host);
-  }
-  ~StandIn() { layer::InstallWindowHost(m_before); }
-  CountingHost host;
-
- private:
-  layer::WindowHost* m_before = nullptr;
-};
+using StandIn = ScreenStandIn<CountingHost>;
 
 void LookForMessages() {
   MSG msg;

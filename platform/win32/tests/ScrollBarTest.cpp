@@ -4,6 +4,7 @@
 // scroll-bar control; scrolling a window's pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "ScreenPoints.h"
 #include "win32/Clock.h"
 #include "win32/Gdi.h"
+#include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
+#include "win32/UserWindow.h"
+#include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
 
 using namespace layer::testing;
@@ -241,4 +245,33 @@ TEST(ScrollBars, ScrollingAWindowMovesItsPixelsAndChildren) {
   EXPECT_EQ(ScrollWindowEx(view, 1 << 20, 0, nullptr, nullptr, nullptr, &update, 0), SIMPLEREGION);  // all uncovered
   EXPECT_TRUE(EqualRect(&update, std::vector<RECT>{RECT{0, 0, 100, 100}}.data()));
   ReleaseDC(view, dc);
+}
+
+// A range that leaves the thumb where it is draws nothing; one that moves
+// it draws the bar anew, as it would be drawn from the start.
+TEST(ScrollBars, ABarIsPaintedAgainOnlyWhenItsThumbMoves) {
+  MessageLog log;
+  HWND list = log.Create("list", WS_POPUP | WS_VISIBLE | WS_VSCROLL, nullptr, {100, 100, 300, 400});
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 4999, 30, 2500, 0};
+  SetScrollInfo(list, SB_VERT, &info, TRUE);
+  log.Pump();
+  auto record = layer::Windows().Find(list);
+  const unsigned drawn = record->canvas.Generation();
+
+  info.fMask = SIF_RANGE;
+  info.nMax = 4998;  // a line less in five thousand
+  SetScrollInfo(list, SB_VERT, &info, TRUE);
+  EXPECT_EQ(record->canvas.Generation(), drawn);
+  SCROLLINFO now{sizeof(SCROLLINFO), SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &now));
+  EXPECT_EQ(now.nMax, 4998);
+
+  info.nMax = 999;  // a fifth of the lines: the thumb grows
+  SetScrollInfo(list, SB_VERT, &info, TRUE);
+  EXPECT_NE(record->canvas.Generation(), drawn);
+  const layer::Surface painted = layer::Surface::PixelsOf(record->canvas);
+  layer::PaintScrollBars(*record);
+  for (int y = 0; y < painted.Height(); ++y)
+    ASSERT_TRUE(std::equal(painted.Row(y), painted.Row(y) + painted.Width(), record->canvas.Row(y))) << "row " << y;
+  DestroyWindow(list);
 }
