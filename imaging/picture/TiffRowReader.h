@@ -43,7 +43,9 @@ class TiffRowReader {
         m_lastEnd <= m_lastStart)
       return false;
     const DWORD length = m_lastEnd - m_lastStart;
+    // Most rows differ from the one before in their first byte already.
     if (m_position > m_strip.size || length + kLookAhead > m_strip.size - m_position ||
+        m_strip.data[m_lastStart] != m_strip.data[m_position] ||
         std::memcmp(m_strip.data + m_lastStart, m_strip.data + m_position, length + kLookAhead) != 0)
       return false;
     m_lastStart = m_position;
