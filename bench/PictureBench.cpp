@@ -3,7 +3,8 @@
 // opened before, and with the file's open and close), over a set of
 // pictures: a line drawing, plain rows, a scanned page with text and a
 // halftone photograph, a mostly white page, and files that libtiff's tiffcp
-// wrote anew in other strip sizes and widths. Besides: a TIFF whose strip
+// wrote anew in other strip sizes and widths (libtiff's fax2tiff cannot
+// write compression 2, so none of the set comes from it). Besides: a TIFF whose strip
 // table ends long before its rows, a type 6 DRF of 2000 x 1500, the repaint
 // of a window showing the large TIFF fitted, and a mouse move over 600
 // hotspots.
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <random>
@@ -147,6 +149,7 @@ struct Files {
   }
 
   Files() {
+    std::printf("TIFF set: libtiff's fax2tiff cannot write compression 2, so no file of the set comes from it\n");
     const std::string drawing = Ours("LineDrawing", MakeLineDrawing(10000, 7000), 64);
     Ours("PlainRows", MakeTestDrawing(10000, 7000, 5), 64);
     const std::string scanned = Ours("ScannedPage", MakeScannedPage(4960, 7016), 32);
