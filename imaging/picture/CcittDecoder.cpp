@@ -110,11 +110,47 @@ constexpr std::array<DWORD, (1u << kCcittWhiteStepPeek)> MakeWhiteSteps() {
 
 constexpr auto kWhiteSteps = MakeWhiteSteps();
 
+// The code that the bits (left-aligned in 13) begin with in the colour's
+// table; length 0 where none does.
+constexpr CcittEntry CodeAt(unsigned colour, unsigned bits13) {
+  return colour ? kBlackTable[bits13] : kWhiteTable[bits13 >> 1];
+}
+
+// What a colour's 13 bits begin with: a code and, when the code after it
+// ends within the bits as well, that one too.
+constexpr DWORD ChangeStep(unsigned colour, unsigned bits13) {
+  const CcittEntry code = CodeAt(colour, bits13);
+  if (code.length == 0) return 0;
+  const unsigned terminating = code.kind == kCcittTerminating ? 1 : 0;
+  unsigned used = code.length, first = terminating ? code.run : 0, runs = code.run, count = terminating,
+           lastTerminating = terminating;
+  const CcittEntry next = CodeAt(colour ^ terminating, (bits13 << code.length) & 0x1FFF);
+  if (next.length != 0 && code.length + next.length <= kCcittChangePeek) {
+    used += next.length;
+    runs += next.run;
+    lastTerminating = next.kind == kCcittTerminating ? 1 : 0;
+    if (lastTerminating && !terminating) first = runs;
+    count += lastTerminating;
+  }
+  return first | runs << 12 | used << 24 | count << 28 | lastTerminating << 30;
+}
+
+constexpr std::array<DWORD, 2u << kCcittChangePeek> MakeChangeSteps() {
+  std::array<DWORD, 2u << kCcittChangePeek> steps{};
+  for (unsigned colour = 0; colour < 2; ++colour)
+    for (unsigned bits13 = 0; bits13 < (1u << kCcittChangePeek); ++bits13)
+      steps[colour << kCcittChangePeek | bits13] = ChangeStep(colour, bits13);
+  return steps;
+}
+
+constexpr auto kChangeSteps = MakeChangeSteps();
+
 }  // namespace
 
 const CcittEntry* const kCcittWhiteTable = kWhiteTable.data();
 const CcittEntry* const kCcittBlackTable = kBlackTable.data();
 const DWORD* const kCcittWhiteSteps = kWhiteSteps.data();
+const DWORD* const kCcittChangeSteps = kChangeSteps.data();
 
 DWORD DecodeCCITTRuns(LONG xStart, LONG xEnd, LONG rowWidth, const BYTE* data, DWORD length, DWORD position,
                       WORD* columns, LONG numerator, LONG denominator) {

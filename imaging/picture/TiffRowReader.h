@@ -16,20 +16,20 @@ class TiffRowReader {
   // strip that the file lacks stay white and cost nothing.
   template <class Sink>
   void Decode(LONG row, Sink&& sink) {
-    if (!m_started || row < m_row || row >= m_stripEnd) {
-      m_strip = TiffStripOfRow(m_picture, row, &m_stripFirst);
-      m_stripEnd = static_cast<long long>(m_stripFirst) + m_picture->nRowsPerStrip;
-      m_position = m_lastStart = m_lastEnd = 0;
-      m_row = m_stripFirst;
-      m_started = true;
-    }
-    if (!m_strip.data) {
-      m_row = row + 1;
-      return;
-    }
-    const LONG width = m_picture->nTiffWidth;
-    for (; m_row < row; ++m_row) DecodeRow(width, [](LONG, LONG) {});
-    DecodeRow(width, sink);
+    if (!Reach(row)) return;
+    DecodeRow(m_picture->nTiffWidth, sink);
+    ++m_row;
+  }
+
+  // The same, with the runs handed to flush(changes, count) in pairs, as
+  // DecodeCcittChanges does, through changes of kCcittChanges places.
+  template <class Flush>
+  void DecodeChanges(LONG row, LONG* changes, Flush&& flush) {
+    if (!Reach(row)) return;
+    m_lastStart = m_position;
+    m_position = m_lastEnd =
+        DecodeCcittChanges(m_strip.data, m_strip.size, m_position, m_picture->nTiffWidth, changes, flush);
+    ++m_decodedRows;
     ++m_row;
   }
 
@@ -58,6 +58,24 @@ class TiffRowReader {
   long long DecodedRows() const { return m_decodedRows; }
 
  private:
+  // Moves to the start of the row; false when no strip holds it (the row
+  // stays white).
+  bool Reach(LONG row) {
+    if (!m_started || row < m_row || row >= m_stripEnd) {
+      m_strip = TiffStripOfRow(m_picture, row, &m_stripFirst);
+      m_stripEnd = static_cast<long long>(m_stripFirst) + m_picture->nRowsPerStrip;
+      m_position = m_lastStart = m_lastEnd = 0;
+      m_row = m_stripFirst;
+      m_started = true;
+    }
+    if (!m_strip.data) {
+      m_row = row + 1;
+      return false;
+    }
+    for (; m_row < row; ++m_row) DecodeRow(m_picture->nTiffWidth, [](LONG, LONG) {});
+    return true;
+  }
+
   template <class Sink>
   void DecodeRow(LONG width, Sink&& sink) {
     m_lastStart = m_position;

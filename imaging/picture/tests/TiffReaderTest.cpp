@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "imaging/picture/CcittDecoder.h"
@@ -174,9 +175,31 @@ TEST(CcittRows, RowCutShortEndsAtTheUnknownCodeAndTheNextRowStartsOnTheNextByte)
   EXPECT_EQ(runs, expected);
 }
 
-// Decoding a white and a black code with one lookup gives the runs and row
-// ends of one lookup a code, on sound rows and on damaged ones: random bytes,
-// flipped bits and rows cut short, at widths that end rows early and late.
+// Codes of runs of no pixels, white then black, count times: a row that
+// goes on without growing wider.
+std::string RunsOfNoPixels(int count) {
+  std::string bits;
+  for (int i = 0; i < count; ++i) bits += "00110101" "0000110111";
+  std::string bytes((bits.size() + 7) / 8, '\0');
+  for (std::size_t i = 0; i < bits.size(); ++i)
+    if (bits[i] == '1') bytes[i / 8] = static_cast<char>(bytes[i / 8] | 0x80 >> (i % 8));
+  return bytes;
+}
+
+// Rows of black and white pixels in turn: more changes than DecodeCcittChanges
+// holds at once.
+Bilevel PixelsInTurn(int width, int height) {
+  Bilevel image(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = (y + 1) % 2; x < width; x += 2) image.At(x, y) = 1;
+  return image;
+}
+
+// Decoding a white and a black code with one lookup, and up to two codes of
+// either colour with one lookup into the places where the colour changes,
+// gives the runs and row ends of one lookup a code, on sound rows and on
+// damaged ones: random bytes, flipped bits, rows cut short, runs of no
+// pixels, at widths that end rows early and late.
 TEST(CcittRows, PairLookupsDecodeAsSingleCodesDo) {
   struct Input {
     const char* name;
@@ -192,8 +215,11 @@ TEST(CcittRows, PairLookupsDecodeAsSingleCodesDo) {
                           {"drawing", sound},
                           {"flipped bits", flipped},
                           {"random bytes", noise},
-                          {"cut short", sound.substr(0, sound.size() / 3)}};
+                          {"cut short", sound.substr(0, sound.size() / 3)},
+                          {"runs of no pixels", RunsOfNoPixels(600) + sound},
+                          {"pixels in turn", EncodeModifiedHuffmanRows(PixelsInTurn(5400, 3), 0, 3)}};
   using Runs = std::vector<std::pair<LONG, LONG>>;
+  unsigned mostHandOvers = 0;
   for (const Input& input : inputs) {
     for (LONG width : {1, 7, 333, 5400}) {
       SCOPED_TRACE(::testing::Message() << input.name << ", width " << width);
@@ -204,7 +230,7 @@ TEST(CcittRows, PairLookupsDecodeAsSingleCodesDo) {
       // byte later, so that the damage is decoded on.
       for (int row = 0; row < 20000 && paired < length; ++row) {
         const DWORD start = paired;
-        Runs pairedRuns, singleRuns;
+        Runs pairedRuns, singleRuns, changedRuns;
         auto keep = [width](Runs& runs) {
           return [&runs, width](LONG from, LONG to) {
             EXPECT_TRUE(from >= 0 && from < to && to <= width);
@@ -215,10 +241,28 @@ TEST(CcittRows, PairLookupsDecodeAsSingleCodesDo) {
         single = DecodeCcittRow<false>(bytes, length, single, width, keep(singleRuns));
         ASSERT_EQ(paired, single) << "row " << row;
         ASSERT_EQ(pairedRuns, singleRuns) << "row " << row;
+        LONG changes[kCcittChanges];
+        LONG last = 0;
+        unsigned handOvers = 0;
+        const DWORD changed =
+            DecodeCcittChanges(bytes, length, start, width, changes, [&](const LONG* pairs, unsigned count) {
+              ASSERT_EQ(count % 2, 0u);
+              ++handOvers;
+              for (unsigned i = 0; i < count; i += 2) {
+                ASSERT_TRUE(last <= pairs[i] && pairs[i] <= pairs[i + 1] && pairs[i] < width && pairs[i + 1] <= width)
+                    << "after " << last << ": " << pairs[i] << " to " << pairs[i + 1];
+                last = pairs[i + 1];
+                if (pairs[i] < pairs[i + 1]) changedRuns.push_back({pairs[i], pairs[i + 1]});
+              }
+            });
+        mostHandOvers = std::max(mostHandOvers, handOvers);
+        ASSERT_EQ(changed, single) << "row " << row;
+        ASSERT_EQ(changedRuns, singleRuns) << "row " << row;
         if (paired == start) paired = single = start + 1;
       }
     }
   }
+  EXPECT_GT(mostHandOvers, 1u);  // a row of more changes than there is room for
 }
 
 // Columns collect the black pixels that fall on them when a row is reduced.
@@ -275,6 +319,48 @@ TEST_F(TiffReaderTest, RowsOfMissingStripsStayWhiteAtNoCost) {
   }
 }
 
+struct NamedFile {
+  std::string name;
+  std::string file;
+};
+
+// A file of one strip as written, with bits of its strip flipped, and with
+// its strip cut short.
+std::vector<NamedFile> SoundAndDamaged(const std::string& sound, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<NamedFile> files{{"sound", sound}};
+  const DWORD stripAt = imaging::GetU32(ValueField(const_cast<std::string&>(sound), 273), false);
+  const DWORD stripSize = imaging::GetU32(ValueField(const_cast<std::string&>(sound), 279), false);
+  for (int damage = 0; damage < 12; ++damage) {
+    std::string flipped = sound;
+    for (int i = 0; i < 1 + damage; ++i) flipped[stripAt + random() % stripSize] ^= static_cast<char>(1 << (random() % 8));
+    files.push_back({"flipped bits " + std::to_string(damage), flipped});
+  }
+  for (DWORD cut : {stripSize / 3, stripSize - 1, stripSize - 2}) {
+    std::string shorter = sound;
+    imaging::SetU32(ValueField(shorter, 279), cut, false);
+    files.push_back({"strip cut to " + std::to_string(cut) + " bytes", shorter});
+  }
+  return files;
+}
+
+// The bitmap of the whole picture is the one that decoding each row on its
+// own gives.
+void ExpectTheRowsADecodeOfEachGives(const std::string& path, int width, int height) {
+  OpenedPicture picture(path, "", QORIMG_FILE_TIFF);
+  ASSERT_NE(picture.Get(), nullptr);
+  const std::size_t rowBytes = WIDTHBYTES(static_cast<std::size_t>(width));
+  std::vector<BYTE> target(48 + rowBytes * height);
+  ASSERT_EQ(QORIMG_DecodeTIFF2DIB(picture.Get(), target.data()), 1);
+  TiffRowReader each(picture.Get());
+  for (LONG y = 0; y < height; ++y) {
+    std::vector<int> row(rowBytes * 8, 0);
+    each.Decode(y, [&](LONG from, LONG to) { std::fill(row.begin() + from, row.begin() + to, 1); });
+    const BYTE* bits = target.data() + 48 + rowBytes * (height - 1 - y);
+    for (std::size_t x = 0; x < row.size(); ++x) ASSERT_EQ((bits[x / 8] >> (7 - x % 8)) & 1, row[x]) << x << "," << y;
+  }
+}
+
 // Rows whose coded bytes repeat the row before are copied, not decoded: the
 // bitmap is the one that decoding every row gives, on sound strips and on
 // damaged ones, where a repeated row may end early, lose its last bytes or
@@ -288,38 +374,26 @@ TEST_F(TiffReaderTest, RepeatedRowsGiveTheRowsADecodeOfEachGives) {
       else if (y >= 20 && y < 24) image.At(x, y) = x >= 5;  // black to the row's end
       else if (y >= 30) image.At(x, y) = drawing.At(x, (y - 30) / 2);  // each row twice
     }
-  const std::string sound = WriteTiff(image);
-  std::mt19937 random(23);
-  struct Case {
-    std::string name;
-    std::string file;
-  };
-  std::vector<Case> cases{{"sound", sound}};
-  const DWORD stripAt = imaging::GetU32(ValueField(const_cast<std::string&>(sound), 273), false);
-  const DWORD stripSize = imaging::GetU32(ValueField(const_cast<std::string&>(sound), 279), false);
-  for (int damage = 0; damage < 12; ++damage) {
-    std::string flipped = sound;
-    for (int i = 0; i < 1 + damage; ++i) flipped[stripAt + random() % stripSize] ^= static_cast<char>(1 << (random() % 8));
-    cases.push_back({"flipped bits " + std::to_string(damage), flipped});
+  for (const NamedFile& file : SoundAndDamaged(WriteTiff(image), 23)) {
+    SCOPED_TRACE(file.name);
+    ExpectTheRowsADecodeOfEachGives(Write(file.file), image.width, image.height);
   }
-  for (DWORD cut : {stripSize / 3, stripSize - 1, stripSize - 2}) {
-    std::string shorter = sound;
-    imaging::SetU32(ValueField(shorter, 279), cut, false);
-    cases.push_back({"strip cut to " + std::to_string(cut) + " bytes", shorter});
-  }
-  const std::size_t rowBytes = 12;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    OpenedPicture picture(Write(c.file), "", QORIMG_FILE_TIFF);
-    ASSERT_NE(picture.Get(), nullptr);
-    std::vector<BYTE> target(48 + rowBytes * image.height);
-    ASSERT_EQ(QORIMG_DecodeTIFF2DIB(picture.Get(), target.data()), 1);
-    TiffRowReader each(picture.Get());
-    for (LONG y = 0; y < image.height; ++y) {
-      std::vector<int> row(image.width, 0);
-      each.Decode(y, [&](LONG from, LONG to) { std::fill(row.begin() + from, row.begin() + to, 1); });
-      const BYTE* bits = target.data() + 48 + rowBytes * (image.height - 1 - y);
-      for (int x = 0; x < image.width; ++x) ASSERT_EQ((bits[x / 8] >> (7 - x % 8)) & 1, row[x]) << x << "," << y;
+}
+
+// Rows of a few long runs after rows like them are decoded and written apart
+// from rows of many short runs, straight into the bitmap, whose bytes after
+// such a row are put back: the bitmap is the one that decoding every row
+// gives, with rows of each kind in turn, at widths whose last 64-bit word is
+// whole or cut, sound and damaged.
+TEST_F(TiffReaderTest, RowsOfLongRunsGiveTheRowsADecodeOfEachGives) {
+  for (int width : {64, 997, 1000, 2481}) {
+    const Bilevel drawing = MakeTestDrawing(width, 40, 3), inTurn = PixelsInTurn(width, 2);
+    Bilevel image(width, 60);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < width; ++x) image.At(x, y) = y % 20 < 3 ? inTurn.At(x, y % 2) : drawing.At(x, y % 40);
+    for (const NamedFile& file : SoundAndDamaged(WriteTiff(image), 31)) {
+      SCOPED_TRACE(::testing::Message() << "width " << width << ", " << file.name);
+      ExpectTheRowsADecodeOfEachGives(Write(file.file), image.width, image.height);
     }
   }
 }
