@@ -78,9 +78,14 @@ OrderTotals CProtocolView::CountTotals() const {
   const VatRateTable& vat = m_app.m_vat;
   if (m_app.KeepsPrices()) {
     std::vector<int64_t> groups(static_cast<size_t>(vat.Count()), 0);
-    for (const auto& item : m_items) {
-      totals.orderTotal = ClampedSum(totals.orderTotal, item->lineTotal);
-      if (vat.HasGroup(item->vatGroup)) groups[item->vatGroup] = ClampedSum(groups[item->vatGroup], item->lineTotal);
+    // The lines lie apart in memory: the amounts of the lines a few ahead are
+    // asked for while a line is added, so that their waits overlap.
+    constexpr size_t kAhead = 16;
+    for (size_t line = 0; line < m_items.size(); ++line) {
+      if (line + kAhead < m_items.size()) __builtin_prefetch(&m_items[line + kAhead]->lineTotal);
+      const OrderItem& item = *m_items[line];
+      totals.orderTotal = ClampedSum(totals.orderTotal, item.lineTotal);
+      if (vat.HasGroup(item.vatGroup)) groups[item.vatGroup] = ClampedSum(groups[item.vatGroup], item.lineTotal);
     }
     // A rate is a percentage with the table's decimals: the tax drops those and two more digits.
     for (int group = 0; group < vat.Count(); ++group) {

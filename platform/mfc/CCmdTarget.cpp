@@ -26,7 +26,7 @@ struct KnownEntry {
   const AFX_MSGMAP_ENTRY* entry = nullptr;
 };
 constexpr std::size_t kKnownEntries = 64;
-thread_local KnownEntry knownEntries[kKnownEntries];
+[[gnu::tls_model("initial-exec")]] thread_local KnownEntry knownEntries[kKnownEntries];
 
 KnownEntry& KnownSlot(const AFX_MSGMAP* map, UINT message) {
   return knownEntries[(message ^ (reinterpret_cast<std::uintptr_t>(map) >> 4)) % kKnownEntries];

@@ -37,8 +37,15 @@ TemporaryMap<HWND, CWnd>& Temporary() {
 // hook binds it to the new window before the window's first message.
 thread_local CWnd* creating = nullptr;
 
-// The messages being handled on this thread, innermost last; Default() answers the innermost.
-thread_local std::vector<MSG> current;
+// The messages being handled on this thread, each in the frame of its
+// window procedure, innermost first; Default() answers the innermost.
+struct MessageFrame {
+  MSG message;
+  const MessageFrame* outer;
+};
+// Read and written for every message: in the thread's static block (the
+// library may come with a plug-in, which leaves room for a few such values).
+[[gnu::tls_model("initial-exec")]] thread_local const MessageFrame* current = nullptr;
 
 }  // namespace
 
@@ -55,7 +62,7 @@ CWnd* CWnd::FromHandlePermanent(HWND window) {
     CWnd* object = nullptr;
     unsigned changes = ~0u;
   };
-  thread_local Answer last;
+  [[gnu::tls_model("initial-exec")]] thread_local Answer last;
   const unsigned changes = permanentChanges.load(std::memory_order_acquire);
   if (last.window == window && last.changes == changes) return last.object;
   std::lock_guard<std::mutex> lock(permanentMutex);
@@ -186,9 +193,15 @@ BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* object = CWnd::FromHandlePermanent(window);
   if (!object) return ::DefWindowProc(window, message, wParam, lParam);
-  current.push_back(MSG{window, message, wParam, lParam, 0, {}});
+  MessageFrame frame{};
+  frame.message.hwnd = window;
+  frame.message.message = message;
+  frame.message.wParam = wParam;
+  frame.message.lParam = lParam;
+  frame.outer = current;
+  current = &frame;
   LRESULT result = object->WindowProc(message, wParam, lParam);
-  current.pop_back();
+  current = frame.outer;
   if (message == WM_NCDESTROY) {
     // The window is gone: the object lets go of it, and a program whose
     // main window it was comes to its end.
@@ -245,8 +258,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-  if (current.empty()) return 0;
-  MSG msg = current.back();
+  if (!current) return 0;
+  const MSG& msg = current->message;
   return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 

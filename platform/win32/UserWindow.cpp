@@ -33,6 +33,7 @@ HWND WindowTable::Add(std::shared_ptr<Window> window) {
   while (m_windows.count(value));
   window->handle = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
   m_windows[value] = window;
+  m_changes.fetch_add(1, std::memory_order_release);
   m_order.push_back(window);
   if (!window->IsChild()) {
     bool topmost = (window->exStyle & WS_EX_TOPMOST) != 0;
@@ -49,6 +50,7 @@ void WindowTable::Remove(HWND handle) {
   if (found == m_windows.end()) return;
   auto window = found->second;
   m_windows.erase(found);
+  m_changes.fetch_add(1, std::memory_order_release);
   std::erase(m_order, window);
   std::erase(m_zOrder, window);
 }
@@ -85,9 +87,22 @@ bool WindowTable::PlaceTopLevel(HWND handle, HWND insertAfter) {
 }
 
 std::shared_ptr<Window> WindowTable::Find(HWND handle) {
+  // Every message sent asks for its window, mostly the one asked for last: a
+  // thread's last answer is kept while no window was added or removed since.
+  struct Answer {
+    const WindowTable* table = nullptr;
+    HWND handle = nullptr;
+    unsigned changes = 0;
+    std::shared_ptr<Window> window;
+  };
+  thread_local Answer last;
+  const unsigned changes = m_changes.load(std::memory_order_acquire);
+  if (last.table == this && last.handle == handle && last.changes == changes) return last.window;
   std::lock_guard<std::mutex> lock(m_mutex);
   auto found = m_windows.find(Key(handle));
-  return found == m_windows.end() ? nullptr : found->second;
+  std::shared_ptr<Window> window = found == m_windows.end() ? nullptr : found->second;
+  last = Answer{this, handle, m_changes.load(std::memory_order_relaxed), window};
+  return window;
 }
 
 std::vector<std::shared_ptr<Window>> WindowTable::All() {

@@ -1,6 +1,7 @@
 // The table of this process's windows by handle value.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,39 @@ class WindowTable {
   void Remove(HWND handle);
   std::shared_ptr<Window> Find(HWND handle);
   std::vector<std::shared_ptr<Window>> All();
+  // The windows for which keep(window) holds, in the order they were made;
+  // keep runs under the table's lock and must not call the table. For the
+  // questions asked whenever a program looks at its queue, which mostly
+  // keep none: no other window is held for them.
+  template <class Keep>
+  std::vector<std::shared_ptr<Window>> AllWhere(const Keep& keep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<Window>> kept;
+    for (const auto& window : m_order)
+      if (keep(*window)) kept.push_back(window);
+    return kept;
+  }
+  // The same among the top-level windows, in their z-order.
+  template <class Keep>
+  std::vector<std::shared_ptr<Window>> TopLevelWhere(const Keep& keep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<Window>> kept;
+    for (const auto& window : m_zOrder)
+      if (keep(*window)) kept.push_back(window);
+    return kept;
+  }
+  // Runs visit(find) with find(handle) giving the window (null when none)
+  // under one hold of the table's lock for every lookup: for walks through a
+  // tree of windows that only read them. The windows are held by the table
+  // while visit runs; visit must not call the table.
+  template <class Visit>
+  auto WithLookup(Visit&& visit) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return visit([this](HWND handle) -> const Window* {
+      auto found = m_windows.find(Key(handle));
+      return found == m_windows.end() ? nullptr : found->second.get();
+    });
+  }
 
   // The z-order of the top-level windows, the topmost first. Windows that
   // stay on top (WS_EX_TOPMOST) are kept above all others. A new top-level
@@ -31,6 +65,7 @@ class WindowTable {
   static DWORD Key(HWND handle);
   std::mutex m_mutex;
   std::map<DWORD, std::shared_ptr<Window>> m_windows;
+  std::atomic<unsigned> m_changes{0};  // windows added and removed
   std::vector<std::shared_ptr<Window>> m_order;
   std::vector<std::shared_ptr<Window>> m_zOrder;
 };

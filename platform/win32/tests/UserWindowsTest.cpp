@@ -260,3 +260,27 @@ TEST(Rectangles, ArithmeticAndMulDiv) {
   for (const Case& c : cases)
     EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected) << c.number << "*" << c.numerator << "/" << c.denominator;
 }
+
+// A window asked for again and again (each message sent asks for it) is gone
+// the moment it is destroyed, for the thread that asked last too; windows
+// made since are found, and others' messages still reach them.
+TEST(Windows, ADestroyedWindowIsGoneForTheThreadThatAskedForItLast) {
+  MessageLog log;
+  HWND first = log.Create(WS_POPUP);
+  HWND second = log.Create(WS_POPUP);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 3; ++i) SendMessage(first, WM_NULL, 0, 0);
+  ASSERT_TRUE(DestroyWindow(first));
+  EXPECT_FALSE(IsWindow(first));
+  SetLastError(0);
+  EXPECT_EQ(SendMessage(first, WM_USER, 0, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  log.handlers[WM_USER] = [](HWND, WPARAM, LPARAM) -> LRESULT { return 42; };
+  EXPECT_EQ(SendMessage(second, WM_USER, 0, 0), 42);
+  HWND third = log.Create(WS_POPUP);
+  EXPECT_TRUE(IsWindow(third));
+  EXPECT_EQ(SendMessage(third, WM_USER, 0, 0), 42);
+  DestroyWindow(second);
+  DestroyWindow(third);
+}
