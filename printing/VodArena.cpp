@@ -75,7 +75,10 @@ void* VodArena::Newest(const Block& block) const {
 void VodArena::Release(void* p) {
   Block* block = p ? BlockOf(p) : nullptr;
   if (!block) return;
-  m_waiting.insert(p);
+  // Mostly p is the newest of its block and goes at once, without passing
+  // through the waiting ones.
+  if (Newest(*block) == p) Unwind(*block, p);
+  else m_waiting.insert(p);
   // Each one taken is the newest of its block: nothing waits above it.
   for (void* newest = Newest(*block); newest && m_waiting.erase(newest); newest = Newest(*block))
     Unwind(*block, newest);

@@ -84,8 +84,15 @@ std::shared_ptr<RealisedFont> Realise(layer::Font& font) {
   return realised;
 }
 
+// Every text drawn or measured passes here: the characters are set straight,
+// without a UTF-8 text between. A NUL ends the text.
 QString ToQt(const char* text, int length) {
-  return QString::fromUtf8(layer::Cp1252ToUtf8(std::string_view(text, static_cast<std::size_t>(length))).c_str());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const int count = length > 0 ? static_cast<int>(std::find(bytes, bytes + length, 0) - bytes) : 0;
+  QString out(count, Qt::Uninitialized);
+  QChar* characters = out.data();
+  for (int i = 0; i < count; ++i) characters[i] = QChar(static_cast<char16_t>(layer::Cp1252CodePoint(bytes[i])));
+  return out;
 }
 
 int RealisedFont::Advance(QChar c) const {
@@ -123,6 +130,15 @@ int Sum(const std::vector<int>& values) {
   int sum = 0;
   for (int v : values) sum += v;
   return sum;
+}
+
+// The advances of a text added up, as Advances gives them for ToQt's text,
+// without making either: texts are measured far more often than drawn.
+int TextWidth(const RealisedFont& font, const char* text, int length) {
+  int width = 0;
+  for (int i = 0; i < length && text[i]; ++i)
+    width += font.Advance(QChar(static_cast<char16_t>(layer::Cp1252CodePoint(static_cast<unsigned char>(text[i])))));
+  return width;
 }
 
 // The glyphs of a text, each at the place its advances give it.
@@ -284,7 +300,7 @@ std::string ExpandTabs(const std::string& text) {
 }
 
 int WidthOf(const RealisedFont& font, const std::string& text) {
-  return Sum(Advances(font, ToQt(text.data(), static_cast<int>(text.size()))));
+  return TextWidth(font, text.data(), static_cast<int>(text.size()));
 }
 
 // Breaks a paragraph into lines that fit a width, at spaces where it can.
@@ -338,7 +354,7 @@ BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size) {
   if (!context || !size || length < 0 || (length > 0 && !text)) return FALSE;
   auto font = FontOf(*context);
   if (!font) return FALSE;
-  size->cx = Sum(Advances(*font, ToQt(text ? text : "", length)));
+  size->cx = TextWidth(*font, text, length);
   size->cy = font->Height();
   return TRUE;
 }

@@ -143,8 +143,15 @@ void PdfPageWriter::Prepare(const DeviceContext& context, const RECT* extraClip)
   if (!m_prepared || !EqualRect(&clip, &m_clip)) m_painter.setClipRect(AreaOf(clip));
   m_clip = clip;
   m_prepared = true;
-  m_painter.setBrush(Qt::NoBrush);
-  m_painter.setPen(Qt::NoPen);
+}
+
+// A brush or a pen is written into the page when it changes: each call sets
+// the ones it draws with, so that calls alike (the texts of a page) set none.
+void PdfPageWriter::SetBrush(const DeviceContext& context) {
+  std::optional<QColor> colour;
+  if (context.state.brush && !context.state.brush->IsNull()) colour = PenColour(context, context.state.brush->log.lbColor);
+  if (colour) m_painter.setBrush(*colour);
+  else m_painter.setBrush(Qt::NoBrush);
 }
 
 std::optional<QColor> PdfPageWriter::PenColour(const DeviceContext& context, COLORREF colour) const {
@@ -182,10 +189,7 @@ bool PdfPageWriter::Polygon(const DeviceContext& context, const std::vector<POIN
   Prepare(context);
   QPolygonF shape;
   for (const POINT& point : points) shape << Centre(point);
-  if (context.state.brush && !context.state.brush->IsNull()) {
-    if (std::optional<QColor> colour = PenColour(context, context.state.brush->log.lbColor))
-      m_painter.setBrush(*colour);
-  }
+  SetBrush(context);
   m_painter.setPen(PenOf(context, true));
   m_painter.drawPolygon(shape, Qt::OddEvenFill);
   return true;
@@ -194,10 +198,7 @@ bool PdfPageWriter::Polygon(const DeviceContext& context, const std::vector<POIN
 bool PdfPageWriter::Shape(const DeviceContext& context, ShapeKind kind, const RECT& box) {
   Prepare(context);
   QPen pen = PenOf(context, false);
-  if (context.state.brush && !context.state.brush->IsNull()) {
-    if (std::optional<QColor> colour = PenColour(context, context.state.brush->log.lbColor))
-      m_painter.setBrush(*colour);
-  }
+  SetBrush(context);
   m_painter.setPen(pen);
   // The outline runs through the outermost pixels; a shape without a pen is
   // one pixel smaller, as the platform fills it.
@@ -237,6 +238,7 @@ bool PdfPageWriter::Text(const DeviceContext& context, const TextLine& line) {
   const QRawFont& raw = font->Raw();
   QList<quint32> glyphs = raw.glyphIndexesForString(text);
   QList<QPointF> positions;
+  positions.reserve(glyphs.size());
   double x = 0;
   for (qsizetype i = 0; i < glyphs.size(); ++i) {
     positions << QPointF(x, 0);

@@ -40,6 +40,8 @@ class PdfPageWriter : public PageWriter {
   // Starts a call: the page's coordinates and the context's clip (and an
   // extra clip in device units when given).
   void Prepare(const DeviceContext& context, const RECT* extraClip = nullptr);
+  // The context's brush for filling shapes, none when it has none.
+  void SetBrush(const DeviceContext& context);
   // The colour a pen draws in by the context's mixing mode; none when it draws nothing.
   std::optional<QColor> PenColour(const DeviceContext& context, COLORREF colour) const;
   QPen PenOf(const DeviceContext& context, bool roundEnds) const;

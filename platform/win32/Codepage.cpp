@@ -14,14 +14,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char32_t CodePointOf(unsigned char c) {
-  if (c >= 0x80 && c < 0xA0) {
-    char32_t cp = kHighControls[c - 0x80];
-    return cp ? cp : c;
-  }
-  return c;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -85,10 +77,18 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
 
 }  // namespace
 
+char32_t Cp1252CodePoint(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) {
+    char32_t cp = kHighControls[c - 0x80];
+    return cp ? cp : c;
+  }
+  return c;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+  for (char c : text) AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(c)));
   return out;
 }
 

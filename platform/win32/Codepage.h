@@ -21,6 +21,8 @@
 namespace layer {
 
 std::string Cp1252ToUtf8(std::string_view text);
+// The character a byte stands for; every one lies in the Basic Multilingual Plane.
+char32_t Cp1252CodePoint(unsigned char c);
 // The host text in Windows-1252; nothing when it holds a character that
 // Windows-1252 lacks or bytes that are no UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);

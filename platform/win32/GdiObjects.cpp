@@ -1,6 +1,8 @@
 #include "win32/GdiObjects.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -20,12 +22,33 @@ class ObjectTable {
     auto handle = reinterpret_cast<HGDIOBJ>(m_next);
     m_handles[object.get()] = handle;
     m_objects[m_next] = std::move(object);
+    m_changes.fetch_add(1, std::memory_order_release);
     return handle;
   }
+  // Every drawing call asks for its context and the objects in it, mostly
+  // the few asked for lately (a context and the fonts and pens it takes in
+  // turn): a thread's last answers are kept while no object was added or
+  // removed since.
   std::shared_ptr<GdiObject> Find(HGDIOBJ handle) {
+    struct Answer {
+      HGDIOBJ handle = nullptr;
+      unsigned changes = 0;
+      std::shared_ptr<GdiObject> object;
+    };
+    struct Answers {
+      std::array<Answer, 4> kept;
+      std::size_t next = 0;
+    };
+    thread_local Answers last;
+    const unsigned changes = m_changes.load(std::memory_order_acquire);
+    for (const Answer& answer : last.kept)
+      if (answer.object && answer.handle == handle && answer.changes == changes) return answer.object;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_objects.find(reinterpret_cast<UINT_PTR>(handle));
-    return found == m_objects.end() ? nullptr : found->second;
+    std::shared_ptr<GdiObject> object = found == m_objects.end() ? nullptr : found->second;
+    last.kept[last.next] = Answer{handle, m_changes.load(std::memory_order_relaxed), object};
+    last.next = (last.next + 1) % last.kept.size();
+    return object;
   }
   bool Remove(HGDIOBJ handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -33,6 +56,7 @@ class ObjectTable {
     if (found == m_objects.end()) return false;
     m_handles.erase(found->second.get());
     m_objects.erase(found);
+    m_changes.fetch_add(1, std::memory_order_release);
     return true;
   }
   // The handle of a live object; null once the handle was deleted.
@@ -44,6 +68,7 @@ class ObjectTable {
 
  private:
   std::mutex m_mutex;
+  std::atomic<unsigned> m_changes{0};  // objects added and removed
   UINT_PTR m_next = 0x01000000;
   std::map<UINT_PTR, std::shared_ptr<GdiObject>> m_objects;
   std::map<const GdiObject*, HGDIOBJ> m_handles;

@@ -244,8 +244,12 @@ bool TakeQuit(MessageQueue& queue, MSG* msg, bool remove) {
 
 bool TakePaint(MSG* msg, HWND filter, UINT filterMin, UINT filterMax) {
   if (!InRange(WM_PAINT, filterMin, filterMax)) return false;
-  for (const auto& window : WindowsOfThread(GetCurrentThreadId())) {
-    if (!(window->HasUpdate() || window->internalPaint || window->frameUpdate) || window->destroying) continue;
+  const DWORD thread = GetCurrentThreadId();
+  const auto waiting = Windows().AllWhere([thread](const Window& window) {
+    return window.threadId == thread && (window.HasUpdate() || window.internalPaint || window.frameUpdate) &&
+           !window.destroying;
+  });
+  for (const auto& window : waiting) {
     if (!IsShownOnScreen(*window) || !WindowMatches(window->handle, filter)) continue;
     if (!window->HasUpdate() && !window->internalPaint) {
       // Only the frame waits: it is painted without troubling the window with WM_PAINT.
@@ -263,8 +267,9 @@ bool IsDue(DWORD due, DWORD now) { return static_cast<LONG>(now - due) >= 0; }
 
 bool TakeTimer(MessageQueue& queue, MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   if (!InRange(WM_TIMER, filterMin, filterMax)) return false;
-  DWORD now = GetTickCount();
   std::lock_guard<std::mutex> lock(queue.mutex);
+  if (queue.timers.empty()) return false;
+  DWORD now = GetTickCount();
   for (Timer& timer : queue.timers) {
     if (!IsDue(timer.due, now) || !WindowMatches(timer.window, filter)) continue;
     *msg = MakeMessage(timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));

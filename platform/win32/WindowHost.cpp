@@ -38,16 +38,24 @@ WindowHost* LoadedScreenWindowHost() { return installed.load(); }
 
 namespace {
 
-// A number that changes whenever the window, or a window inside it, shows something else.
-unsigned GenerationOf(const Window& window) {
+// A number that changes whenever the window, or a window inside it, shows
+// something else. Asked for each top-level window whenever the program looks
+// at its queue: the windows inside are found under one hold of the table.
+template <class Find>
+unsigned GenerationOf(const Window& window, const Find& find) {
   unsigned generation = window.canvas.Generation() + static_cast<unsigned>(window.style) * 7u +
                         static_cast<unsigned>(window.rect.right - window.rect.left) * 131u +
                         static_cast<unsigned>(window.rect.bottom - window.rect.top) * 8191u;
   for (HWND child : window.children) {
-    if (auto record = Windows().Find(child))
-      generation = generation * 31u + GenerationOf(*record) + static_cast<unsigned>(record->rect.left * 3 + record->rect.top);
+    if (const Window* record = find(child))
+      generation = generation * 31u + GenerationOf(*record, find) +
+                   static_cast<unsigned>(record->rect.left * 3 + record->rect.top);
   }
   return generation;
+}
+
+unsigned GenerationOf(const Window& window) {
+  return Windows().WithLookup([&window](const auto& find) { return GenerationOf(window, find); });
 }
 
 }  // namespace
@@ -86,20 +94,22 @@ void PresentWindows() {
   duePresent.reset();
   WindowHost* host = InstalledWindowHost();
   if (!host) return;
-  DWORD thread = GetCurrentThreadId();
-  const Clock::time_point now = Clock::now();
-  for (const auto& window : TopLevelWindows()) {
-    if (window->threadId != thread || window->destroying) continue;
-    if (!(window->style & WS_VISIBLE) && !window->hiddenForRedraw) continue;
+  const DWORD thread = GetCurrentThreadId();
+  std::optional<Clock::time_point> now;
+  const auto shown = Windows().TopLevelWhere([thread](const Window& window) {
+    return window.threadId == thread && !window.destroying && ((window.style & WS_VISIBLE) || window.hiddenForRedraw);
+  });
+  for (const auto& window : shown) {
     unsigned generation = GenerationOf(*window);
     if (generation == window->presented) continue;
-    if (now - window->presentedAt < kFrameTime) {
+    if (!now) now = Clock::now();
+    if (*now - window->presentedAt < kFrameTime) {
       const Clock::time_point due = window->presentedAt + kFrameTime;
       if (!duePresent || due < *duePresent) duePresent = due;
       continue;
     }
     window->presented = generation;
-    window->presentedAt = now;
+    window->presentedAt = *now;
     const UpdateRegion changed = ComposeChanges(*window, *host);
     host->Present(window->handle, window->shownPicture, changed);
   }

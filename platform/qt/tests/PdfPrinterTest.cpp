@@ -157,6 +157,58 @@ TEST_F(PdfPrinter, TwoPagesWithTextLinesGreyAndAPictureInTheirPlaces) {
   EXPECT_EQ(second.At(at(1700), at(1300)), 255);       // and its hollow inside
 }
 
+// Each shape fills with the context's brush of the moment and each text
+// draws in the context's colour of the moment: a hollow shape after a filled
+// one stays white inside, a filled one after a hollow one is filled, and a
+// red text after a black one is red.
+TEST_F(PdfPrinter, ShapesAndTextsTakeTheContextsBrushAndColourOfTheMoment) {
+  HDC dc = Printer();
+  ASSERT_NE(dc, nullptr);
+  std::string path = Output("shapes.pdf");
+  DOCINFO info{sizeof(DOCINFO), "Shapes", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &info), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  HGDIOBJ oldBrush = SelectObject(dc, grey);
+  Rectangle(dc, 300, 300, 900, 900);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 1200, 300, 1800, 900);
+  POINT hollow[] = {{300, 1200}, {900, 1200}, {900, 1800}, {300, 1800}};
+  Polygon(dc, hollow, 4);
+  SelectObject(dc, grey);
+  POINT filled[] = {{1200, 1200}, {1800, 1200}, {1800, 1800}, {1200, 1800}};
+  Polygon(dc, filled, 4);
+  SelectObject(dc, oldBrush);
+  HFONT font = ArialInPoints(40);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  TextOut(dc, 300, 2100, "HHHH", 4);
+  SetTextColor(dc, RGB(255, 0, 0));
+  TextOut(dc, 300, 2500, "HHHH", 4);
+  TextOut(dc, 1200, 2500, "HHHH", 4);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  DeleteObject(grey);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+
+  auto raster = PdfFile(path).Render(1, 50);
+  ASSERT_GT(raster.width, 0);
+  auto at = [](int dots) { return dots / 6; };
+  EXPECT_NEAR(raster.At(at(600), at(600)), 128, 4);   // filled
+  EXPECT_EQ(raster.At(at(1500), at(600)), 255);       // hollow after it
+  EXPECT_EQ(raster.At(at(600), at(1500)), 255);       // a hollow polygon
+  EXPECT_NEAR(raster.At(at(1500), at(1500)), 128, 4);  // a filled one after it
+  // Red is a grey of about 76; black text is darker.
+  EXPECT_GT(raster.Darker(at(300), at(2100), at(1100), at(2400), 40), 20);
+  for (int left : {300, 1200}) {
+    EXPECT_GT(raster.Darker(at(left), at(2500), at(left + 800), at(2800), 128), 20) << left;
+    EXPECT_EQ(raster.Darker(at(left), at(2500), at(left + 800), at(2800), 50), 0) << left;
+  }
+}
+
 TEST_F(PdfPrinter, DeviceCapabilitiesFollowPaperOrientationAndResolution) {
   struct Case {
     const char* name;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "qt/RealisedFont.h"
 #include "testing/MemoryCanvas.h"
+#include "win32/Codepage.h"
 #include "win32/Gdi.h"
 #include "win32/PathCompact.h"
 #include "win32/UserWindows.h"
@@ -296,3 +298,35 @@ TEST(Text, ATextDrawnAgainLooksTheSameAndSpacingAndFontsStayTheirOwn) {
   EXPECT_GT(inkedHeight(-28), small + 8);  // a new font of another size, made where the old one was
   EXPECT_EQ(inkedHeight(-14), small);
 }
+
+namespace {
+
+// Every byte becomes the character of Windows-1252 that the UTF-8 route
+// gives; a NUL ends the text, in what is drawn and in what is measured.
+TEST(Text, BytesBecomeTheirCharactersUpToTheFirstNul) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    ASSERT_EQ(layer::ToQt(&c, 1), QString::fromUtf8(layer::Cp1252ToUtf8(std::string_view(&c, 1)).c_str()))
+        << "byte " << byte;
+  }
+  EXPECT_EQ(layer::ToQt("Gr\xf6\xdf" "e\0 12", 8), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"));
+  EXPECT_TRUE(layer::ToQt("abc", 0).isEmpty());
+  EXPECT_TRUE(layer::ToQt("abc", -1).isEmpty());
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = Arial(-20);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE cut{}, whole{}, euro{}, signs{};
+  ASSERT_TRUE(GetTextExtentPoint32(dc, "Gr\xf6\xdf" "e\0 12", 8, &cut));
+  ASSERT_TRUE(GetTextExtentPoint32(dc, "Gr\xf6\xdf" "e", 5, &whole));
+  EXPECT_EQ(cut.cx, whole.cx);
+  ASSERT_TRUE(GetTextExtentPoint32(dc, "\x80", 1, &euro));  // the euro sign, not a control
+  ASSERT_TRUE(GetTextExtentPoint32(dc, "\x80\x80", 2, &signs));
+  EXPECT_GT(euro.cx, 0);
+  EXPECT_EQ(signs.cx, 2 * euro.cx);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+}
+
+}  // namespace

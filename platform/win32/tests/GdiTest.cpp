@@ -414,3 +414,29 @@ TEST(Gdi, OneBitBitmapsReadBackAsOneBitRowsWithZeroPadding) {
   DeleteDC(dc);
   DeleteObject(bitmap);
 }
+
+// Objects asked for by turns (a context, a font and a pen, as drawing text
+// asks for them) are gone the moment they are deleted, for the thread that
+// asked for them last too.
+TEST(Gdi, DeletedObjectsAreGoneForTheThreadThatAskedForThemLast) {
+  Canvas canvas(4, 4);
+  HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  LOGFONTA logFont;
+  LOGPEN logPen;
+  for (int i = 0; i < 3; ++i) {
+    SelectObject(canvas.dc, font);
+    SelectObject(canvas.dc, pen);
+    ASSERT_EQ(GetObject(font, sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
+    ASSERT_EQ(GetObject(pen, sizeof logPen, &logPen), static_cast<int>(sizeof logPen));
+  }
+  SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+  SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_EQ(GetObject(pen, sizeof logPen, &logPen), 0);
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  EXPECT_EQ(GetObject(font, sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
+  EXPECT_TRUE(DeleteObject(font));
+  EXPECT_EQ(GetObject(font, sizeof logFont, &logFont), 0);
+  EXPECT_FALSE(DeleteObject(font));
+}
