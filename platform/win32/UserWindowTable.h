@@ -24,20 +24,12 @@ class WindowTable {
   // keep none: no other window is held for them.
   template <class Keep>
   std::vector<std::shared_ptr<Window>> AllWhere(const Keep& keep) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::shared_ptr<Window>> kept;
-    for (const auto& window : m_order)
-      if (keep(*window)) kept.push_back(window);
-    return kept;
+    return Where(m_order, keep);
   }
   // The same among the top-level windows, in their z-order.
   template <class Keep>
   std::vector<std::shared_ptr<Window>> TopLevelWhere(const Keep& keep) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::shared_ptr<Window>> kept;
-    for (const auto& window : m_zOrder)
-      if (keep(*window)) kept.push_back(window);
-    return kept;
+    return Where(m_zOrder, keep);
   }
   // Runs visit(find) with find(handle) giving the window (null when none)
   // under one hold of the table's lock for every lookup: for walks through a
@@ -63,6 +55,14 @@ class WindowTable {
 
  private:
   static DWORD Key(HWND handle);
+  template <class Keep>
+  std::vector<std::shared_ptr<Window>> Where(const std::vector<std::shared_ptr<Window>>& windows, const Keep& keep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<Window>> kept;
+    for (const auto& window : windows)
+      if (keep(*window)) kept.push_back(window);
+    return kept;
+  }
   std::mutex m_mutex;
   std::map<DWORD, std::shared_ptr<Window>> m_windows;
   std::atomic<unsigned> m_changes{0};  // windows added and removed

@@ -87,17 +87,25 @@ class PdfPrinter : public ::testing::Test {
     return CreateDC("WINSPOOL", layer::kPdfPrinterName, nullptr, &mode);
   }
   std::string Output(const std::string& name) const { return sandbox.Folder() / name; }
+  // The printer with a document to the file begun and its first page started.
+  HDC StartedDocument(const std::string& path, const char* name) {
+    HDC dc = Printer();
+    if (!dc) return nullptr;
+    DOCINFO info{sizeof(DOCINFO), name, path.c_str(), nullptr, 0};
+    if (StartDoc(dc, &info) <= 0 || StartPage(dc) <= 0) {
+      DeleteDC(dc);
+      return nullptr;
+    }
+    return dc;
+  }
 
   layer::testing::PrinterSandbox sandbox;
 };
 
 TEST_F(PdfPrinter, TwoPagesWithTextLinesGreyAndAPictureInTheirPlaces) {
-  HDC dc = Printer();
-  ASSERT_NE(dc, nullptr);
   std::string path = Output("parts.pdf");
-  DOCINFO info{sizeof(DOCINFO), "Parts", path.c_str(), nullptr, 0};
-  ASSERT_GT(StartDoc(dc, &info), 0);
-  ASSERT_GT(StartPage(dc), 0);
+  HDC dc = StartedDocument(path, "Parts");
+  ASSERT_NE(dc, nullptr);
   DrawPage(dc, 1);
   ASSERT_GT(EndPage(dc), 0);
   DEVMODE landscape = ModeFor(DMORIENT_LANDSCAPE);
@@ -162,12 +170,9 @@ TEST_F(PdfPrinter, TwoPagesWithTextLinesGreyAndAPictureInTheirPlaces) {
 // one stays white inside, a filled one after a hollow one is filled, and a
 // red text after a black one is red.
 TEST_F(PdfPrinter, ShapesAndTextsTakeTheContextsBrushAndColourOfTheMoment) {
-  HDC dc = Printer();
-  ASSERT_NE(dc, nullptr);
   std::string path = Output("shapes.pdf");
-  DOCINFO info{sizeof(DOCINFO), "Shapes", path.c_str(), nullptr, 0};
-  ASSERT_GT(StartDoc(dc, &info), 0);
-  ASSERT_GT(StartPage(dc), 0);
+  HDC dc = StartedDocument(path, "Shapes");
+  ASSERT_NE(dc, nullptr);
   HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
   HGDIOBJ oldBrush = SelectObject(dc, grey);
   Rectangle(dc, 300, 300, 900, 900);
