@@ -66,7 +66,8 @@ class StateTable {
       State* state = nullptr;
       unsigned changes = 0;
     };
-    // In the thread's static block, as the message frames of the class library.
+    // In the thread's static block, as the class library's message frames:
+    // the controls come with the class library.
     [[gnu::tls_model("initial-exec")]] thread_local Answer last;
     const unsigned changes = m_changes.load(std::memory_order_acquire);
     if (last.table == this && last.window == window && last.changes == changes) return last.state;

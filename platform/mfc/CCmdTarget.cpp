@@ -26,6 +26,7 @@ struct KnownEntry {
   const AFX_MSGMAP_ENTRY* entry = nullptr;
 };
 constexpr std::size_t kKnownEntries = 64;
+// In the thread's static block, as the message frames of CWnd.
 [[gnu::tls_model("initial-exec")]] thread_local KnownEntry knownEntries[kKnownEntries];
 
 KnownEntry& KnownSlot(const AFX_MSGMAP* map, UINT message) {

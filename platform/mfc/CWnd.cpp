@@ -43,8 +43,10 @@ struct MessageFrame {
   MSG message;
   const MessageFrame* outer;
 };
-// Read and written for every message: in the thread's static block (the
-// library may come with a plug-in, which leaves room for a few such values).
+// Read and written for every message: in the thread's static block, with
+// the other values every message reads. Every program that loads plug-ins
+// links the class library, so it is loaded at the program's start and never
+// first by a plug-in, which would find no room for them.
 [[gnu::tls_model("initial-exec")]] thread_local const MessageFrame* current = nullptr;
 
 }  // namespace

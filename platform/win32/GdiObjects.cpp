@@ -1,7 +1,6 @@
 #include "win32/GdiObjects.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "win32/Errors.h"
+#include "win32/RecentAnswers.h"
 #include "win32/UserWindows.h"
 
 namespace layer {
@@ -27,27 +27,15 @@ class ObjectTable {
   }
   // Every drawing call asks for its context and the objects in it, mostly
   // the few asked for lately (a context and the fonts and pens it takes in
-  // turn): a thread's last answers are kept while no object was added or
-  // removed since.
+  // turn).
   std::shared_ptr<GdiObject> Find(HGDIOBJ handle) {
-    struct Answer {
-      HGDIOBJ handle = nullptr;
-      unsigned changes = 0;
-      std::shared_ptr<GdiObject> object;
-    };
-    struct Answers {
-      std::array<Answer, 4> kept;
-      std::size_t next = 0;
-    };
-    thread_local Answers last;
+    thread_local RecentAnswers<HGDIOBJ, GdiObject, 4> recent;
     const unsigned changes = m_changes.load(std::memory_order_acquire);
-    for (const Answer& answer : last.kept)
-      if (answer.object && answer.handle == handle && answer.changes == changes) return answer.object;
+    if (const auto* kept = recent.Find(handle, changes)) return *kept;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_objects.find(reinterpret_cast<UINT_PTR>(handle));
     std::shared_ptr<GdiObject> object = found == m_objects.end() ? nullptr : found->second;
-    last.kept[last.next] = Answer{handle, m_changes.load(std::memory_order_relaxed), object};
-    last.next = (last.next + 1) % last.kept.size();
+    recent.Keep(handle, m_changes.load(std::memory_order_relaxed), object);
     return object;
   }
   bool Remove(HGDIOBJ handle) {

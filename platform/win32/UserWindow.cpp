@@ -10,6 +10,7 @@
 #include "win32/Errors.h"
 #include "win32/UserTypes.h"
 #include "win32/UserWindows.h"
+#include "win32/RecentAnswers.h"
 #include "win32/UserWindowTable.h"
 
 namespace layer {
@@ -87,21 +88,14 @@ bool WindowTable::PlaceTopLevel(HWND handle, HWND insertAfter) {
 }
 
 std::shared_ptr<Window> WindowTable::Find(HWND handle) {
-  // Every message sent asks for its window, mostly the one asked for last: a
-  // thread's last answer is kept while no window was added or removed since.
-  struct Answer {
-    const WindowTable* table = nullptr;
-    HWND handle = nullptr;
-    unsigned changes = 0;
-    std::shared_ptr<Window> window;
-  };
-  thread_local Answer last;
+  // Every message sent asks for its window, mostly the one asked for last.
+  thread_local RecentAnswers<HWND, Window, 1> recent;
   const unsigned changes = m_changes.load(std::memory_order_acquire);
-  if (last.table == this && last.handle == handle && last.changes == changes) return last.window;
+  if (const auto* kept = recent.Find(handle, changes)) return *kept;
   std::lock_guard<std::mutex> lock(m_mutex);
   auto found = m_windows.find(Key(handle));
   std::shared_ptr<Window> window = found == m_windows.end() ? nullptr : found->second;
-  last = Answer{this, handle, m_changes.load(std::memory_order_relaxed), window};
+  recent.Keep(handle, m_changes.load(std::memory_order_relaxed), window);
   return window;
 }
 
