@@ -66,7 +66,11 @@ BOOL CErrorDlg::OnInitDialog() {
   SetItemText(*this, IDC_COPY, g.MessageTextOr(ProgramText::kErrorCopy, kBuiltInCopy));
   m_show_details = FALSE;
   ShowTexts();
-  return TRUE;
+  // "Schlie\xDF" "en" has the focus: Return closes the dialog, and the text is
+  // shown from its beginning (a focused edit field selects its text, which
+  // scrolls it to its end).
+  GotoDlgCtrl(GetDlgItem(IDOK));
+  return FALSE;
 }
 
 void CErrorDlg::OnDetails() {

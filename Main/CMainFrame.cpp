@@ -7,6 +7,7 @@
 #include "Main/CErrorTrace.h"
 #include "Main/CWV4Globals.h"
 #include "Main/FrameBars.h"
+#include "Main/MissingFiles.h"
 #include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
 #include "foundation/MessageFormat.h"
@@ -230,7 +231,10 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 }
 
 BOOL CMainFrame::BuildDataMenu() {
-  if (!m_menu.Build(theGlobals.m_menu_file)) return FALSE;
+  if (!m_menu.Build(theGlobals.m_menu_file)) {
+    MissingFiles::Note(theGlobals.m_menu_file, MissingFiles::kMenu);
+    return FALSE;
+  }
   ::SetMenu(m_hWnd, m_menu.Menu());
   return TRUE;
 }

@@ -19,6 +19,9 @@ constexpr const char* kNoMessages =
     "Die Meldungsdatei %s fehlt oder ist besch\xE4" "digt: VARNO 4 zeigt keine Men\xFC" "s und Meldungen.\n"
     "The message file %s is missing or damaged: VARNO 4 shows no menus and messages.";
 
+// Where the message file lacks the menu file's notice.
+constexpr const char* kNoMenu = "Die Men\xFC" "datei %s fehlt oder ist besch\xE4" "digt: VARNO 4 zeigt keine Men\xFC" "leiste.";
+
 struct Noted {
   std::vector<std::pair<CString, MissingFiles::Kind>> waiting;
   std::set<CString> named;
@@ -44,7 +47,11 @@ CString MissingFiles::Notice(const CString& path, Kind kind) {
   char full[4 * MAX_PATH] = {};
   const DWORD length = GetFullPathName(path, sizeof full, full, nullptr);
   const CString shown = length > 0 && length < sizeof full ? CString(full) : path;
-  if (kind == kMessages) return FormatMessageText(kNoMessages, {shown, shown});
+  switch (kind) {
+    case kMessages: return FormatMessageText(kNoMessages, {shown, shown});
+    case kMenu: return FormatMessageText(theGlobals.MessageTextOr(ProgramText::kMenuFileMissing, kNoMenu), {shown});
+    case kDataTexts: break;
+  }
   return FormatMessageText(theGlobals.MessageText(ProgramText::kDataTextsMissing), {shown});
 }
 

@@ -10,6 +10,7 @@ class MissingFiles {
   enum Kind {
     kMessages,   // the program's message file: no menus, no messages
     kDataTexts,  // a text file of the catalogue: pages without their texts
+    kMenu,       // the menu file: no menu bar
   };
 
   // Notes a file that did not open (an empty path is no file).

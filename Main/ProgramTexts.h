@@ -56,6 +56,8 @@ inline constexpr LONG kPrintedPage = 437;
 inline constexpr LONG kPrintedTo = 3692;
 // A text file of the catalogue that does not open.
 inline constexpr LONG kDataTextsMissing = 3693;
+// The menu file that does not open or has no menu bar.
+inline constexpr LONG kMenuFileMissing = 3694;
 
 // The pop-up window's system-menu entry that ends the viewer ("Varno4 " and this).
 inline constexpr LONG kEndViewer = 325;
@@ -105,7 +107,7 @@ inline constexpr LONG kAllProgramTexts[] = {
     ProgramText::kHistoryColumns[0], ProgramText::kHistoryColumns[1], ProgramText::kHistoryColumns[2],
     ProgramText::kVariablesCaption, ProgramText::kVariablesLabel, ProgramText::kVariablesColumns[0],
     ProgramText::kVariablesColumns[1], ProgramText::kVariablesColumns[2], ProgramText::kPrintCaption,
-    ProgramText::kPrintFailed, ProgramText::kPrintedDate, ProgramText::kPrintedPage, ProgramText::kPrintedTo, ProgramText::kDataTextsMissing, ProgramText::kEndViewer,
+    ProgramText::kPrintFailed, ProgramText::kPrintedDate, ProgramText::kPrintedPage, ProgramText::kPrintedTo, ProgramText::kDataTextsMissing, ProgramText::kMenuFileMissing, ProgramText::kEndViewer,
     ProgramText::kPartsInfoEntry, ProgramText::kOrderEntry, ProgramText::kBranchEntry, ProgramText::kZoomStartEntry,
     ProgramText::kZoomWholeEntry, ProgramText::kZoomPartEntry, ProgramText::kOrderListEntry, ProgramText::kCopyMenu,
     ProgramText::kCopyFieldEntry, ProgramText::kCopyRowEntry, ProgramText::kCopyTableEntry,

@@ -34,7 +34,8 @@ int CViewerApp::ExitInstance() {
   EndServices();
   m_buttons_frm.RemoveAll();
   m_buttons_pop.RemoveAll();
-  return CWinApp::ExitInstance();
+  const int code = CWinApp::ExitInstance();
+  return m_start_failed ? 1 : code;
 }
 
 BOOL CViewerApp::PreTranslateMessage(MSG* msg) {

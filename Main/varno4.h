@@ -105,6 +105,11 @@ class CViewerApp : public CWinApp {
   // PDF viewer, settings. FALSE ends the start (its message shown).
   BOOL StartEngine();
   BOOL StartServices();
+  // A start that ended on a failure ends the program with exit code 1.
+  BOOL m_start_failed = FALSE;
+  BOOL EndStart(struct CErrorTrace* own, const char* text, bool logged);
+  BOOL EndStartReported(struct CErrorTrace* own);
+  BOOL EndStartInUnwritableFolder(struct CErrorTrace* own);
   // The two frame windows, then the server, the client's connection or the
   // first key; FALSE when the main frame cannot be made (reported).
   BOOL StartWindows();

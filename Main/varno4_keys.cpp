@@ -210,9 +210,12 @@ BOOL CViewerApp::ShowKey(const char* keyText, WPARAM fromLink, bool mayFallBack)
 
   // The key on the screen stays the last good one. There is one fall-back
   // only: the last key may lie in another project, whose own fall-back would
-  // lead back here, and so on without end.
+  // lead back here, and so on without end. Before the first key there is
+  // none to go back to in this project: an empty key would only fail again,
+  // with an error that wrongly blames the catalogue for a missing key.
   auto fallBack = [&]() -> BOOL {
-    if (!mayFallBack || (!projectChanged && key == g.m_cur_prj_key)) return FALSE;
+    if (!mayFallBack) return FALSE;
+    if (!projectChanged && (key == g.m_cur_prj_key || g.m_cur_prj_key.IsEmpty())) return FALSE;
     g.m_tmpkey = oldProject + "~" + g.m_cur_prj_key;
     return ShowKey(g.m_tmpkey, 0, false);
   };

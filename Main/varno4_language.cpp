@@ -6,6 +6,7 @@
 #include "Main/varno4.h"
 #include "foundation/CDynBuf.h"
 #include "foundation/CIniClass.h"
+#include "foundation/ProgramLanguage.h"
 #include "interfaces/ProtocolCommands.h"
 #include "interfaces/QorDdm.h"
 #include "user/Menus.h"
@@ -36,6 +37,7 @@ BOOL CViewerApp::SetProgramLanguage(const char* name) {
   const int newCommand = CommandOf(g.m_lang_prg, g.m_lang_prg_num, name);
   g.m_prg_language = name;
   g.m_msgdud.DdmTextSetLanguage(name);
+  FollowProgramLanguage(name);
   if (g.m_cache_message) {
     g.m_msgdud.DdmDbCachePointers(0);
     g.m_msgdud.DdmDbCacheData();

@@ -3,8 +3,10 @@
 // that runs already, the external programs, the order-list program, the
 // button files and the settings; at the end the settings are saved and the
 // order-list program is closed.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Main/CDynLog.h"
 #include "Main/CErrorDlg.h"
@@ -31,12 +33,14 @@
 #include "mfc/CFrameWnd.h"
 #include "user/Menus.h"
 #include "win32/Clock.h"
+#include "win32/Codepage.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Files.h"
 #include "win32/Module.h"
 #include "win32/Process.h"
 #include "win32/ProcessTable.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/Registry.h"
 #include "win32/SystemInfo.h"
 #include "win32/UserMessages.h"
@@ -80,12 +84,21 @@ CString ClassesDefault(const CString& key) {
   return read ? CString(value) : CString();
 }
 
-// Ends the start with a plain box, written to the log file too.
-BOOL EndStart(CErrorTrace* own, const char* text, bool logged) {
-  if (logged && theGlobals.m_plogfile != nullptr) theGlobals.m_plogfile->WriteEntry(text);
-  AfxMessageBox(text);
-  CErrorTrace::Remove(own);
-  return FALSE;
+// The folder of the installation cannot be named in the system's texts: it
+// is named with the codes of the characters that are missing, in both
+// languages, as the program's own language is not known yet.
+constexpr const char* kFolderNotWritable =
+    "VARNO 4 kann in diesem Ordner nicht starten:\n%s\nSein Name enth\xE4lt das Zeichen %s, das es im Zeichensatz "
+    "Windows-1252 nicht gibt. Die Installation muss in einem Ordner liegen, dessen Name nur Zeichen aus "
+    "Windows-1252 enth\xE4lt.\n\n"
+    "VARNO 4 cannot start in this folder:\n%s\nIts name holds the character %s, which the Windows-1252 character "
+    "set lacks. The installation must lie in a folder whose name holds only characters of Windows-1252.";
+
+// The line that tells whoever started the viewer why it ended.
+void SayOnStandardError(const std::string& hostText) {
+  std::string line = hostText;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "varno4: %s\n", line.c_str());
 }
 
 // Lowers a failure, from the newest node of the trace down to own, to an
@@ -201,6 +214,46 @@ void CViewerApp::FindPdfViewer() {
   if (PdfProgramOf(command, program)) SetSystemText("ACROBAT", program);
 }
 
+// Ends the start with a plain box, written to the log file too, and says
+// why on standard error; the program ends with a failure.
+BOOL CViewerApp::EndStart(CErrorTrace* own, const char* text, bool logged) {
+  if (logged && theGlobals.m_plogfile != nullptr) theGlobals.m_plogfile->WriteEntry(text);
+  AfxMessageBox(text);
+  SayOnStandardError(layer::Cp1252ToUtf8(text));
+  m_start_failed = TRUE;
+  CErrorTrace::Remove(own);
+  return FALSE;
+}
+
+// Ends the start on a failure that the error dialog reports.
+BOOL CViewerApp::EndStartReported(CErrorTrace* own) {
+  const int code = own->error_code;
+  CErrorDlg::ReportAndRemove(own);
+  std::string line = "the start ended on error " + std::to_string(code);
+  if (theGlobals.m_plogfile != nullptr)
+    line += "; the log file " + layer::Cp1252ToUtf8(static_cast<const char*>(theGlobals.m_plogfile->GetPath())) + " tells more";
+  SayOnStandardError(line);
+  m_start_failed = TRUE;
+  return FALSE;
+}
+
+// The current folder's name holds a character the system cannot write: the
+// person is told which folder and which character, and what to do.
+BOOL CViewerApp::EndStartInUnwritableFolder(CErrorTrace* own) {
+  const std::string& host = layer::LastRefusedHostText();
+  const std::string shown = layer::Cp1252NamingLacking(host);
+  const std::string code = layer::CharacterCode(layer::LastRefusedCharacter());
+  CString text;
+  text.Format(kFolderNotWritable, shown.c_str(), code.c_str(), shown.c_str(), code.c_str());
+  AfxMessageBox(text);
+  SayOnStandardError("cannot start in the folder " + host + ": its name holds the character " + code +
+                     ", which Windows-1252 lacks; the installation must lie in a folder whose name holds only "
+                     "characters of Windows-1252");
+  m_start_failed = TRUE;
+  CErrorTrace::Remove(own);
+  return FALSE;
+}
+
 // Steps of the start that need no window: the single objects, the folders,
 // the data manager, the project and its configuration.
 BOOL CViewerApp::StartEngine() {
@@ -222,7 +275,10 @@ BOOL CViewerApp::StartEngine() {
   const BOOL terminalServer = IsTerminalServer();
 
   char folder[MAX_PATH + 1] = {};
-  if (GetCurrentDirectory(MAX_PATH, folder) == 0) return EndStart(own, "Kann aktuelles Verzeichnis nicht ermitteln !", false);
+  if (GetCurrentDirectory(MAX_PATH, folder) == 0) {
+    if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return EndStartInUnwritableFolder(own);
+    return EndStart(own, "Kann aktuelles Verzeichnis nicht ermitteln !", false);
+  }
   g.m_app_dir = folder;
   g.m_main_prj_file = g.m_app_dir + "\\varno4.ini";
   SetUpUserFolders(terminalServer);
@@ -249,8 +305,7 @@ BOOL CViewerApp::StartEngine() {
   if (!LoadSystemConfig()) {
     if (g.m_message.IsEmpty()) return EndStart(own, "Fehler beim Lesen des Projekts !", true);
     own->Fail(__LINE__, SEVERITY_ERROR, ERR_CONFIGURATION, g.m_cur_prj_file, 0);
-    CErrorDlg::ReportAndRemove(own);
-    return FALSE;
+    return EndStartReported(own);
   }
   g.m_main_prj_name = g.m_cur_prj_name;
   CErrorTrace::Remove(own);
@@ -276,8 +331,7 @@ BOOL CViewerApp::StartServices() {
   if (m_prot_msg == 0) {
     CloseStartDialog();
     own->Fail(__LINE__, SEVERITY_ERROR, ERR_PROTOCOL_MESSAGE, "", 0);
-    CErrorDlg::ReportAndRemove(own);
-    return FALSE;
+    return EndStartReported(own);
   }
   if (!StartProtocol()) {
     own->Fail(__LINE__, SEVERITY_ERROR, ERR_PROTOCOL_START, "", 0);
@@ -333,8 +387,7 @@ BOOL CViewerApp::StartWindows() {
   CFrameWnd* frame = CreateFrame(MainFrameClass());
   if (frame == nullptr) {
     own->Fail(__LINE__, SEVERITY_ERROR, ERR_MAIN_FRAME, "", 0);
-    CErrorDlg::ReportAndRemove(own);
-    return FALSE;
+    return EndStartReported(own);
   }
   RemoveMenuBar(*frame);
   m_nCmdShow = g.m_window_maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;

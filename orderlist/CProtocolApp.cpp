@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/CompanionDatabase.h"
+#include "foundation/ProgramLanguage.h"
 #include "foundation/SettingNumber.h"
 #include "orderlist/Money.h"
 #include "orderlist/ProtocolCommandLine.h"
@@ -356,6 +357,7 @@ void CProtocolApp::ParseCommandLine(const char* line) {
     m_parts_db2 = CompanionDatabasePath(m_parts_db);
   }
   m_prg_language_new = m_prg_language;
+  FollowProgramLanguage(m_prg_language);
 }
 
 BOOL CProtocolApp::CheckDataManagerVersion() {

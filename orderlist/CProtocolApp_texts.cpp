@@ -1,5 +1,6 @@
 // Texts of the application object: path macros, the catalogue's text codes
 // and the column titles.
+#include "foundation/ProgramLanguage.h"
 #include "foundation/TextCodes.h"
 #include "orderlist/CProtocolApp.h"
 #include "orderlist/PartsInfoCalls.h"
@@ -47,6 +48,7 @@ void CProtocolApp::BuildColumnTitles(CDynBuf& titles) const {
 
 int CProtocolApp::SetProgramLanguage(const char* language) {
   m_prg_language = language ? language : "";
+  FollowProgramLanguage(m_prg_language);
   BuildColumnTitles(m_column_titles);
   if (auto setTitles = ThePartsInfoCalls().setColumnTitles) setTitles(m_column_titles, m_prg_language);
   return 1;

@@ -6,6 +6,7 @@
 
 #include "comctl/CommCtrl.h"
 #include "foundation/CIniClass.h"
+#include "foundation/ProgramLanguage.h"
 #include "foundation/SettingNumber.h"
 #include "mfc/AfxMessageBox.h"
 #include "whereused/CWhereUsedSearchDlg.h"
@@ -153,6 +154,7 @@ BOOL CWhereUsedApp::ReadSettings() {
     m_message_numbers[n] = ReadNumber(*this, key);
   }
   m_messages.DdmTextOpen(m_options.message, m_options.language, "D0", 0, 0);
+  FollowProgramLanguage(m_options.language);
   m_geometry.textLength = ReadLayoutNumber(*this, "Textlen");
   m_geometry.keyLength = ReadLayoutNumber(*this, "Keylen");
   m_geometry.blockLength = ReadLayoutNumber(*this, "Blocklen");

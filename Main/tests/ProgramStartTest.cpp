@@ -196,10 +196,34 @@ class StartFailureTest : public ProgramStartTest, public ::testing::WithParamInt
 TEST_P(StartFailureTest, StartEndsWithItsBoxAndNoWindow) {
   if (GetParam().key != nullptr) SetMainIni(GetParam().key, GetParam().value);
   else fs::remove(session->Folder() + "/varno4.ini");
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(app().InitInstance());
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(app().m_hMainWnd, nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind(GetParam().box, 0), 0u) << boxes[0];
+  // Whoever started the viewer learns that it did not start, and why.
+  EXPECT_EQ(app().ExitInstance(), 1);
+  EXPECT_EQ(said.rfind("varno4: ", 0), 0u) << said;
+}
+
+// A folder whose name holds a character that the system's texts cannot
+// write: the person is told the folder, the character and what to do.
+TEST_F(ProgramStartTest, FolderNameTheSystemCannotWriteEndsTheStartNamingFolderAndCharacter) {
+  const fs::path folder = fs::path(session->Folder()) / "\xC5\x81\xC3\xB3" "d\xC5\xBA";  // Lodz with its Polish letters
+  fs::create_directory(folder);
+  fs::current_path(folder);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(app().InitInstance());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("/[U+0141]\xF3" "d[U+017A]"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("Zeichen U+0141"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("character U+0141"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("must lie in a folder"), std::string::npos) << boxes[0];
+  EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
+  EXPECT_NE(said.find("U+0141"), std::string::npos) << said;
+  EXPECT_EQ(app().ExitInstance(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

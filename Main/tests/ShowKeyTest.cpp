@@ -201,10 +201,12 @@ TEST_F(ShowKeyTest, KeyThatCannotBeReadGivesWayToTheLastKey) {
   EXPECT_EQ(app.read, Names{"MAIN~BAD"});
 }
 
-TEST_F(ShowKeyTest, FailingFirstKeyFallsBackOnceToTheProjectAlone) {
+// Before the first key there is nothing to go back to: the failing key is
+// the only one read, and its error the only one reported.
+TEST_F(ShowKeyTest, FailingFirstKeyOfTheProjectHasNoFallBack) {
   app.unreadable = {"MAIN~FIRST", "MAIN~"};
   Show("FIRST", 0);
-  EXPECT_EQ(app.read, (Names{"MAIN~FIRST", "MAIN~"}));
+  EXPECT_EQ(app.read, (Names{"MAIN~FIRST"}));
   EXPECT_STREQ(theGlobals.m_cur_prj_key, "");
 }
 

@@ -64,7 +64,7 @@ TEST(ErrorDlgTest, DetailsButtonTogglesBetweenShortAndDetailText) {
   dialog.m_short_text = "short";
   dialog.m_detail_text = "detail";
   dialog.m_show_details = TRUE;
-  EXPECT_TRUE(dialog.OnInitDialog());
+  EXPECT_FALSE(dialog.OnInitDialog()) << "it gives its button the focus itself";
   struct Step {
     const char* shown;
     const char* button;

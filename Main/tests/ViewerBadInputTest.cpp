@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ProjectFileGarbled", "rm46.prj", "\xff\xfe\x00garbage without sections", false, "", "[308]", 0},
         BadInput{"MenuFileGarbled", "menue.ini", "[MAIN]\r\n2100=[MAIN]\r\n2110=42\r\nno entry at all\r\n", true,
                  "START", "", 0},
-        BadInput{"MenuFileMissing", "menue.ini", nullptr, true, "START", "", 0},
+        BadInput{"MenuFileMissing", "menue.ini", nullptr, true, "START", "Die Men\xFC" "datei ", 0},
         // Without its toolbar the main frame is not made: the start ends.
         BadInput{"ButtonFileGarbled", "haupt.btn", "16,15\r\n0,0,3,304,\"home.bmp\r\nnonsense\r\n", false, "",
                  "[311]", 0},
         BadInput{"ButtonBitmapCutShort", "home.bmp", "BM\x36\x00", true, "START", "[204]", 0},
-        // The user gives up for the start key and for the fall-back to it;
-        // the window stays for another try.
-        BadInput{"CatalogueMediumGone", "data/katalog.ddm", nullptr, true, "", "[372]", 2}),
+        // The user gives up for the start key, the first key, which has no
+        // earlier one to fall back to; the window stays for another try.
+        BadInput{"CatalogueMediumGone", "data/katalog.ddm", nullptr, true, "", "[372]", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Main/CNoteDlg.h"
 #include "Main/CVersionDlg.h"
 #include "win32/Clipboard.h"
+#include "win32/Locale.h"
 #include "win32/GdiTypes.h"
 #include "win32/Memory.h"
 #include "win32/Module.h"
@@ -293,6 +294,17 @@ TEST_F(LanguageTest, ProgramLanguageIsStoredAndToldOnceStarted) {
   theGlobals.m_main_user_ini.Empty();
 }
 
+// What the platform says in the program's name (the refusal of a character
+// the system cannot write) follows the program language, not the desktop's.
+TEST_F(LanguageTest, PlatformTextsFollowTheProgramLanguage) {
+  for (const char* language : {"D", "GB", "D"}) {
+    EXPECT_TRUE(app.SetProgramLanguage(language));
+    EXPECT_EQ(PRIMARYLANGID(GetThreadUILanguage()), std::string(language) == "D" ? LANG_GERMAN : LANG_ENGLISH)
+        << language;
+  }
+  SetThreadUILanguage(0);
+}
+
 TEST_F(LanguageTest, DataLanguageTravelsAsAUserVariable) {
   EXPECT_TRUE(app.SetDataLanguage("GB"));
   EXPECT_STREQ(theGlobals.m_language, "GB");
@@ -329,6 +341,22 @@ TEST_F(ViewerDialogsTest, ErrorDialogShowsDetailsOnRequestAndCopiesThem) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Fehler 374|Details", "Schl\xFCssel MOT\r\n[374] fehlt|Kurz",
                                              "Fehler 374|Details"}));
   EXPECT_EQ(copied, "Schl\xFCssel MOT\r\n[374] fehlt");
+}
+
+// A long report opens at its beginning, and Return closes the dialog: the
+// focus starts on "Schlie\xDF" "en", not in the text, which would keep Return
+// and show the text scrolled to its end.
+TEST_F(ViewerDialogsTest, ErrorDialogOpensAtTheTextsBeginningAndClosesOnReturn) {
+  CErrorDlg error(CWnd::FromHandle(app.m_hMainWnd));
+  for (int line = 0; line < 40; ++line) error.m_short_text += "Zeile\r\n";
+  int firstLine = -1;
+  layer::SetModalHook([&](HWND window) {
+    firstLine = static_cast<int>(SendDlgItemMessage(window, CErrorDlg::IDC_TEXT, EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, IDOK));
+    PostMessage(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+  });
+  EXPECT_EQ(error.DoModal(), IDOK);
+  EXPECT_EQ(firstLine, 0);
 }
 
 // The history lists the keys newest first; OK on a chosen one shows it in the

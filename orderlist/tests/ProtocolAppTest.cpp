@@ -10,6 +10,7 @@
 
 #include "ProtocolFixture.h"
 #include "orderlist/FileVersion.h"
+#include "win32/Locale.h"
 #include "win32/Module.h"
 #include "win32/Paths.h"
 
@@ -345,6 +346,18 @@ TEST_F(ProtocolSettings, PartsInfoTitlesLeaveOutThePriceColumn) {
   EXPECT_STREQ(app->m_prg_language, "GB");
   EXPECT_EQ(std::string(static_cast<const char*>(app->m_column_titles), static_cast<size_t>(app->m_column_titles.GetLength())),
             expected);
+}
+
+// What the platform says in the program's name (the refusal of a character
+// the system cannot write) speaks the program language of the command line
+// and of every later change.
+TEST_F(ProtocolSettings, PlatformTextsFollowTheProgramLanguage) {
+  auto app = Start();
+  app->ParseCommandLine("-DL GB -PL GB");
+  EXPECT_EQ(PRIMARYLANGID(GetThreadUILanguage()), LANG_ENGLISH);
+  app->SetProgramLanguage("D");
+  EXPECT_EQ(PRIMARYLANGID(GetThreadUILanguage()), LANG_GERMAN);
+  SetThreadUILanguage(0);
 }
 
 TEST_F(ProtocolSettings, MessagesAreLoggedThenShown) {

@@ -15,6 +15,10 @@ struct DialogData {
   SIZE baseUnits{};
   int defaultId = 0;  // set by DM_SETDEFID; 0: the template's default button
   HWND savedFocus = nullptr;
+  // While WM_INITDIALOG runs: a SetFocus of the dialog procedure activates
+  // the dialog, which must not move the focus to its first tab stop first
+  // (that would select an edit field's text and scroll it to its end).
+  bool initialising = false;
   HICON icons[2]{};
   bool modal = false;
   bool ended = false;

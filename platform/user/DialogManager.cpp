@@ -137,6 +137,7 @@ LRESULT DefaultColours(UINT message, HDC dc) {
 }
 
 void RestoreFocus(HWND dialog, DialogData& data) {
+  if (data.initialising) return;
   HWND focus = data.savedFocus && IsWindow(data.savedFocus) && IsChild(dialog, data.savedFocus) ? data.savedFocus
                                                                                                    : GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (focus) SetDialogFocus(dialog, focus);
@@ -302,9 +303,11 @@ HWND CreateFromTemplate(HINSTANCE module, const void* bytes, std::size_t size, H
   }
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   HWND focusBefore = GetFocus();
+  if (DialogData* data = DataOf(dialog)) data->initialising = true;
   LRESULT focusFirst = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (!IsWindow(dialog)) return nullptr;
   if (DialogData* data = DataOf(dialog)) {
+    data->initialising = false;
     HWND focus = GetFocus();
     if (focus != focusBefore && focus && IsChild(dialog, focus)) data->savedFocus = focus;
     else if (focusFirst && first) data->savedFocus = first;

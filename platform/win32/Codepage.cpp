@@ -1,6 +1,7 @@
 #include "win32/Codepage.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
 
@@ -89,6 +90,23 @@ std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string CharacterCode(char32_t character) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return code;
+}
+
+std::string Cp1252NamingLacking(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const char32_t cp = NextCodePoint(text, pos);
+    if (std::optional<char> byte = ByteOf(cp)) out += *byte;
+    else out += "[" + CharacterCode(cp) + "]";
+  }
   return out;
 }
 

@@ -29,6 +29,13 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text);
 // The first character of a host text that Windows-1252 lacks (U+FFFD for
 // bytes that are no UTF-8); 0 when the whole text converts.
 char32_t LackingCharacter(std::string_view text);
+// A character as a person can look it up: "U+0141".
+std::string CharacterCode(char32_t character);
+// A host text as system text for telling a person about it: each character
+// that Windows-1252 lacks stands as its code (the folder "Łódź" as
+// "[U+0141]\xF3d[U+017A]"). Never a name to open or compare: the codes are not
+// the characters.
+std::string Cp1252NamingLacking(std::string_view text);
 
 // Case mapping of Windows-1252: ASCII letters, the accented letters
 // 0xC0-0xDE / 0xE0-0xFE (but for the signs 0xD7 and 0xF7) and the pairs

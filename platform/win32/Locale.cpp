@@ -14,6 +14,8 @@ constexpr LCID kGerman = 0x0407;
 constexpr LCID kEnglish = 0x0409;
 
 std::atomic<LCID> injectedLocale{0};
+// 0 while the thread speaks the user's language.
+thread_local LANGID threadLanguage = 0;
 
 using LocaleTable = std::map<LCTYPE, const char*>;
 
@@ -171,6 +173,14 @@ LCID GetUserDefaultLCID() {
 }
 
 LCID GetSystemDefaultLCID() { return GetUserDefaultLCID(); }
+
+LANGID GetThreadUILanguage() { return threadLanguage != 0 ? threadLanguage : GetUserDefaultLangID(); }
+
+LANGID SetThreadUILanguage(LANGID language) {
+  threadLanguage = language;
+  return GetThreadUILanguage();
+}
+
 LANGID GetSystemDefaultLangID() { return GetUserDefaultLangID(); }
 
 int GetLocaleInfo(LCID locale, LCTYPE type, LPSTR buffer, int size) {

@@ -85,6 +85,15 @@ LANGID GetUserDefaultLangID();
 LCID GetSystemDefaultLCID();
 LANGID GetSystemDefaultLangID();
 
+// The language of the texts that the layer itself shows to the calling
+// thread's user (the refusal of a character, the print dialogs): the user's
+// language until the thread sets another, as a program does whose own texts
+// follow a language of its choosing. The layer speaks German and English:
+// every other language reads as English. SetThreadUILanguage gives the
+// language now in effect; 0 goes back to the user's.
+LANGID GetThreadUILanguage();
+LANGID SetThreadUILanguage(LANGID language);
+
 // The value's text with its NUL; the length copied with the NUL, or with size
 // 0 the length needed. With LOCALE_RETURN_NUMBER a numeric value comes as a
 // DWORD in the buffer (size counts characters: 4 or more).

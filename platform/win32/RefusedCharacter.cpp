@@ -1,7 +1,5 @@
 #include "win32/RefusedCharacter.h"
 
-#include <cstdio>
-
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
 #include "win32/Locale.h"
@@ -12,29 +10,28 @@ namespace layer {
 namespace {
 
 thread_local char32_t lastRefused = 0;
+thread_local std::string lastRefusedText;
 
-bool German() { return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN; }
-
-std::string CodeOf(char32_t character) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-  return code;
-}
+// The refusal is the system's own text: it speaks the program's language.
+bool German() { return PRIMARYLANGID(GetThreadUILanguage()) == LANG_GERMAN; }
 
 }  // namespace
 
 void RefuseHostText(std::string_view hostText) {
   lastRefused = LackingCharacter(hostText);
+  lastRefusedText = hostText;
   SetLastError(ERROR_NO_UNICODE_TRANSLATION);
 }
 
 char32_t LastRefusedCharacter() { return lastRefused; }
 
+const std::string& LastRefusedHostText() { return lastRefusedText; }
+
 std::string RefusedCharacterText(char32_t character) {
   if (German())
-    return "Das Zeichen " + CodeOf(character) +
+    return "Das Zeichen " + CharacterCode(character) +
            " gibt es im Zeichensatz Windows-1252 nicht.\nEs kann hier nicht verwendet werden.";
-  return "The character " + CodeOf(character) + " is not in the Windows-1252 character set.\nIt cannot be used here.";
+  return "The character " + CharacterCode(character) + " is not in the Windows-1252 character set.\nIt cannot be used here.";
 }
 
 std::string RefusedCharacterCaption() { return German() ? "Ung\xFCltiges Zeichen" : "Invalid character"; }

@@ -16,8 +16,10 @@ namespace layer {
 void RefuseHostText(std::string_view hostText);
 // The character of the calling thread's last refusal; 0 when there was none.
 char32_t LastRefusedCharacter();
+// The host text of that refusal (UTF-8); empty when there was none.
+const std::string& LastRefusedHostText();
 
-// "Das Zeichen U+03A9 ..." in the user's language, as system text.
+// "Das Zeichen U+03A9 ..." in the thread's language (GetThreadUILanguage), as system text.
 std::string RefusedCharacterText(char32_t character);
 // The caption of the box that tells it.
 std::string RefusedCharacterCaption();

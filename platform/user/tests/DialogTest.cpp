@@ -90,6 +90,29 @@ TEST_F(Dialogs, AModalDialogTakesItsFontThenItsInitialisationAndReturnsWhatEndsI
   }
 }
 
+// A dialog that gives the focus to a control of its choice while it
+// initialises, and says so with FALSE, keeps it when it comes up: the first
+// tab stop, an edit field, is neither focused nor selected.
+INT_PTR CALLBACK FocusChoosingProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  SetDlgItemText(dialog, IDC_NAME, "Text");
+  SetFocus(GetDlgItem(dialog, IDC_CHECK));
+  return FALSE;
+}
+
+TEST_F(Dialogs, AFocusChosenWhileInitialisingStaysWhenTheDialogComesUp) {
+  int focusId = 0;
+  LRESULT selection = -1;
+  ModalScript script([&](HWND dialog) {
+    focusId = GetDlgCtrlID(GetFocus());
+    selection = SendDlgItemMessage(dialog, IDC_NAME, EM_GETSEL, 0, 0);
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(DialogBoxParam(ThisProgram(), MAKEINTRESOURCE(IDD_ALL), owner.Handle(), FocusChoosingProc, 0), IDOK);
+  EXPECT_EQ(focusId, IDC_CHECK);
+  EXPECT_EQ(selection, 0) << "the field's text is not selected";
+}
+
 TEST_F(Dialogs, TabShiftTabArrowsAndMnemonicsMoveTheFocusAsOnThePlatform) {
   std::vector<int> focusIds;
   auto note = [&focusIds]() { focusIds.push_back(GetDlgCtrlID(GetFocus())); };

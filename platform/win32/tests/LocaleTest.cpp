@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "win32/Locale.h"
+#include "win32/RefusedCharacter.h"
+
+#include <thread>
 
 namespace {
 
@@ -57,4 +60,24 @@ TEST_F(LocaleVariables, GermanOnlyWhenTheFirstSetVariableNamesGerman) {
     EXPECT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), c.primary) << (c.lang ? c.lang : "-");
     EXPECT_EQ(PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())), c.primary);
   }
+}
+
+// The layer's own texts speak the language the program chose for its
+// thread; a thread that chose none, and one that goes back, speak the
+// user's.
+TEST(ThreadLanguage, TheProgramsLanguageDecidesTheLayersOwnTexts) {
+  layer::SetUserLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), SORT_DEFAULT));
+  EXPECT_EQ(PRIMARYLANGID(GetThreadUILanguage()), LANG_ENGLISH);
+  EXPECT_EQ(layer::RefusedCharacterCaption(), "Invalid character");
+
+  EXPECT_EQ(PRIMARYLANGID(SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT))), LANG_GERMAN);
+  EXPECT_EQ(layer::RefusedCharacterText(U'\u03A9').rfind("Das Zeichen U+03A9", 0), 0u);
+  EXPECT_EQ(layer::RefusedCharacterCaption(), "Ung\xFCltiges Zeichen");
+  WORD otherThread = 0;
+  std::thread([&otherThread] { otherThread = PRIMARYLANGID(GetThreadUILanguage()); }).join();
+  EXPECT_EQ(otherThread, LANG_ENGLISH);
+
+  EXPECT_EQ(PRIMARYLANGID(SetThreadUILanguage(0)), LANG_ENGLISH);
+  EXPECT_EQ(layer::RefusedCharacterText(U'\u03A9').rfind("The character U+03A9", 0), 0u);
+  layer::SetUserLocale(0);
 }
