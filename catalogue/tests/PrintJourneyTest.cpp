@@ -319,6 +319,7 @@ TEST_F(PrintJourney, NamesWithUmlautsKeepThemAndALetterTheSystemLacksIsRefused) 
   TopWindow refused = WaitForRefusal();
   ASSERT_NE(refused.handle, nullptr) << system->ViewerErrors();
   ExpectNamed(refused, "U+03A9");
+  EXPECT_EQ(refused.title, "Ung\xFCltiges Zeichen") << "the German program's own words";
   system->Screenshot("refused-in-field");
   ClickButton(refused, "OK");
   ASSERT_TRUE(WaitUntilGone(refused));
@@ -375,6 +376,7 @@ TEST_F(PrintJourney, NamesWithUmlautsKeepThemAndALetterTheSystemLacksIsRefused) 
   refused = WaitForRefusal();
   ASSERT_NE(refused.handle, nullptr) << TitlesShown();
   ExpectNamed(refused, "U+30A2");
+  EXPECT_EQ(refused.title, "Ung\xFCltiges Zeichen") << "the German program's own words";
   system->Screenshot("refused-in-save-dialog");
   ClickButton(refused, "OK");
   ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
