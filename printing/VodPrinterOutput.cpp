@@ -101,6 +101,12 @@ bool VodPrinterOutput::StartDocument(VodContext& context) {
       if (PumpMessages()) continue;
     }
     ReleaseDC(context);
+    // The person cancelled the question where the printed file goes: a
+    // choice not to print, which ends the job as the print dialog's Cancel does.
+    if (error == ERROR_CANCELLED) {
+      if (context.jobState == kJobRunning) context.jobState = kJobCancelled;
+      return false;
+    }
     if (error != kPrinterBusy) ReportErrorInt(context, 42, static_cast<int>(error));
     return false;
   }

@@ -124,9 +124,9 @@ class PrintJourney : public Journey {
   }
 
   // The print dialog over the printing library's progress box, the PDF
-  // printer chosen, answered with OK.
+  // printer chosen, answered with OK (or the key that a person presses instead).
   // The dialog speaks the desktop's language, not the viewer's.
-  void AnswerPrintDialog(const std::string& step) {
+  void AnswerPrintDialog(const std::string& step, const std::string& key = "") {
     std::string title;
     TopWindow dialog = layer::testing::WaitForWindow([&](const TopWindow& window) {
       SeenWindow seen = layer::testing::Look(window.handle);
@@ -148,7 +148,26 @@ class PrintJourney : public Journey {
     system->Screenshot(step);
     ExpectAllLabelled(look, "the print dialog");
     EXPECT_TRUE(look.Shows("PDF file")) << look.Dump();
-    ClickButton(dialog, "OK");
+    if (key.empty()) ClickButton(dialog, "OK");
+    else desktop->Key(key);
+  }
+
+  std::vector<std::string> SortedTitles() const {
+    std::vector<std::string> titles = desktop->ManagedTitles();
+    std::sort(titles.begin(), titles.end());
+    return titles;
+  }
+
+  // A print whose save dialog the person cancelled with Escape: the
+  // printing library's box goes, no box follows it, and only the windows that
+  // were there before the print stay.
+  void ExpectOnlyWindowsBefore(const std::vector<std::string>& before, const std::string& step) {
+    const bool settled = layer::testing::WaitUntil([&] { return SortedTitles() == before; }, std::chrono::seconds(10));
+    system->Screenshot(step);
+    ASSERT_TRUE(settled) << "after the cancelled save dialog: " << TitlesShown();
+    const bool changed = layer::testing::WaitUntil([&] { return SortedTitles() != before; }, std::chrono::seconds(3));
+    EXPECT_FALSE(changed) << "a window came up after the cancelled save dialog: " << TitlesShown();
+    if (changed) system->Screenshot(step + "-late");
   }
 };
 
@@ -267,6 +286,57 @@ TEST_F(PrintJourney, AnOrderPrintsWithItsHeaderAndLinesInEnglish) {
   Keep(chosen, "order");
   ExpectPrinted(chosen, {"Page", "Date", "Supplier", "Dealer", "Quantity", "Part number", "RM-2002"});
   EXPECT_TRUE(!fs::exists(Documents()) || fs::is_empty(Documents()));
+}
+
+// Escape in the save dialog is the person's choice not to print: nothing is
+// printed, nothing is reported, and the next print asks again.
+TEST_F(PrintJourney, TheViewerSaysNothingWhenTheSaveDialogIsCancelled) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, "Motor", "RM-2001"));
+  const std::string title = "Rasenmaeher RM 46 - Motor";
+  ASSERT_NE(layer::testing::WaitForTitle(title).handle, nullptr);
+  const std::vector<std::string> before = SortedTitles();
+
+  ChooseMenu(viewer, {"Datei", "Drucken mit Druckerauswahl..."});
+  ChoosePrintOption("Drucken", "OK");
+  AnswerPrintDialog("print-dialog");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  desktop->Key("Escape");
+  ASSERT_NO_FATAL_FAILURE(ExpectOnlyWindowsBefore(before, "cancelled"));
+  EXPECT_FALSE(fs::exists(Documents()) && !fs::is_empty(Documents())) << "a file was written";
+
+  ChooseMenu(viewer, {"Datei", "Drucken mit Druckerauswahl..."});
+  ChoosePrintOption("Drucken", "OK");
+  AnswerPrintDialog("print-dialog-again");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  desktop->Key("Return");
+  EXPECT_TRUE(WaitForFile(Documents() / (title + ".pdf"))) << TitlesShown();
+}
+
+TEST_F(PrintJourney, TheOrderListSaysNothingWhenTheSaveDialogIsCancelled) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  ChooseMenu(viewer, {"Ansicht", "Bestellliste"});
+  TopWindow orders = WaitForDialog("VARNO 4 Bestellliste");
+  ASSERT_NE(orders.handle, nullptr);
+  WaitForLook(orders, [](const SeenWindow& seen) { return !seen.Empty() && seen.Lines().front().Has('a'); });
+  const std::vector<std::string> before = SortedTitles();
+
+  desktop->Key("ctrl+p");
+  AnswerPrintDialog("order-print-dialog", "Return");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  desktop->Key("Escape");
+  ASSERT_NO_FATAL_FAILURE(ExpectOnlyWindowsBefore(before, "order-cancelled"));
+  EXPECT_FALSE(fs::exists(Documents()) && !fs::is_empty(Documents())) << "a file was written";
+
+  WaitForLook(orders, [](const SeenWindow& seen) { return !seen.Empty() && seen.Lines().front().Has('a'); });
+  desktop->Key("ctrl+p");
+  AnswerPrintDialog("order-print-dialog-again", "Return");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  desktop->Key("Return");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return fs::exists(Documents()) && !fs::is_empty(Documents()); }))
+      << TitlesShown();
 }
 
 // From the installation's folder, whose name holds a blank and an umlaut, an

@@ -159,7 +159,10 @@ int PrinterContext::StartDocument(HDC, const DOCINFO& info) {
     SetLastError(ERROR_CANCELLED);
     return SP_ERROR;
   }
-  if (!m_destination.empty()) std::filesystem::create_directories(std::filesystem::path(m_destination).parent_path());
+  if (!m_destination.empty()) {
+    std::error_code unmade;  // a folder that cannot be made fails as the file in it does, below
+    std::filesystem::create_directories(std::filesystem::path(m_destination).parent_path(), unmade);
+  }
   m_partialFile = NewPartialFile(m_destination);
   if (m_partialFile.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);

@@ -17,6 +17,7 @@
 #include "testing/PdfFile.h"
 #include "win32/CommDlg.h"
 #include "win32/GdiPrint.h"
+#include "win32/PrinterContext.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -289,6 +290,78 @@ TEST_F(JobFixture, CancellingThePrintDialogEndsTheJobCancelledWithoutErrorText) 
   layer::SetPrintDialogPresenter(old);
   EXPECT_EQ(Codes(s_calls), (std::vector<int>{3, 4}));
   EXPECT_TRUE(m_boxes.empty());
+}
+
+// Where the printed file goes is asked when the document starts, after the
+// print dialog: a person who cancels that question chose not to print.
+struct FileQuestionCase {
+  const char* name;
+  bool async;
+  bool toFile;  // "print to file" ticked; else the PDF printer asks
+};
+
+class CancelledFileQuestion : public JobFixture, public ::testing::WithParamInterface<FileQuestionCase> {};
+
+TEST_P(CancelledFileQuestion, EndsTheJobCancelledWithoutErrorText) {
+  const FileQuestionCase& c = GetParam();
+  WriteIni({"NoDialog=FALSE"});
+  ASSERT_EQ(VOD_SetCallback(&JobFixture::Callback), 1);
+  auto oldDialog = layer::SetPrintDialogPresenter([&c](HWND, layer::PrintChoice& choice) {
+    choice.printToFile = c.toFile;
+    return true;
+  });
+  int asked = 0;
+  auto oldFile = layer::SetPrintToFilePresenter([&asked](const std::string&) {
+    ++asked;
+    return std::string();
+  });
+  std::string script = Write("job.vod", Use() + Records(3) + "PAGE\n");
+  if (c.async) {
+    ASSERT_EQ(VOD_Print_Async(m_owner, script.c_str()), 1);
+    Finish();
+    EXPECT_EQ(Codes(s_calls), (std::vector<int>{VOD_CB_CANCELLED, VOD_CB_WINDOW_CLOSED}));
+  } else {
+    EXPECT_EQ(VOD_Print_Sync(m_owner, script.c_str()), 0);
+    EXPECT_EQ(Codes(s_calls), std::vector<int>{});
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
+  }
+  layer::SetPrintToFilePresenter(oldFile);
+  layer::SetPrintDialogPresenter(oldDialog);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes.front().text;
+  EXPECT_EQ(IniValue("LetzterFehler").find("StartDoc"), std::string::npos) << IniValue("LetzterFehler");
+  EXPECT_EQ(VOD_IsPrinting(), 0);
+  EXPECT_TRUE(m_sandbox.Pdfs().empty());
+  for (const auto& entry : std::filesystem::directory_iterator(Out("")))
+    ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CancelledFileQuestion,
+                         ::testing::Values(FileQuestionCase{"PrintToFileAsync", true, true},
+                                           FileQuestionCase{"PdfPrinterAsync", true, false},
+                                           FileQuestionCase{"PrintToFileSync", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that cannot be made is no choice of the person's: it is reported.
+TEST_F(JobFixture, AFileThatCannotBeStartedIsReported) {
+  WriteIni({"NoDialog=FALSE"});
+  ASSERT_EQ(VOD_SetCallback(&JobFixture::Callback), 1);
+  auto oldDialog = layer::SetPrintDialogPresenter([](HWND, layer::PrintChoice& choice) {
+    choice.printToFile = true;
+    return true;
+  });
+  const std::string notAFolder = Write("datei.txt", "no folder");
+  auto oldFile = layer::SetPrintToFilePresenter([&](const std::string&) { return notAFolder + "/job.pdf"; });
+  std::string script = Write("job.vod", Use() + Records(3) + "PAGE\n");
+  ASSERT_EQ(VOD_Print_Async(m_owner, script.c_str()), 1);
+  Finish();
+  layer::SetPrintToFilePresenter(oldFile);
+  layer::SetPrintDialogPresenter(oldDialog);
+  ASSERT_GE(s_calls.size(), 3u);
+  EXPECT_EQ(s_calls[0].code, VOD_CB_ERROR_TEXT);
+  EXPECT_NE(s_calls[0].text.find("(StartDoc())"), std::string::npos) << s_calls[0].text;
+  EXPECT_EQ(Codes(s_calls).back(), VOD_CB_WINDOW_CLOSED);
+  EXPECT_EQ(Codes(s_calls)[s_calls.size() - 2], VOD_CB_ERROR);
 }
 
 TEST_F(JobFixture, ThePrintDialogsChoiceIsRememberedInTheIniFile) {

@@ -178,6 +178,59 @@ TEST_F(PrintDialog, PrintingToAFileAsksForTheFileWhenTheDocumentStarts) {
   EXPECT_TRUE(desktop.jobs.empty());  // the file, not the queue
 }
 
+// What the person answers when asked where the file goes: a cancel is
+// reported as a cancelled operation, a folder that cannot be made as a
+// failure of the path; either way no document is begun and nothing is
+// written, and the context can begin one afterwards.
+TEST_F(PrintDialog, ADocumentWhoseFileIsNotGivenDoesNotStart) {
+  struct Case {
+    const char* name;
+    bool toFile;  // else the PDF printer asks
+    std::string answer;
+    DWORD error;
+  };
+  sandbox.Folder().Write("datei.txt", "no folder");
+  const Case cases[] = {
+      {"print to file, cancelled", true, "", ERROR_CANCELLED},
+      {"PDF printer, cancelled", false, "", ERROR_CANCELLED},
+      {"folder under a file", true, sandbox.Folder() / "datei.txt/auftrag.pdf", ERROR_PATH_NOT_FOUND},
+  };
+  const std::string later = sandbox.Folder() / "later.pdf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer = [&c](layer::PrintChoice& choice) {
+      for (std::size_t i = 0; i < choice.printers.size(); ++i)
+        if (choice.printers[i] == layer::kPdfPrinterName) layer::SwitchPrinter(choice, i);
+      choice.printToFile = c.toFile;
+    };
+    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
+    ASSERT_TRUE(PrintDlg(&dialog));
+    int asked = 0;
+    auto oldFile = layer::SetPrintToFilePresenter([&](const std::string&) {
+      ++asked;
+      return asked == 1 ? c.answer : later;
+    });
+    DOCINFO info{sizeof(DOCINFO), "Auftrag", nullptr, nullptr, 0};
+    SetLastError(0);
+    EXPECT_EQ(StartDoc(dialog.hDC, &info), SP_ERROR);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_EQ(StartPage(dialog.hDC), SP_ERROR) << "no document was begun";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.Folder().Path()))
+      EXPECT_FALSE(entry.path().extension() == ".pdf" || entry.path().filename().string()[0] == '.')
+          << "written: " << entry.path();
+    EXPECT_TRUE(desktop.jobs.empty());
+    EXPECT_GT(StartDoc(dialog.hDC, &info), 0);
+    EXPECT_GT(StartPage(dialog.hDC), 0);
+    EXPECT_GT(EndDoc(dialog.hDC), 0);
+    layer::SetPrintToFilePresenter(oldFile);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(later));
+    std::filesystem::remove(later);
+    DeleteDC(dialog.hDC);
+    dialog.hDC = nullptr;
+  }
+}
+
 // A person who prints to the PDF printer says where the file goes; a job
 // that chose no printer in a dialog writes under its document's name.
 TEST_F(PrintDialog, ThePdfPrinterAsksThePersonWhoChoseItForTheFile) {
