@@ -111,6 +111,7 @@ void CWhereUsedResultDlg::ShowHits() {
     m_scroll.ShowScrollBar(FALSE);
   }
   for (int row = 0; row < rows; ++row) m_list.InsertItem(row, "");
+  Choose(0, 0);
   m_list.SetFocus();
   CString label;
   label.Format("%d %s", m_hit_count, static_cast<const char*>(m_app->Message(6)));
@@ -123,6 +124,33 @@ void CWhereUsedResultDlg::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
       WhereUsedPaging::Scroll(code, static_cast<int>(position), m_scroll.GetScrollPos(), m_hit_count, m_per_page);
   if (next < 0) return;
   m_scroll.SetScrollPos(next);
+  m_list.RedrawWindow();
+}
+
+// The list holds no more than a page of empty rows, so its own moves cannot
+// reach the hits beyond the page: the keys that move in it move the chosen
+// hit here, before the list sees them, and the page follows the choice.
+BOOL CWhereUsedResultDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->hwnd == m_list.m_hWnd && OnListKey(static_cast<UINT>(msg->wParam)))
+    return TRUE;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+bool CWhereUsedResultDlg::OnListKey(UINT key) {
+  const int focusRow = m_list.GetNextItem(-1, LVNI_FOCUSED);
+  const auto place = WhereUsedPaging::Key(key, focusRow, {m_selected, FirstShownHit()}, m_hit_count, m_per_page);
+  if (!place) return false;
+  if (place->selected >= 0) Choose(place->selected, place->first);
+  return true;
+}
+
+// The list's own focus and selection go to the chosen hit's row, so that
+// Space finds the choice there as long as the page shows it.
+void CWhereUsedResultDlg::Choose(int hit, int first) {
+  if (m_paged && first != m_scroll.GetScrollPos()) m_scroll.SetScrollPos(first);
+  m_selected = hit;
+  const UINT chosen = LVIS_SELECTED | LVIS_FOCUSED;
+  m_list.SetItemState(hit - FirstShownHit(), chosen, chosen);
   m_list.RedrawWindow();
 }
 

@@ -31,6 +31,7 @@ class CWhereUsedResultDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   void DoDataExchange(CDataExchange* exchange) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
   afx_msg void OnClickList(NMHDR* header, LRESULT* result);
@@ -44,6 +45,8 @@ class CWhereUsedResultDlg : public CDialog {
   BOOL Scan();
   void ShowHits();
   void Pick(int hit);
+  bool OnListKey(UINT key);
+  void Choose(int hit, int first);
   int FirstShownHit() const { return m_paged ? m_scroll.GetScrollPos() : 0; }
   CString FittedText(CDC& dc, int hit) const;
 

@@ -1,6 +1,9 @@
 // Finding where a part is used, as a person does: from the viewer's Search
 // menu, and with the where-used program started by hand.
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "Journey.h"
 
@@ -51,6 +54,30 @@ class WhereUsedJourney : public Journey {
     return look;
   }
 
+  // The hit that the results list shows in the selection's colours: the one
+  // hit whose row behind its text differs from the rows of all others (""
+  // when none does).
+  std::string ChosenHit(const TopWindow& results) const {
+    std::vector<std::pair<std::string, std::string>> rows;  // hit, colour behind it
+    const SeenWindow look = Look(results);
+    for (const auto& line : look.Lines())
+      if (line.kind == "text" && line.text.rfind("RM-", 0) == 0)
+        rows.emplace_back(line.text, desktop->Pixels(line.place.right + 4, line.MiddleY(), line.place.right + 5,
+                                                      line.MiddleY() + 1));
+    for (const auto& [hit, colour] : rows) {
+      const auto same = std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.second == colour; });
+      if (rows.size() > 2 && same == 1) return hit;
+    }
+    return "";
+  }
+  // Presses a key in the results list and waits for the hit it chooses.
+  void ExpectKeyChooses(const TopWindow& results, const std::string& key, const std::string& hit) {
+    if (!key.empty()) desktop->Key(key);
+    std::string chosen;
+    layer::testing::WaitUntil([&] { return (chosen = ChosenHit(results)) == hit; }, std::chrono::seconds(10));
+    EXPECT_EQ(chosen, hit) << "after " << (key.empty() ? "the list came up" : key);
+  }
+
   HWND m_search = nullptr;
 };
 
@@ -88,6 +115,53 @@ TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
   EXPECT_TRUE(WaitUntilGone(search));
   WaitForKey(viewer, "MOT");
   WaitForText(viewer, "Z\xC3\xBCndkerze");  // a part of the engine
+  system->Screenshot("picked");
+}
+
+// With the keyboard alone: the Search menu by Alt and its letters, the
+// search text typed, the hits walked through with the arrows, Home, End and
+// the page keys, and Return takes the chosen one back to the viewer.
+TEST_F(WhereUsedJourney, TheKeyboardAloneSearchesChoosesAndTakesAHitBack) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+  desktop->Key("alt+s");
+  WaitForOpenMenu();
+  desktop->Key("v");
+
+  TopWindow search = WaitForSearch("Verwendungsnachweis");
+  ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
+  WaitForText(search, "Teilenummer:");
+  desktop->Type("RM-*");
+  desktop->Key("Return");
+  TopWindow results = WaitForResults("Verwendungsnachweis");
+  ASSERT_NE(results.handle, nullptr);
+  WaitForText(results, "9 Verwendungen");  // the model's column leaves out the two parts of RM46S alone
+
+  ExpectKeyChooses(results, "", "RM-1001");
+  const SeenWindow shown = Look(results);
+  const SeenLine* list = ControlWithId(shown, 1002);
+  ASSERT_NE(list, nullptr) << shown.Dump();
+  EXPECT_TRUE(list->Has('f')) << "the keyboard is not in the list:\n" << shown.Dump();
+  system->Screenshot("first-hit");
+  // Escape goes back to the search, where Return searches again.
+  desktop->Key("Escape");
+  ASSERT_TRUE(WaitUntilGone(results)) << "Escape did not close the hits";
+  desktop->Key("Return");
+  results = WaitForResults("Verwendungsnachweis");
+  ASSERT_NE(results.handle, nullptr) << "Return in the search did not search again";
+  ExpectKeyChooses(results, "", "RM-1001");
+  const struct {
+    const char* key;
+    const char* hit;
+  } steps[] = {{"Down", "RM-1002"}, {"End", "RM-4002"},   {"Home", "RM-1001"}, {"Next", "RM-4002"},
+               {"Prior", "RM-1001"}, {"End", "RM-4002"}, {"Up", "RM-4001"},   {"space", "RM-4001"}};
+  for (const auto& step : steps) ExpectKeyChooses(results, step.key, step.hit);
+  system->Screenshot("chosen");
+  desktop->Key("Return");
+  EXPECT_TRUE(WaitUntilGone(search));
+  WaitForKey(viewer, "GRI");
+  WaitForText(viewer, "RM-4001");
   system->Screenshot("picked");
 }
 

@@ -17,6 +17,7 @@
 #include "WhereUsedRecords.h"
 #include "comctl/CommCtrl.h"
 #include "foundation/CIniClass.h"
+#include "mfc/CWinThread.h"
 #include "qt/Screenshot.h"
 #include "testing/TempFolder.h"
 #include "user/Dialogs.h"
@@ -118,6 +119,24 @@ class WhereUsedProgram : public ::testing::Test {
     SendMessage(dialog, WM_COMMAND, IDOK, 0);
   }
 
+  // Searches sixty records whose hits P-000 to P-059 have the keys K000 to
+  // K059; their results dialog goes to the script.
+  void RunOnSixtyHits(const std::function<void(HWND)>& results) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 60; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "P-%03d", i);
+      records.push_back(Record(kGeometry, text, KeyOfHit(i), "", {0}));
+    }
+    WriteRecords(records);
+    Run(Options(), [&](HWND search) { Search(search, "P-*"); }, results);
+  }
+  static std::string KeyOfHit(int hit) {
+    char key[16];
+    std::snprintf(key, sizeof key, "K%03d", hit);
+    return key;
+  }
+
   // The answer left in the block: its length and its code.
   std::string Answer() const {
     const int length = m_view[0] + 256 * m_view[1];
@@ -213,6 +232,44 @@ TEST_F(WhereUsedProgram, TheFlagColumnAndTheCaseOptionChooseTheRecords) {
   }
 }
 
+// Keys as the keyboard gives them to a control of the results dialog: posted,
+// and taken through the dialog's handling of messages as its loop takes them.
+void PressKeys(HWND control, const std::vector<UINT>& keys) {
+  for (UINT key : keys) PostMessage(control, WM_KEYDOWN, key, 1);
+  MSG msg;
+  for (int bound = 0; bound < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++bound)
+    AfxGetThread()->PumpMessage();
+}
+
+// A click on a row of the list; the row's rectangle.
+RECT ClickRow(HWND list, int row) {
+  RECT place{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+  const LPARAM at = MAKELPARAM(place.left + 5, (place.top + place.bottom) / 2);
+  SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessage(list, WM_LBUTTONUP, 0, at);
+  return place;
+}
+
+// The row of the list drawn in the highlight colours, -1 for none.
+int HighlightedRow(HWND list) {
+  UpdateWindow(list);
+  HDC dc = GetDC(list);
+  int highlighted = -1;
+  for (int row = 0; row < SendMessage(list, LVM_GETITEMCOUNT, 0, 0); ++row) {
+    RECT place{LVIR_BOUNDS, 0, 0, 0};
+    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+    if (GetPixel(dc, place.right - 30, (place.top + place.bottom) / 2) == GetSysColor(COLOR_HIGHLIGHT)) {
+      EXPECT_EQ(highlighted, -1) << "rows " << highlighted << " and " << row << " are both highlighted";
+      highlighted = row;
+    }
+  }
+  ReleaseDC(list, dc);
+  return highlighted;
+}
+
+int RowsPerPage(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0)); }
+
 TEST_F(WhereUsedProgram, SeveralHitsAreListedAndThePickedOneHandedBack) {
   std::string label;
   int rows = 0;
@@ -223,8 +280,7 @@ TEST_F(WhereUsedProgram, SeveralHitsAreListedAndThePickedOneHandedBack) {
         HWND list = GetDlgItem(results, IDC_RESULT_LIST);
         rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(results, IDC_RESULT_SCROLL)));
-        SendMessage(results, WM_COMMAND, IDOK, 0);  // nothing picked yet: stays open
-        EXPECT_TRUE(IsWindow(results));
+        EXPECT_EQ(HighlightedRow(list), 0);  // the first hit is chosen until the person chooses another
         RECT row{LVIR_BOUNDS, 0, 0, 0};
         SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
         const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
@@ -240,55 +296,106 @@ TEST_F(WhereUsedProgram, SeveralHitsAreListedAndThePickedOneHandedBack) {
 
 // Many hits: a page of rows, the scroll bar picks the hits they show.
 TEST_F(WhereUsedProgram, ManyHitsArePaged) {
-  std::vector<std::string> records;
-  for (int i = 0; i < 60; ++i) {
-    char text[16], key[16];
-    std::snprintf(text, sizeof text, "P-%03d", i);
-    std::snprintf(key, sizeof key, "K%03d", i);
-    records.push_back(Record(kGeometry, text, key, "", {0}));
-  }
-  WriteRecords(records);
   int perPage = 0;
   int rows = 0;
-  Run(
-      Options(), [&](HWND search) { Search(search, "P-*"); },
-      [&](HWND results) {
-        HWND list = GetDlgItem(results, IDC_RESULT_LIST);
-        HWND scroll = GetDlgItem(results, IDC_RESULT_SCROLL);
-        perPage = static_cast<int>(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0));
-        rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-        EXPECT_TRUE(IsWindowVisible(scroll));
-        SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(scroll));
-        EXPECT_EQ(GetScrollPos(scroll, SB_CTL), perPage);
-        SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(scroll));
-        EXPECT_EQ(GetScrollPos(scroll, SB_CTL), 60 - perPage);
-        SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), reinterpret_cast<LPARAM>(scroll));
-        RECT row{LVIR_BOUNDS, 0, 0, 0};
-        SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
-        const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
-        SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessage(list, WM_LBUTTONUP, 0, at);
-        // The picked row is drawn in the highlight colours, the others not.
-        UpdateWindow(list);
-        HDC dc = GetDC(list);
-        const COLORREF picked = GetPixel(dc, row.right - 30, (row.top + row.bottom) / 2);
-        const COLORREF other = GetPixel(dc, row.right - 30, (row.top + row.bottom) / 2 + (row.bottom - row.top));
-        ReleaseDC(list, dc);
-        EXPECT_EQ(picked, GetSysColor(COLOR_HIGHLIGHT));
-        EXPECT_EQ(other, GetSysColor(COLOR_WINDOW));
-        if (const char* screenshots = std::getenv("VARNO_SCREENSHOT_DIR")) {
-          RedrawWindow(results, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-          EXPECT_TRUE(layer::SaveWindowPng(results, std::string(screenshots) + "/whereused-results.png"));
-          EXPECT_TRUE(layer::SaveScreenPng(std::string(screenshots) + "/whereused-screen.png"));
-        }
-        SendMessage(results, WM_COMMAND, IDOK, 0);
-      });
+  RunOnSixtyHits([&](HWND results) {
+    HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+    HWND scroll = GetDlgItem(results, IDC_RESULT_SCROLL);
+    perPage = RowsPerPage(list);
+    rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(scroll));
+    SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(scroll));
+    EXPECT_EQ(GetScrollPos(scroll, SB_CTL), perPage);
+    SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(scroll));
+    EXPECT_EQ(GetScrollPos(scroll, SB_CTL), 60 - perPage);
+    SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), reinterpret_cast<LPARAM>(scroll));
+    const RECT row = ClickRow(list, 2);
+    // The picked row is drawn in the highlight colours, the others not.
+    UpdateWindow(list);
+    HDC dc = GetDC(list);
+    const COLORREF picked = GetPixel(dc, row.right - 30, (row.top + row.bottom) / 2);
+    const COLORREF other = GetPixel(dc, row.right - 30, (row.top + row.bottom) / 2 + (row.bottom - row.top));
+    ReleaseDC(list, dc);
+    EXPECT_EQ(picked, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(other, GetSysColor(COLOR_WINDOW));
+    if (const char* screenshots = std::getenv("VARNO_SCREENSHOT_DIR")) {
+      RedrawWindow(results, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      EXPECT_TRUE(layer::SaveWindowPng(results, std::string(screenshots) + "/whereused-results.png"));
+      EXPECT_TRUE(layer::SaveScreenPng(std::string(screenshots) + "/whereused-screen.png"));
+    }
+    SendMessage(results, WM_COMMAND, IDOK, 0);
+  });
   ASSERT_GT(perPage, 2);
   ASSERT_LT(perPage, 60);
   EXPECT_EQ(rows, perPage);
-  char key[16];
-  std::snprintf(key, sizeof key, "K%03d", 60 - perPage - 1 + 2);
-  EXPECT_EQ(Answer(), AnswerFor("\"\"", key));
+  EXPECT_EQ(Answer(), AnswerFor("\"\"", KeyOfHit(60 - perPage - 1 + 2)));
+}
+
+// The keyboard alone among many hits: the list comes up with the first hit
+// chosen and the keyboard in it; the keys move the choice, the page (the
+// scroll bar's position) follows it, and Return takes it.
+TEST_F(WhereUsedProgram, TheKeysChooseAmongManyHits) {
+  struct Case {
+    const char* name;
+    std::vector<UINT> keys;
+    int (*hit)(int perPage);
+    int (*first)(int perPage);  // the first hit shown
+  };
+  const Case cases[] = {
+      {"at first", {}, [](int) { return 0; }, [](int) { return 0; }},
+      {"down and up", {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP}, [](int) { return 2; }, [](int) { return 0; }},
+      {"up on the first hit", {VK_UP}, [](int) { return 0; }, [](int) { return 0; }},
+      {"page down", {VK_NEXT}, [](int k) { return k; }, [](int) { return 1; }},
+      {"page down twice, page up", {VK_NEXT, VK_NEXT, VK_PRIOR}, [](int k) { return k; }, [](int k) { return k; }},
+      {"end", {VK_END}, [](int) { return 59; }, [](int k) { return 60 - k; }},
+      {"end, down", {VK_END, VK_DOWN}, [](int) { return 59; }, [](int k) { return 60 - k; }},
+      {"end, up", {VK_END, VK_UP}, [](int) { return 58; }, [](int k) { return 60 - k; }},
+      {"end, home", {VK_END, VK_HOME}, [](int) { return 0; }, [](int) { return 0; }},
+      {"space", {VK_DOWN, VK_SPACE}, [](int) { return 1; }, [](int) { return 0; }},
+  };
+  for (const Case& c : cases) {
+    int perPage = 0, first = -1, row = -1;
+    bool listHasTheKeyboard = false;
+    RunOnSixtyHits([&](HWND results) {
+      HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+      perPage = RowsPerPage(list);
+      listHasTheKeyboard = GetFocus() == list;
+      PressKeys(list, c.keys);
+      first = GetScrollPos(GetDlgItem(results, IDC_RESULT_SCROLL), SB_CTL);
+      row = HighlightedRow(list);
+      PressKeys(list, {VK_RETURN});
+    });
+    ASSERT_GT(perPage, 2) << c.name;
+    ASSERT_LT(perPage, 30) << c.name;
+    EXPECT_TRUE(listHasTheKeyboard) << c.name;
+    EXPECT_EQ(first, c.first(perPage)) << c.name;
+    EXPECT_EQ(row, c.hit(perPage) - c.first(perPage)) << c.name;
+    EXPECT_EQ(Answer(), AnswerFor("\"\"", KeyOfHit(c.hit(perPage)))) << c.name;
+  }
+}
+
+// A click chooses a row; after the scroll bar moved the page, Space chooses
+// the hit that the same row shows now.
+TEST_F(WhereUsedProgram, SpaceChoosesTheHitInTheClickedRowAfterTheBarScrolled) {
+  int perPage = 0;
+  RunOnSixtyHits([&](HWND results) {
+    HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+    HWND scroll = GetDlgItem(results, IDC_RESULT_SCROLL);
+    perPage = RowsPerPage(list);
+    ClickRow(list, 2);
+    SendMessage(results, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(scroll));
+    EXPECT_EQ(HighlightedRow(list), -1);  // the chosen hit is above the page now
+    PressKeys(list, {VK_SPACE});
+    EXPECT_EQ(HighlightedRow(list), 2);
+    PressKeys(list, {VK_RETURN});
+  });
+  EXPECT_EQ(Answer(), AnswerFor("\"\"", KeyOfHit(perPage + 2)));
+}
+
+TEST_F(WhereUsedProgram, EscapeInTheListTakesNothingAndGoesBackToTheSearch) {
+  RunOnSixtyHits([&](HWND results) { PressKeys(GetDlgItem(results, IDC_RESULT_LIST), {VK_DOWN, VK_ESCAPE}); });
+  EXPECT_EQ(resultsShown, 1);
+  EXPECT_EQ(Answer(), "");
 }
 
 TEST_F(WhereUsedProgram, FailedSearchesTellWhyAndLeaveTheSearchOpen) {
