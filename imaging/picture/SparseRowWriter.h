@@ -2,7 +2,13 @@
 // order, for rows of a few long runs.
 #pragma once
 
+// x86's vector stores where the processor has them; elsewhere, or when
+// VARNO_PORTABLE_ROWS asks for it (the tests build both), the compiler's own
+// vector type, which it stores as the processor allows.
+#if defined(__SSE2__) && !defined(VARNO_PORTABLE_ROWS)
+#define VARNO_SPARSE_ROWS_SSE2 1
 #include <emmintrin.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +37,7 @@ class SparseRowWriter {
     BYTE* const row = m_row;
     std::size_t word = m_word;
     std::uint64_t gathered = m_gathered;
-    const __m128i white = _mm_setzero_si128(), black = _mm_set1_epi8(-1);
+    const Fill white = WhiteFill(), black = BlackFill();
     for (unsigned i = 0; i + 1 < count; i += 2) {
       const std::size_t from = static_cast<std::size_t>(pairs[i]), to = static_cast<std::size_t>(pairs[i + 1]);
       const std::size_t fromWord = from >> 6, toWord = to >> 6;
@@ -60,12 +66,29 @@ class SparseRowWriter {
     const std::uint64_t bytes = __builtin_bswap64(bits);
     std::memcpy(row + word * 8, &bytes, 8);
   }
-  static void StoreFour(BYTE* at, __m128i value) {
+#ifdef VARNO_SPARSE_ROWS_SSE2
+  using Fill = __m128i;
+  static Fill WhiteFill() { return _mm_setzero_si128(); }
+  static Fill BlackFill() { return _mm_set1_epi8(-1); }
+  static void StoreFour(BYTE* at, Fill value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16), value);
   }
+#else
+  // Two words in the compiler's vector type: an array of four words would go
+  // through the stack, and a loop over words would become calls to memset.
+  typedef std::uint64_t Fill __attribute__((vector_size(16)));
+  static Fill WhiteFill() { return Fill{0, 0}; }
+  static Fill BlackFill() { return Fill{kAll, kAll}; }
+  static void StoreFour(BYTE* at, Fill value) {
+    std::memcpy(at, &value, sizeof value);
+    std::memcpy(at + sizeof value, &value, sizeof value);
+  }
+#endif
 
   BYTE* m_row;
   std::size_t m_word = 0;        // the word that runs are gathered in
   std::uint64_t m_gathered = 0;  // its pixels set so far
 };
+
+#undef VARNO_SPARSE_ROWS_SSE2

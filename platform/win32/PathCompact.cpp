@@ -37,9 +37,10 @@ bool CompactFolders(HDC dc, std::string_view folders, std::string_view nameWithS
 }
 
 // The longest beginning of the name that fits before "...", in no more
-// characters than the whole path had.
+// characters than the whole path had. A path that ends in a separator has
+// no name, and "..." alone is still tried for it.
 bool CompactName(HDC dc, std::string_view name, UINT width, size_t longest, std::string& out) {
-  for (size_t kept = name.size(); kept-- > 0;) {
+  for (size_t kept = std::max<size_t>(name.size(), 1); kept-- > 0;) {
     std::string candidate = std::string(name.substr(0, kept)) + std::string(kEllipsis);
     if (Fits(dc, candidate, width, longest)) {
       out = std::move(candidate);

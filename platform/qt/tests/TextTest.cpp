@@ -226,6 +226,11 @@ TEST(Text, APathIsShortenedInTheMiddleSoThatItsNameStaysInSight) {
       {"only the name and the ellipsis fit", unix, nameWidth, TRUE, nameOnly},
       {"a name too long keeps its beginning", unix, WidthOf(canvas.dc, "Motor..."), TRUE, "Motor..."},
       {"nothing fits", unix, 0, FALSE, "..."},
+      {"a path ending in a separator gives way to the ellipsis", "ab/", WidthOf(canvas.dc, "..."), TRUE, "..."},
+      {"a folder path ending in a separator gives way to the ellipsis", "/home/eva/Dokumente/",
+       WidthOf(canvas.dc, "..."), TRUE, "..."},
+      {"a path ending in a separator where not even the ellipsis fits", "ab/", WidthOf(canvas.dc, "...") - 1, FALSE,
+       "..."},
       {"dots narrower than the letters they replace take no more room", wide, WidthOf(canvas.dc, wide) - 1, TRUE, ""},
   };
   for (const Case& c : cases) {
