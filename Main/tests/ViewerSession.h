@@ -88,6 +88,14 @@ class ViewerSession {
     return nullptr;
   }
 
+  // A key pressed and let go, as the keyboard gives it to the window in
+  // front; then what it leads to is dispatched.
+  void PressKey(int virtualKey) {
+    layer::KeyInput(WM_KEYDOWN, virtualKey, 1, layer::kHeldKnown);
+    layer::KeyInput(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001), layer::kHeldKnown);
+    Pump();
+  }
+
   // Where the hotspot of that name lies in the picture view's window; false
   // when the picture has none.
   static bool HotspotPoint(CPicView& view, const char* hotspot, LPARAM& at) {

@@ -11,6 +11,7 @@
 #include <QStyleOption>
 #include <QThread>
 #include <algorithm>
+#include <map>
 
 #include "win32/Codepage.h"
 #include "win32/Theme.h"
@@ -58,15 +59,15 @@ class QtTheme : public ThemePainter {
            look.pressed == HTMAXBUTTON, look.maximizeEnabled);
     Button(painter, *style, look.close, QStyle::SP_TitleBarCloseButton, look.pressed == HTCLOSE, true);
     if (look.systemMenu.right > look.systemMenu.left) {
-      style->standardIcon(QStyle::SP_TitleBarMenuButton).paint(&painter, ToQt(look.systemMenu));
+      Icon(*style, QStyle::SP_TitleBarMenuButton).paint(&painter, ToQt(look.systemMenu));
     }
     surface.Touch();
     return true;
   }
 
  private:
-  static void Button(QPainter& painter, QStyle& style, const RECT& area, QStyle::StandardPixmap glyph, bool pressed,
-                     bool enabled) {
+  void Button(QPainter& painter, QStyle& style, const RECT& area, QStyle::StandardPixmap glyph, bool pressed,
+              bool enabled) {
     if (area.right <= area.left || area.bottom <= area.top) return;
     QStyleOption option;
     option.rect = ToQt(area);
@@ -75,8 +76,28 @@ class QtTheme : public ThemePainter {
     style.drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter);
     QRect inner = option.rect.adjusted(2, 2, -2, -2);
     if (pressed) inner.translate(1, 1);
-    style.standardIcon(glyph, &option).paint(&painter, inner, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+    Icon(style, glyph).paint(&painter, inner, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
   }
+
+  // Qt keeps an icon's pixmaps, scaled to the sizes drawn, in its
+  // application-wide pixmap cache under the icon's own pixmap: an icon asked
+  // of the style anew for every caption drawn would leave new copies there
+  // each time a title changes, megabytes over a long session before the
+  // cache's limit stops them. Each glyph is asked for once (the style draws
+  // it alike in every state), so that every caption finds its scaled pixmaps
+  // again.
+  const QIcon& Icon(QStyle& style, QStyle::StandardPixmap glyph) {
+    if (&style != m_iconStyle) {
+      m_icons.clear();
+      m_iconStyle = &style;
+    }
+    auto found = m_icons.find(glyph);
+    if (found == m_icons.end()) found = m_icons.emplace(glyph, style.standardIcon(glyph)).first;
+    return found->second;
+  }
+
+  const QStyle* m_iconStyle = nullptr;  // whose icons m_icons holds
+  std::map<QStyle::StandardPixmap, QIcon> m_icons;
 };
 
 QtTheme theme;

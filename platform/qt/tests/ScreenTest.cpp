@@ -15,6 +15,7 @@
 
 #include "qt/Screenshot.h"
 #include "qt/UserInput.h"
+#include "testing/HeldMemory.h"
 #include "testing/TempFolder.h"
 #include "win32/Gdi.h"
 #include "win32/MessageBox.h"
@@ -418,4 +419,21 @@ TEST(Screen, AClosedWindowLeavesNothingOnTheScreenBehind) {
     layer::PumpUntilIdle();
   }
   EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
+
+// A frame window's title changes with every page a program shows, and each
+// change draws its caption anew: the caption's buttons must not leave
+// memory behind each time they are drawn.
+TEST(Screen, ACaptionDrawnAgainAndAgainKeepsNoMemory) {
+  ScreenWindow screen;
+  const auto retitle = [&](int times) {
+    for (int i = 0; i < times; ++i) SetWindowText(screen.window, i % 2 ? "Baugruppen" : "Motor");
+    layer::PumpUntilIdle();
+  };
+  retitle(10);
+  const long before = layer::testing::HeldKilobytes();
+  ASSERT_GT(before, 0);
+  retitle(2000);
+  const long grown = layer::testing::HeldKilobytes() - before;
+  EXPECT_LT(grown, 1024) << layer::testing::HeldMemoryName() << " grew by " << grown << " kB over 2000 captions";
 }
