@@ -34,11 +34,20 @@ constexpr UINT kGreyedEntries[] = {ID_CTX_COPY_FIELD, ID_CTX_COPY_ROW, ID_CTX_CO
                                    ID_CTX_PART_INFO,  ID_CTX_ORDER,    ID_CTX_BRANCH,     ID_CTX_ZOOM_START,
                                    ID_CTX_ZOOM_WHOLE, ID_CTX_ZOOM_PART};
 
+// Whether a text marks a key itself: an "&" that is no doubled one.
+bool MarksAKey(CString text) {
+  text.Replace("&&", "");
+  return text.Find('&') >= 0;
+}
+
 // An entry keeps the caption it has (the resource's) where the message file
-// lacks the text, so that no entry is ever shown without one.
+// lacks the text, so that no entry is ever shown without one. A text marks
+// its first letter as the entry's key, unless it marks another itself
+// (where entries of the menu begin with the same letter).
 CString Caption(int text, const CString& builtIn) {
   const CString message = theGlobals.MessageText(text);
-  return message.IsEmpty() ? builtIn : "&" + message;
+  if (message.IsEmpty()) return builtIn;
+  return MarksAKey(message) ? message : "&" + message;
 }
 
 CString CurrentCaption(const CMenu& popup, UINT item, UINT flags) {

@@ -43,7 +43,7 @@ class CMainFrame : public CMultiFrame {
   BOOL EnableMenuCommand(UINT command, BOOL enable);
   BOOL LoadAccelerators();
   const CDataMenu& GetDataMenu() const { return m_menu; }
-  const CAccelTable& GetAccelerators() const { return m_accelerators; }
+  const CAccelTable& GetAccelerators() const override { return m_accelerators; }
 
   CWV4ToolBar& GetToolBar() { return m_toolbar; }
   CStatusBar& GetStatusBar() { return m_statusbar; }

@@ -5,6 +5,7 @@
 #include "Main/CVarListDlg.h"
 #include "Main/CWV4Globals.h"
 #include "Main/CPicView.h"
+#include "Main/FrameBars.h"
 #include "Main/KeyCommand.h"
 #include "Main/SplitterFaceWindows.h"
 #include "Main/ViewerFrames.h"
@@ -82,6 +83,18 @@ LRESULT CMultiFrame::OnCopyData(WPARAM /*wParam*/, LPARAM /*lParam*/) { return 0
 
 // The views paint the whole client area; the frame only validates it.
 void CMultiFrame::OnPaint() { CPaintDC dc(this); }
+
+const CAccelTable& CMultiFrame::GetAccelerators() const {
+  static const CAccelTable none;
+  return none;
+}
+
+BOOL CMultiFrame::PreTranslateMessage(MSG* msg) {
+  const bool inFrame = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
+  if (msg->message == WM_SYSKEYDOWN && inFrame && RunAccelerators(*this, GetAccelerators(), static_cast<UINT>(msg->wParam)))
+    return TRUE;
+  return CFrameWnd::PreTranslateMessage(msg);
+}
 
 void CMultiFrame::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   CFrameWnd::OnKeyDown(key, repeat, flags);

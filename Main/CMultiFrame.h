@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Main/CAccelTable.h"
 #include "mfc/CFrameWnd.h"
 #include "mfc/CString.h"
 
@@ -27,6 +28,13 @@ class CMultiFrame : public CFrameWnd {
   virtual void HandleKeyUp(UINT key, UINT repeat, UINT flags);
   // A text in a pane of the status bar; a frame without one shows it nowhere.
   virtual void SetPaneText(int pane, const CString& text);
+  // The frame's keyboard accelerators (none in the base).
+  virtual const CAccelTable& GetAccelerators() const;
+  // A key held with Alt comes to the window with the focus as a system key,
+  // which the views leave to the default handling: the frame's accelerators
+  // take it first, from whichever window of the frame has the focus, and a
+  // key that ran one goes no further (no menu opens on it).
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The face of the key in the current-key buffer, built in this window.
   BOOL BuildFace();

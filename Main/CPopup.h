@@ -32,7 +32,7 @@ class CPopup : public CMultiFrame {
   // main frame's client area.
   void PlaceAtCursor(CWnd* mainFrame);
   BOOL LoadAccelerators();
-  const CAccelTable& GetAccelerators() const { return m_accelerators; }
+  const CAccelTable& GetAccelerators() const override { return m_accelerators; }
   CWV4ToolBar& GetToolBar() { return m_toolbar; }
 
   // On the screen for a key; the main frame is disabled meanwhile. The size

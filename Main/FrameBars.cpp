@@ -46,8 +46,10 @@ int ToolBarPlace(const CControlBar& bar) {
   return 0;
 }
 
-void RunAccelerators(CWnd& frame, const CAccelTable& table, UINT key) {
-  for (UINT command : table.CommandsFor(key)) frame.OnCommand(command, 0);
+BOOL RunAccelerators(CWnd& frame, const CAccelTable& table, UINT key) {
+  const std::vector<UINT> commands = table.CommandsFor(key);
+  for (UINT command : commands) frame.OnCommand(command, 0);
+  return !commands.empty();
 }
 
 BOOL BringWaitedProgramForward(CWnd& frame, UINT state) {

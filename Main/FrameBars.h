@@ -15,8 +15,9 @@ int ToolBarPlace(const CControlBar& bar);
 // The frame's dock bar for a place.
 UINT DockBarOfPlace(int place);
 // Runs each command whose accelerator matches the key as the keyboard holds
-// the modifiers now, in table order, through the frame's OnCommand.
-void RunAccelerators(CWnd& frame, const CAccelTable& table, UINT key);
+// the modifiers now, in table order, through the frame's OnCommand; whether
+// any matched.
+BOOL RunAccelerators(CWnd& frame, const CAccelTable& table, UINT key);
 // While a disabled frame waits for a started program, activating the frame
 // brings that program's window to the front instead; TRUE when it did.
 BOOL BringWaitedProgramForward(CWnd& frame, UINT state);

@@ -105,6 +105,22 @@ TEST_F(ContextMenuTest, EntriesKeepTheirOwnCaptionsWhereTheMessageFileLacksTexts
   EXPECT_EQ(Caption(popup, ID_CTX_MAXIMISE), "Fenster &Wiederherstellen");
 }
 
+// A text marks its first letter as the entry's key, unless it marks another
+// itself, so that entries beginning with the same letter keep keys of their
+// own; a doubled "&" shows one and marks nothing.
+TEST_F(ContextMenuTest, ATextThatMarksAKeyItselfKeepsItsMark) {
+  OpenTexts(theGlobals.m_msgdud, "eigene.ddm",
+            "dictionary\nlanguage \"D\"\n2322 = \"Teile &Info Fenster\"\n1568 = \"Teilansicht\"\n"
+            "1553 = \"In Zwischen&ablage\"\n1554 = \"Liste && Protokoll\"\n");
+  ASSERT_TRUE(Declare(LayoutStream().Rows("50%,*").Frame("A").Frame("B").End()));
+  CMenu* popup = FrameAt(0).LoadContextMenu(menu);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Caption(popup, ID_CTX_PART_INFO), "Teile &Info Fenster");
+  EXPECT_EQ(Caption(popup, ID_CTX_ZOOM_PART), "&Teilansicht");
+  EXPECT_EQ(Caption(popup, ID_CTX_ORDER_LIST), "&Liste && Protokoll");
+  EXPECT_EQ(Caption(popup, 11, MF_BYPOSITION), "In Zwischen&ablage");
+}
+
 TEST_F(ContextMenuTest, MaximisingShowsTheFrameAloneAndRestoringShowsTheKeyAgain) {
   ASSERT_TRUE(Declare(LayoutStream().Rows("50%,*").Frame("A").Frame("B").End()));
   ASSERT_TRUE(face.CreateLayout());

@@ -279,6 +279,37 @@ INSTANTIATE_TEST_SUITE_P(
                       AccelCase{"AltCtrlQ", 'Q', {VK_CONTROL, VK_MENU}, 0}, AccelCase{"Escape", VK_ESCAPE, {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Alt with a key comes to the window with the focus as a system key: an
+// accelerator with Alt (here Alt+Left, the left neighbour) runs from the
+// frame and from any window inside it, in both frames, once, and the
+// message loop takes the key no further; a system key without an
+// accelerator (Alt+Right) goes on to the window.
+TEST_F(FrameWindowsTest, AltAcceleratorsRunFromEveryWindowOfBothFrames) {
+  dataFolder.Write("menue.ini", "[ACCELERATOR]\r\nNum=1\r\n000=A,37,302\r\n");
+  CreateBoth();
+  ASSERT_TRUE(main->LoadAccelerators());
+  ASSERT_TRUE(popup->LoadAccelerators());
+  theGlobals.m_leftneighbour = "LINKS";
+  auto pressWithAlt = [this](HWND target, UINT key) {
+    layer::SetKeyDown(VK_MENU, true);
+    MSG msg{target, WM_SYSKEYDOWN, key, 1 | (1 << 29), 0, {}};
+    const BOOL taken = app.PreTranslateMessage(&msg);
+    if (!taken) ::DispatchMessage(&msg);
+    layer::SetKeyDown(VK_MENU, false);
+    return taken;
+  };
+  for (CMultiFrame* frame : {static_cast<CMultiFrame*>(main), static_cast<CMultiFrame*>(popup)}) {
+    HWND pane = ::CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame->m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(pane, nullptr);
+    for (HWND target : {pane, frame->m_hWnd}) {
+      EXPECT_TRUE(pressWithAlt(target, VK_LEFT));
+      EXPECT_EQ(TakeKeyCommandsOf(frame->m_hWnd).size(), 1u);
+    }
+    EXPECT_FALSE(pressWithAlt(pane, VK_RIGHT));
+    ::DestroyWindow(pane);
+  }
+}
+
 struct CloseCase {
   const char* name;
   UINT message;

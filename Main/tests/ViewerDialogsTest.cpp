@@ -174,6 +174,28 @@ TEST_F(ViewerDialogsTest, AboutShowsVersionProjectAndMemory) {
   theGlobals.m_main_prj_name.Empty();
 }
 
+// The about box opens with the focus on OK, so Return closes it as in the
+// other dialogs, and the version overview stays closed.
+TEST_F(ViewerDialogsTest, AboutStartsOnOkSoReturnClosesIt) {
+  CAboutDlg about(CWnd::FromHandle(app.m_hMainWnd));
+  HWND box = nullptr;
+  int focused = 0;
+  int opened = 0;
+  layer::SetModalHook([&](HWND window) {
+    if (++opened > 1) {  // the version overview: closed, and the box with it
+      PostMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return;
+    }
+    box = window;
+    focused = GetDlgCtrlID(GetFocus());
+    PostMessage(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+  });
+  EXPECT_EQ(about.DoModal(), IDOK);
+  EXPECT_EQ(focused, IDOK);
+  EXPECT_EQ(opened, 1);
+}
+
 // The test program carries the viewer's version information, so it is listed
 // with it; the copy puts the list on the clipboard as text.
 TEST_F(ViewerDialogsTest, VersionOverviewListsVersionedModulesAndCopiesThem) {

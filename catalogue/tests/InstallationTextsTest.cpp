@@ -20,12 +20,14 @@
 #include "CatalogueInstallation.h"
 #include "Main/CDataMenu.h"
 #include "Main/CErrorTrace.h"
+#include "Main/CFrame.h"
 #include "Main/CWV4Globals.h"
 #include "Main/ProgramTexts.h"
 #include "Main/RaisedErrors.h"
 #include "Main/ToolbarButtons.h"
 #include "foundation/CIniClass.h"
 #include "interfaces/QorDdm.h"
+#include "mfc/CMenu.h"
 #include "orderlist/OrderListTexts.h"
 #include "testing/TempFolder.h"
 #include "user/MenuInternal.h"
@@ -198,28 +200,44 @@ TEST_F(InstallationTextsTest, EveryMenuEntryAndPromptHasItsText) {
   });
 }
 
+// The faults of a menu and the menus below it for a person who works with
+// the keyboard: an entry that marks no key, two entries of one menu that
+// mark the same; one a line.
+std::string KeyFaults(HMENU drop, const std::string& title) {
+  std::string faults;
+  std::map<char, std::string> taken;
+  for (int position = 0; position < GetMenuItemCount(drop); ++position) {
+    if (GetMenuState(drop, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    char text[256] = {};
+    GetMenuString(drop, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    const char key = layer::menus::MnemonicOf(text);
+    if (key == 0) faults += title + ": \"" + text + "\" marks no key\n";
+    else if (!taken.emplace(key, text).second)
+      faults += title + ": \"" + taken[key] + "\" and \"" + text + "\" mark the same key\n";
+    if (HMENU sub = GetSubMenu(drop, position)) faults += KeyFaults(sub, text);
+  }
+  return faults;
+}
+
 // A person who works with the keyboard reaches every entry of the menu bar
-// and of each drop-down menu by its own key: each entry marks one, and no
-// two entries of one menu mark the same.
+// and of each drop-down menu by its own key, and so every entry of the
+// views' context menu (with either caption of its maximise entry): each
+// entry marks one, and no two entries of one menu mark the same.
 TEST_F(InstallationTextsTest, EveryMenuEntryHasAKeyOfItsOwn) {
   CDataMenu menu;
   ASSERT_TRUE(menu.Build(theGlobals.m_menu_file));
+  CFrame frame;
   InEveryLanguage([&](const std::string& language) {
     menu.Retext();
-    std::function<void(HMENU, const std::string&)> walk = [&](HMENU drop, const std::string& title) {
-      std::map<char, std::string> taken;
-      for (int position = 0; position < GetMenuItemCount(drop); ++position) {
-        if (GetMenuState(drop, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) continue;
-        char text[256] = {};
-        GetMenuString(drop, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-        const char key = layer::menus::MnemonicOf(text);
-        EXPECT_NE(key, 0) << language << ", " << title << ": \"" << text << "\" marks no key";
-        if (key != 0 && !taken.emplace(key, text).second)
-          ADD_FAILURE() << language << ", " << title << ": \"" << taken[key] << "\" and \"" << text << "\" mark the same key";
-        if (HMENU sub = GetSubMenu(drop, position)) walk(sub, text);
-      }
-    };
-    walk(menu.Menu(), "the menu bar");
+    EXPECT_EQ(KeyFaults(menu.Menu(), "the menu bar"), "") << language;
+    for (int maximised : {0, 1}) {
+      frame.m_maximized = maximised;
+      CMenu context;
+      CMenu* popup = frame.LoadContextMenu(context);
+      ASSERT_NE(popup, nullptr) << "the views' context menu does not load";
+      EXPECT_EQ(KeyFaults(popup->GetSafeHmenu(), "the context menu"), "") << language;
+      context.DestroyMenu();
+    }
   });
 }
 

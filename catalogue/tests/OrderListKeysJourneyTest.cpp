@@ -1,7 +1,9 @@
 // The order list with the keyboard alone, in German and in English: shown
 // from the viewer's menu by its keys, its menus reached by Alt and a letter
-// and by F10, every key of its accelerator table doing its command, and no
-// menu marking one key twice.
+// and by F10, every key of its accelerator table doing its command, no
+// menu marking one key twice, the editing keys in a dialog's field typing
+// nothing of their own, and its questions answered by their buttons'
+// first letters.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long long kLineCount = 1159;
+// The insert dialog's part number.
+constexpr long long kPartField = 1039;
 
 // What a person types and reads in one program language (texts in UTF-8).
 struct Language {
@@ -31,13 +35,16 @@ struct Language {
   const char* quantity;      // the installation edits a line's quantity
   const char* partsInfo;
   const char* openOrder;
+  const char* yes;     // the questions' first button, as the order list labels it
+  const char* yesKey;  // the first letters of the questions' buttons
+  const char* noKey;
 };
 
 const Language kGerman{"German", "D", "alt+a", "b", "VARNO 4 Bestellliste", "alt+d", "&Neu",
                        "Position einf\xC3\xBCgen", "Anzahl \xC3\xA4ndern", "Teile-Informationen",
-                       "Bestellung \xC3\xB6" "ffnen"};
+                       "Bestellung \xC3\xB6" "ffnen", "Ja", "j", "n"};
 const Language kEnglish{"English", "GB", "alt+v", "o", "VARNO 4 order list", "alt+f", "&New",
-                        "Insert line", "Change quantity", "Parts information", "Open order"};
+                        "Insert line", "Change quantity", "Parts information", "Open order", "Yes", "y", "n"};
 
 // Every menu of a window's menu bar, the bar itself included, marks each of
 // its keys once; the bar marks one for every menu. The faults, one a line.
@@ -93,6 +100,21 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
     desktop->Key("Escape");
     EXPECT_TRUE(WaitUntilGone(dialog)) << "Escape did not close \"" << caption << "\"";
   }
+  // A key that asks first; the answer is typed as its button's first
+  // letter, once the order list has labelled the buttons in its language.
+  void AnswerByLetter(const TopWindow& orderList, const Language& language, const char* keys, const char* answer) {
+    WaitForKeyboard(orderList);
+    desktop->Key(keys);
+    TopWindow question = layer::testing::WaitForWindow(
+        [&](const TopWindow& window) {
+          return window.visible && window.className == "#32770" && window.title == Latin1(language.title);
+        },
+        std::chrono::seconds(15));
+    ASSERT_NE(question.handle, nullptr) << keys << " did not ask";
+    WaitForText(question, language.yes);
+    desktop->Key(answer);
+    EXPECT_TRUE(WaitUntilGone(question, std::chrono::seconds(10))) << "\"" << answer << "\" did not answer the question";
+  }
   // The open menu shows an entry: its look, after which Escape leaves the menus.
   void ExpectOpenMenuShows(const std::string& entry, const std::string& how) {
     const SeenWindow open = WaitForOpenMenu();
@@ -136,12 +158,21 @@ TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
   TopWindow insert = WaitForDialog(Latin1(language.insertLine));
   ASSERT_NE(insert.handle, nullptr) << "Insert did not open \"" << language.insertLine << "\"";
   WaitForText(insert, "OK");
-  desktop->Type("RM-1001");
+  // A stray first letter goes with Home and Delete; the number pad's Delete at the end takes nothing.
+  desktop->Type("xRM-1001");
+  desktop->Key("Home");
+  desktop->Key("Delete");
+  desktop->Key("End");
+  desktop->Key("KP_Delete");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return ControlText(insert, kPartField) == "RM-1001"; }))
+      << "the part's field holds \"" << ControlText(insert, kPartField) << "\"";
   desktop->Key("Tab");
   desktop->Type("2");
   desktop->Key("Return");
   EXPECT_TRUE(WaitUntilGone(insert));
   EXPECT_TRUE(LineCountBecomes(orderList, "1")) << "the inserted line is missing";
+  AnswerByLetter(orderList, language, "Delete", language.noKey);
+  EXPECT_TRUE(LineCountBecomes(orderList, "1")) << "\"" << language.noKey << "\" deleted the line";
 
   const fs::path saved = fs::path(system->Folder()) / "protokoll" / "Standard.pro";
   WaitForKeyboard(orderList);
@@ -186,6 +217,21 @@ TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
   ASSERT_NE(question.handle, nullptr) << "Delete did not ask";
   desktop->Key("Return");
   EXPECT_TRUE(LineCountBecomes(orderList, "0")) << "Delete did not delete the chosen line";
+
+  // The saved order again (the deletion not saved first), its line deleted
+  // by the answer's letter.
+  AnswerByLetter(orderList, language, "ctrl+o", language.noKey);
+  open = WaitForDialog(Latin1(language.openOrder));
+  ASSERT_NE(open.handle, nullptr);
+  WaitForText(open, "Standard");
+  desktop->Key("Down");
+  desktop->Key("Return");
+  EXPECT_TRUE(WaitUntilGone(open));
+  ASSERT_TRUE(LineCountBecomes(orderList, "1"));
+  WaitForKeyboard(orderList);
+  desktop->Key("Down");
+  AnswerByLetter(orderList, language, "Delete", language.yesKey);
+  EXPECT_TRUE(LineCountBecomes(orderList, "0")) << "\"" << language.yesKey << "\" did not delete the line";
   system->Screenshot("done");
 }
 

@@ -314,9 +314,11 @@ class CanvasWidget : public QWidget {
   void Key(const QKeyEvent& event, bool down) {
     int key = VirtualKey(event);
     if (!key) return;
-    bool alt = event.modifiers() & Qt::AltModifier;
-    UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) | (alt ? (1 << 29) : 0);
+    // Alt makes a system key, but not with Ctrl: Ctrl and Alt together are
+    // the AltGr of the platform's keyboards, whose characters are typed text.
+    bool system = (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier);
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) | (system ? (1 << 29) : 0);
     if (down) NoteCharacter(key, event);
     KeyInput(message, key, flags, HeldModifiers(event.modifiers()));
   }
@@ -324,10 +326,21 @@ class CanvasWidget : public QWidget {
   // The character the key gave on the user's keyboard, in Windows-1252; one
   // that Windows-1252 lacks is noted as refused.
   static void NoteCharacter(int key, const QKeyEvent& event) {
-    const std::string text = event.text().toUtf8().toStdString();
+    const std::string text = TypedWithoutControl(event).toUtf8().toStdString();
     std::optional<std::string> bytes = Utf8ToCp1252(text);
     if (!bytes) NoteRefusedKeyCharacter(key, LackingCharacter(text));
     else NoteKeyCharacter(key, bytes->size() == 1 ? static_cast<unsigned char>((*bytes)[0]) : 0);
+  }
+
+  // The desktop gives Ctrl's control character (0x1B for Ctrl+[ and for
+  // Ctrl+3 alike) or nothing; the layer makes its own from the character
+  // the key shows, which for a key of Latin-1 is Qt's code of the key.
+  static QString TypedWithoutControl(const QKeyEvent& event) {
+    const QString text = event.text();
+    const bool control = (event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier);
+    const bool controlCharacter = text.isEmpty() || (text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7F));
+    if (!control || !controlCharacter || event.key() < 0x20 || event.key() > 0xFF) return text;
+    return QString(QChar(event.key()));
   }
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }

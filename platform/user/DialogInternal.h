@@ -25,6 +25,8 @@ struct DialogData {
   INT_PTR result = 0;
   HWND disabledOwner = nullptr;  // the owner a modal loop disabled
   std::vector<HWND> order;       // the controls in their template's order (the keys' order)
+  // A message box: a push button whose label marks no key answers its first letter.
+  bool firstLetters = false;
 };
 
 // The record of a dialog, or null for any other window.

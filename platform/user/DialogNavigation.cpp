@@ -7,6 +7,7 @@
 
 #include "user/ControlSupport.h"
 #include "user/DialogInternal.h"
+#include "user/MenuInternal.h"
 #include "win32/Codepage.h"
 #include "win32/MessageBox.h"
 #include "win32/UserWindow.h"
@@ -61,8 +62,25 @@ HWND MnemonicTarget(HWND dialog, char character) {
   return nullptr;
 }
 
+// In a message box, the push button whose label marks no key and begins
+// with the character: its owner may have relabelled the buttons in its own
+// language without marks, and the desktop's boxes answer the first letter.
+HWND FirstLetterTarget(HWND dialog, char character) {
+  DialogData* data = DataOf(dialog);
+  if (!data || !data->firstLetters) return nullptr;
+  const unsigned char wanted = Cp1252ToUpper(static_cast<unsigned char>(character));
+  for (HWND control : ChildrenOf(dialog)) {
+    if (!IsWindowVisible(control) || !IsPushButton(control)) continue;
+    const std::string text = controls::WindowTextOf(control);
+    if (text.empty() || menus::MnemonicOf(text) != 0) continue;
+    if (Cp1252ToUpper(static_cast<unsigned char>(text[0])) == wanted) return control;
+  }
+  return nullptr;
+}
+
 bool RunMnemonic(HWND dialog, char character) {
   HWND target = MnemonicTarget(dialog, character);
+  if (!target) target = FirstLetterTarget(dialog, character);
   if (!target) return false;
   UINT code = CodeOf(target);
   if (code & DLGC_STATIC) {

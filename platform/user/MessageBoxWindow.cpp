@@ -126,7 +126,10 @@ void Layout(HWND box, const BoxRequest& request) {
   int y = std::max(0, static_cast<int>(around.top + (around.bottom - around.top - boxHeight) / 2));
   SetWindowPos(box, nullptr, x, y, boxWidth, boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   HWND first = GetDlgItem(box, buttons[static_cast<std::size_t>(defaultIndex)].id);
-  if (dialogs::DialogData* data = dialogs::DataOf(box)) data->savedFocus = first;
+  if (dialogs::DialogData* data = dialogs::DataOf(box)) {
+    data->savedFocus = first;
+    data->firstLetters = true;
+  }
 }
 
 bool HasButton(UINT type, int id) {

@@ -11,12 +11,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "win32/Clock.h"
 #include "win32/Codepage.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/KeyCharacter.h"
 #include "win32/Process.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/UserInternal.h"
@@ -530,38 +532,15 @@ void PostCharacter(const MSG& key, UINT message, int character) {
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   int key = static_cast<int>(msg->wParam);
-  UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  if (int noted = layer::NotedKeyCharacter(key); noted < 0) {
-    PostMessage(msg->hwnd, layer::RefusedCharacterMessage(), static_cast<WPARAM>(-noted), 0);
-    return TRUE;
-  } else if (noted) {
-    layer::PostCharacter(*msg, message, noted);
+  auto held = [](int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; };
+  std::optional<int> character = layer::KeyCharacter(
+      key, layer::NotedKeyCharacter(key), {held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU), (GetKeyState(VK_CAPITAL) & 1) != 0});
+  if (!character) return FALSE;
+  if (*character < 0) {
+    PostMessage(msg->hwnd, layer::RefusedCharacterMessage(), static_cast<WPARAM>(-*character), 0);
     return TRUE;
   }
-  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  int character = 0;
-  if (key >= 'A' && key <= 'Z') {
-    character = control ? key - 'A' + 1 : (shift != static_cast<bool>(GetKeyState(VK_CAPITAL) & 1) ? key : key + 32);
-  } else if (key >= '0' && key <= '9' && !shift) {
-    character = key;
-  } else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) {
-    character = '0' + key - VK_NUMPAD0;
-  } else {
-    switch (key) {
-      case VK_SPACE: character = ' '; break;
-      case VK_RETURN: character = '\r'; break;
-      case VK_BACK: character = '\b'; break;
-      case VK_TAB: character = '\t'; break;
-      case VK_ESCAPE: character = 0x1B; break;
-      case VK_ADD: character = '+'; break;
-      case VK_SUBTRACT: character = '-'; break;
-      case VK_MULTIPLY: character = '*'; break;
-      case VK_DIVIDE: character = '/'; break;
-      default: return FALSE;
-    }
-  }
-  layer::PostCharacter(*msg, message, character);
+  layer::PostCharacter(*msg, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, *character);
   return TRUE;
 }
 

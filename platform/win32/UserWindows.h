@@ -149,8 +149,9 @@ const CursorPicture* CursorOf(HCURSOR cursor);
 // The state of a key or button as the input has left it (the backend and
 // tests set it): down in bit 15, toggled in bit 0.
 void SetKeyDown(int virtualKey, bool down);
-// The character the keyboard gave with the last press of a key (0: none),
-// which TranslateMessage turns into WM_CHAR; without one it knows the
+// The character the keyboard gave with the last press of a key, as the key
+// types it without Ctrl (0: none), from which TranslateMessage makes WM_CHAR
+// by the platform's rules (KeyCharacter.h); without one it knows the
 // letters, digits and a few keys itself.
 void NoteKeyCharacter(int virtualKey, int character);
 // A key that typed a character Windows-1252 lacks: TranslateMessage posts

@@ -29,8 +29,9 @@ std::vector<MSG> received;
 
 LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_KEYDOWN || message == WM_CHAR ||
-      message == WM_PAINT || message == WM_VSCROLL)
+      message == WM_PAINT || message == WM_VSCROLL || message == WM_SYSKEYDOWN || message == WM_SYSCHAR)
     received.push_back(MSG{window, message, wParam, lParam, 0, {}});
+  if (message == WM_SYSCHAR) return 0;  // no menu to open
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -164,6 +165,54 @@ TEST(Screen, TitlesGoWholeAndAKeyOfACharacterTheSystemLacksIsRefused) {
   EXPECT_EQ(told[0].first, screen.window);
   EXPECT_NE(told[0].second.find("U+03A9"), std::string::npos) << told[0].second;
 }
+
+// Keys as the desktop reports them, text and all, and the messages the
+// window gets for them: the desktop's text for Delete and its control
+// characters for Ctrl do not reach the window as typed characters; the
+// layer gives the platform's own.
+struct DesktopKey {
+  const char* name;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  const char* text;
+  std::vector<UINT> messages;
+  int character;  // of the character message, when there is one
+};
+
+void PrintTo(const DesktopKey& key, std::ostream* out) { *out << key.name; }
+
+class DesktopKeys : public ::testing::TestWithParam<DesktopKey> {};
+
+TEST_P(DesktopKeys, TypeWhatThePlatformTypes) {
+  const DesktopKey& typed = GetParam();
+  ScreenWindow screen;
+  QWidget* widget = screen.Widget();
+  ASSERT_NE(widget, nullptr);
+  QKeyEvent press(QEvent::KeyPress, typed.key, typed.modifiers, QString::fromLatin1(typed.text));
+  QApplication::sendEvent(widget, &press);
+  layer::PumpUntilIdle();
+  QKeyEvent release(QEvent::KeyRelease, typed.key, typed.modifiers, QString::fromLatin1(typed.text));
+  QApplication::sendEvent(widget, &release);
+  layer::PumpUntilIdle();
+  std::vector<UINT> order;
+  for (const MSG& msg : received) order.push_back(msg.message);
+  EXPECT_EQ(order, typed.messages);
+  if (received.size() == 2) EXPECT_EQ(received[1].wParam, static_cast<WPARAM>(typed.character));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, DesktopKeys,
+    ::testing::Values(
+        DesktopKey{"Delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", {WM_KEYDOWN}, 0},
+        DesktopKey{"KeypadDelete", Qt::Key_Delete, Qt::KeypadModifier, "\x7f", {WM_KEYDOWN}, 0},
+        DesktopKey{"CtrlBracket", Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b", {WM_KEYDOWN, WM_CHAR}, 0x1B},
+        DesktopKey{"CtrlDigit", Qt::Key_3, Qt::ControlModifier, "\x1b", {WM_KEYDOWN}, 0},
+        DesktopKey{"CtrlShiftBrace", Qt::Key_BraceLeft, Qt::ControlModifier | Qt::ShiftModifier, "\x1b", {WM_KEYDOWN}, 0},
+        DesktopKey{"CtrlLetter", Qt::Key_A, Qt::ControlModifier, "\x01", {WM_KEYDOWN, WM_CHAR}, 0x01},
+        DesktopKey{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, "\x08", {WM_KEYDOWN, WM_CHAR}, 0x7F},
+        DesktopKey{"AltLetter", Qt::Key_D, Qt::AltModifier, "d", {WM_SYSKEYDOWN, WM_SYSCHAR}, 'd'},
+        DesktopKey{"CtrlAltCharacter", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", {WM_KEYDOWN, WM_CHAR}, '@'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 

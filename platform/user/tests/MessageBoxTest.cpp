@@ -107,6 +107,52 @@ TEST(MessageBoxes, TheOwnersDeactivationNamesTheBoxSoItsButtonsCanBeRelabelled) 
   EXPECT_EQ(buttons, (std::vector<std::string>{"Cancel", "&Yes", "N&o"}));
 }
 
+// An owner that relabels the buttons in its own language without marks
+// still gets its answer from the first letter, typed alone or with Alt; a
+// letter no button begins with leaves the box up.
+struct LetterCase {
+  const char* name;
+  const char* yes;
+  const char* no;
+  int key;
+  unsigned held;
+  int answer;
+};
+
+void PrintTo(const LetterCase& letter, std::ostream* out) { *out << letter.name; }
+
+class UnmarkedButtons : public ::testing::TestWithParam<LetterCase> {};
+
+TEST_P(UnmarkedButtons, AnswerTheirFirstLetter) {
+  const LetterCase& letter = GetParam();
+  OwnerWindow owner;
+  WindowBoxes windows;
+  owner.answer = [&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    HWND box = reinterpret_cast<HWND>(lParam);
+    if (message != WM_ACTIVATE || LOWORD(wParam) != WA_INACTIVE || !box || GetParent(box) != owner.Handle()) return 0;
+    SetDlgItemText(box, IDYES, letter.yes);
+    SetDlgItemText(box, IDNO, letter.no);
+    return 0;
+  };
+  SetActiveWindow(owner.Handle());
+  bool stillUp = false;
+  ModalScript script([&](HWND box) {
+    PressKey(box, 'X', kNone, 'x');
+    stillUp = IsWindowVisible(box) != FALSE;
+    PressKey(box, letter.key, letter.held, letter.key + 32);
+    if (IsWindowVisible(box)) EndDialog(box, 0);  // the letter did not answer
+  });
+  EXPECT_EQ(MessageBox(owner.Handle(), "Position l\xF6schen?", "Bestellliste", MB_YESNO | MB_ICONQUESTION), letter.answer);
+  EXPECT_TRUE(stillUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageBoxes, UnmarkedButtons,
+                         ::testing::Values(LetterCase{"GermanJ", "Ja", "Nein", 'J', kNone, IDYES},
+                                           LetterCase{"GermanN", "Ja", "Nein", 'N', kNone, IDNO},
+                                           LetterCase{"EnglishY", "Yes", "No", 'Y', kNone, IDYES},
+                                           LetterCase{"EnglishNWithAlt", "Yes", "No", 'N', kAlt, IDNO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MessageBoxes, TheBoxShowsItsIconAndSoundsTheAlert) {
   OwnerWindow owner;
   WindowBoxes windows;

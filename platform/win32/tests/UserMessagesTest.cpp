@@ -271,6 +271,90 @@ TEST(Messages, SentMessagesAnswerAtOnceAndKeyDownsBecomeCharacters) {
   EXPECT_EQ(chars[1].wParam, static_cast<WPARAM>('b'));
 }
 
+// A key as the desktop reports it (the modifiers held and the character the
+// backend noted, as the key shows it without Ctrl) and the character message
+// that follows it as on the platform: Delete and the other keys that type
+// nothing give none, whatever text the desktop had for them; Ctrl gives the
+// platform's control characters or none; Alt gives system characters, and
+// Ctrl with Alt (AltGr) the keyboard's own characters only.
+struct TypedKey {
+  const char* name;
+  int key;
+  bool shift, control, alt;
+  int noted;
+  int character;  // -1: none
+};
+
+void PrintTo(const TypedKey& key, std::ostream* out) { *out << key.name; }
+
+class KeysTyped : public ::testing::TestWithParam<TypedKey> {};
+
+TEST_P(KeysTyped, GiveTheCharacterThePlatformGives) {
+  const TypedKey& typed = GetParam();
+  MessageLog log;
+  HWND window = log.Create(WS_POPUP);
+  Drain();
+  log.Clear();
+  layer::SetKeyDown(VK_SHIFT, typed.shift);
+  layer::SetKeyDown(VK_CONTROL, typed.control);
+  layer::SetKeyDown(VK_MENU, typed.alt);
+  layer::NoteKeyCharacter(typed.key, typed.noted);
+  const bool system = typed.alt && !typed.control;
+  MSG key{window, static_cast<UINT>(system ? WM_SYSKEYDOWN : WM_KEYDOWN), static_cast<WPARAM>(typed.key),
+          system ? (1 | (1 << 29)) : 1, 0, {}};
+  EXPECT_EQ(TranslateMessage(&key), typed.character >= 0);
+  log.Pump();
+  layer::NoteKeyCharacter(typed.key, 0);
+  for (int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) layer::SetKeyDown(modifier, false);
+
+  auto characters = log.Entries(system ? WM_SYSCHAR : WM_CHAR);
+  EXPECT_TRUE(log.Entries(system ? WM_CHAR : WM_SYSCHAR).empty());
+  if (typed.character < 0) {
+    EXPECT_TRUE(characters.empty()) << "typed " << characters.front().wParam;
+    return;
+  }
+  ASSERT_EQ(characters.size(), 1u);
+  EXPECT_EQ(characters[0].wParam, static_cast<WPARAM>(typed.character));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, KeysTyped,
+    ::testing::Values(
+        TypedKey{"Letter", 'A', false, false, false, 'a', 'a'}, TypedKey{"ShiftLetter", 'A', true, false, false, 'A', 'A'},
+        TypedKey{"Umlaut", 0xDE, false, false, false, 0xE4, 0xE4},
+        TypedKey{"Delete", VK_DELETE, false, false, false, 0x7F, -1},
+        TypedKey{"ShiftDelete", VK_DELETE, true, false, false, 0x7F, -1},
+        TypedKey{"CtrlDelete", VK_DELETE, false, true, false, 0x7F, -1},
+        TypedKey{"Insert", VK_INSERT, false, false, false, 0, -1}, TypedKey{"Home", VK_HOME, false, false, false, 0, -1},
+        TypedKey{"Left", VK_LEFT, false, false, false, 0, -1}, TypedKey{"AltLeft", VK_LEFT, false, false, true, 0, -1},
+        TypedKey{"F5", VK_F5, false, false, false, 0, -1},
+        TypedKey{"Backspace", VK_BACK, false, false, false, 0x08, 0x08},
+        TypedKey{"CtrlBackspace", VK_BACK, false, true, false, 0x08, 0x7F},
+        TypedKey{"AltBackspace", VK_BACK, false, false, true, 0x08, 0x08},
+        TypedKey{"Tab", VK_TAB, false, false, false, '\t', '\t'}, TypedKey{"ShiftTab", VK_TAB, true, false, false, 0, '\t'},
+        TypedKey{"CtrlTab", VK_TAB, false, true, false, '\t', -1},
+        TypedKey{"Return", VK_RETURN, false, false, false, '\r', '\r'},
+        TypedKey{"CtrlReturn", VK_RETURN, false, true, false, '\r', '\n'},
+        TypedKey{"Escape", VK_ESCAPE, false, false, false, 0x1B, 0x1B},
+        TypedKey{"ShiftEscape", VK_ESCAPE, true, false, false, 0x1B, 0x1B},
+        TypedKey{"CtrlEscape", VK_ESCAPE, false, true, false, 0x1B, 0x1B},
+        TypedKey{"CtrlShiftEscape", VK_ESCAPE, true, true, false, 0x1B, -1},
+        TypedKey{"CtrlSpace", VK_SPACE, false, true, false, ' ', ' '},
+        TypedKey{"CtrlLetter", 'A', false, true, false, 'A', 0x01}, TypedKey{"CtrlShiftLetter", 'Z', true, true, false, 'Z', 0x1A},
+        TypedKey{"CtrlBracket", 0xDF, false, true, false, '[', 0x1B},
+        TypedKey{"CtrlBackslash", 0xDF, false, true, false, '\\', 0x1C},
+        TypedKey{"CtrlClosingBracket", 0xDF, false, true, false, ']', 0x1D},
+        TypedKey{"CtrlAt", '2', true, true, false, '@', 0x00}, TypedKey{"CtrlCaret", '6', true, true, false, '^', 0x1E},
+        TypedKey{"CtrlUnderscore", 0xBD, true, true, false, '_', 0x1F},
+        TypedKey{"CtrlBrace", 0xDF, true, true, false, '{', -1}, TypedKey{"CtrlDigit", '3', false, true, false, '3', -1},
+        TypedKey{"CtrlComma", 0xBC, false, true, false, ',', -1},
+        TypedKey{"CtrlNumberPad", VK_NUMPAD0 + 5, false, true, false, '5', -1},
+        TypedKey{"CtrlUmlaut", 0xDE, false, true, false, 0xE4, -1},
+        TypedKey{"AltLetter", 'D', false, false, true, 'd', 'd'},
+        TypedKey{"AltGr", 'Q', false, true, true, '@', '@'},
+        TypedKey{"CtrlAltWithoutAltGrCharacter", 'A', false, true, true, 0x01, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Messages, RegisteredNumbersAgreeAcrossProcesses) {
   UINT number = RegisterWindowMessage("VARNO_ORDER_CHANNEL");
   EXPECT_GE(number, 0xC000u);
