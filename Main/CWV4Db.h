@@ -30,6 +30,11 @@ class CWV4Db : public CObject {
   BOOL EvalLong(const CDynBuf& expr, LONG& result, BOOL markers, BOOL names, DdmDbLink* link);
   BOOL EvalFloat(const CDynBuf& expr, float& result, BOOL markers, BOOL names, DdmDbLink* link);
   BOOL EvalBool(const CDynBuf& expr, BOOL& result, BOOL markers, BOOL names, DdmDbLink* link);
+  // A command line for one of the system's programs, from a plain-text
+  // expression: the texts written in it stand as they are, every other
+  // operand (a variable, a dictionary text) is written so that the program's
+  // reader takes it back unchanged, also where the texts quote it.
+  BOOL EvalCommandLine(const CDynBuf& expr, CString& result);
 
   // Runs an assignment list; FALSE at the first failing statement, whose
   // error-trace node stays for the caller to report.

@@ -2,6 +2,7 @@
 // left to right without precedence, in one of three notations: value code
 // with statements (0x00 codes), value code with value markers (0x01), or
 // plain text with bare variable names.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -44,6 +45,8 @@ class ExprReader {
 
   Form form() const { return m_form; }
   bool AtEnd() const { return m_pos >= m_len; }
+  // A text or character written into the expression itself.
+  bool AtLiteral() const { return Current() == '"' || Current() == '\''; }
   unsigned char Current() const { return m_bytes[m_pos]; }
   bool Has(int count) const { return m_pos + count <= m_len; }
   unsigned char At(int offset) const { return m_bytes[m_pos + offset]; }
@@ -379,22 +382,61 @@ bool EvalArithmetic(ExprReader& reader, bool (*isNumberChar)(unsigned char), ToV
   return true;
 }
 
-}  // namespace
+// The system's programs read two single quotes inside quotes as one of the
+// value. Inside quotes (an odd number of them written so far) a quote of the
+// value is doubled; outside it stands between quotes of its own. A quoted part
+// that was just closed is opened again instead: a closing quote right before
+// an opening one would read as a quote of the value.
+void AppendToCommandLine(CString& line, const CString& value) {
+  const char* written = line;
+  const bool insideQuotes = std::count(written, written + line.GetLength(), '\'') % 2 == 1;
+  for (int i = 0; i < value.GetLength(); ++i) {
+    if (value[i] != '\'') {
+      line += value[i];
+    } else if (insideQuotes) {
+      line += "''";
+    } else {
+      const int last = line.GetLength() - 1;
+      if (last >= 0 && line[last] == '\'') line.Delete(last);
+      else line += '\'';
+      line += "'''";
+    }
+  }
+}
 
-BOOL CWV4Db::EvalString(const CDynBuf& expr, CString& result, BOOL markers, BOOL names, DdmDbLink* link) {
-  ExprReader reader(*this, expr, markers, names, link);
+// Operands joined by "+"; for a command line, the operands that are no
+// literals of the expression are written so that its reader takes them back.
+bool EvalText(ExprReader& reader, CString& result, bool commandLine) {
   CString text;
   reader.SkipBlanks();
   while (!reader.AtEnd()) {
     if (reader.Current() == '+') {
-      if (!reader.TakeOperator()) return FALSE;
+      if (!reader.TakeOperator()) return false;
       continue;
     }
-    if (!reader.ReadTextOperand(text)) return FALSE;
+    if (commandLine && !reader.AtLiteral()) {
+      CString value;
+      if (!reader.ReadTextOperand(value)) return false;
+      AppendToCommandLine(text, value);
+    } else if (!reader.ReadTextOperand(text)) {
+      return false;
+    }
     reader.SkipBlanks();
   }
   result = text;
-  return TRUE;
+  return true;
+}
+
+}  // namespace
+
+BOOL CWV4Db::EvalString(const CDynBuf& expr, CString& result, BOOL markers, BOOL names, DdmDbLink* link) {
+  ExprReader reader(*this, expr, markers, names, link);
+  return EvalText(reader, result, false) ? TRUE : FALSE;
+}
+
+BOOL CWV4Db::EvalCommandLine(const CDynBuf& expr, CString& result) {
+  ExprReader reader(*this, expr, FALSE, TRUE, nullptr);
+  return EvalText(reader, result, true) ? TRUE : FALSE;
 }
 
 BOOL CWV4Db::EvalLong(const CDynBuf& expr, LONG& result, BOOL markers, BOOL names, DdmDbLink* link) {

@@ -53,12 +53,17 @@ int ReadListFile(const char* fileName, CDynBuf& content) {
 }
 
 // A plain-text expression of the list; a failure is reported at once (it is
-// only logged) and the start goes on with an empty text.
+// only logged) and the start goes on with an empty text. The command's
+// values, the installation's folder among them, may hold quotes that the
+// started program's reader must take back as they are.
 CString EvaluateOrReport(const CString& expression, int code) {
   CDynBuf code_text;
   code_text.Append(expression);
   CString result;
-  if (theGlobals.m_pinterp != nullptr && theGlobals.m_pinterp->EvalString(code_text, result, FALSE, TRUE, nullptr)) {
+  CWV4Db* db = theGlobals.m_pinterp;
+  const bool commandLine = code == ERR_COMMAND_EXPRESSION;
+  if (db != nullptr && (commandLine ? db->EvalCommandLine(code_text, result)
+                                    : db->EvalString(code_text, result, FALSE, TRUE, nullptr))) {
     return result;
   }
   CErrorTrace* node = ERROR_TRACE_PUSH();

@@ -29,14 +29,18 @@ constexpr int ERR_PROTOCOL_START = 310;
 constexpr DWORD kProtocolReadyTimeout = 5000;
 
 // The order-list program's command line: the languages, then the
-// dictionaries and the parts master that the project names.
+// dictionaries and the parts master that the project names, whose paths
+// may hold blanks and quotes.
 CString ProtocolArguments() {
   const CWV4Globals& g = theGlobals;
   CString arguments;
   arguments.Format("-DL %s -PL %s", static_cast<const char*>(g.m_language), static_cast<const char*>(g.m_prg_language));
-  if (!g.m_duden.IsEmpty()) arguments += " -DN '" + g.m_duden + "'";
-  if (!g.m_chduden.IsEmpty()) arguments += " -DC '" + g.m_chduden + "'";
-  if (!g.m_teilestamm.IsEmpty()) arguments += " -TS '" + g.m_teilestamm + "'";
+  auto addPath = [&arguments](const char* option, const CString& path) {
+    if (!path.IsEmpty()) arguments += option + CString(layer::SingleQuoted(static_cast<const char*>(path)));
+  };
+  addPath(" -DN ", g.m_duden);
+  addPath(" -DC ", g.m_chduden);
+  addPath(" -TS ", g.m_teilestamm);
   return arguments;
 }
 

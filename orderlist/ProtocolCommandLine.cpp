@@ -67,7 +67,10 @@ ProtocolCommandLine ProtocolCommandLine::Parse(const char* line) {
         }
         break;
       case State::kValue:
-        if (c == '\'') {
+        if (c == '\'' && quoted && i + 1 < length && line[i + 1] == '\'') {
+          value += c;  // a quote of the value, doubled inside quotes
+          ++i;
+        } else if (c == '\'') {
           quoted = !quoted;  // quotes are not kept
         } else if (IsBlank(c) && !quoted) {
           *option = value;

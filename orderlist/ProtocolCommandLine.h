@@ -1,8 +1,8 @@
 // The order-list program's command line as the viewer writes it:
 // "-DL <data language> -PL <program language>" and, when set, " -DN '<texts
-// by number>'", " -DC '<texts by key>'" and " -TS '<parts master>'". Options
-// of other names are skipped with their values (the runner's "-MMF" and its
-// block name among them).
+// by number>'", " -DC '<texts by key>'" and " -TS '<parts master>'", each
+// value's own single quotes doubled. Options of other names are skipped with
+// their values (the runner's "-MMF" and its block name among them).
 #pragma once
 
 #include <optional>
@@ -19,5 +19,6 @@ struct ProtocolCommandLine {
 
   // Names are compared with case; a value runs to the next blank or tab,
   // and single quotes around a part of it keep its blanks (the quotes go).
+  // Inside quotes two single quotes stand for one of the value.
   static ProtocolCommandLine Parse(const char* line);
 };

@@ -89,8 +89,13 @@ void WhereUsedCommandLine::Parse(const char* line) {
         }
         break;
       case State::value:
-        if (*c == '\'') {
-          quoted = false;
+        if (*c == '\'' && quoted && c[1] == '\'') {
+          value += *c;  // a quote of the value, doubled inside quotes
+          ++c;
+        } else if (*c == '\'') {
+          // Inside a word a quote opens quoting as well: a writer puts a
+          // quote of a value there between quotes of its own ('''').
+          quoted = !quoted;
         } else if (IsBlank(*c) && !quoted) {
           store();
           state = State::between;

@@ -1,6 +1,7 @@
 // The where-used program's command line: options after a dash, each value a
-// word or a text in single quotes, as the viewer's external-program list and
-// the catalogue's command write them:
+// word whose parts in single quotes keep their blanks (inside quotes two
+// single quotes stand for one of the value), as the viewer's external-program
+// list and the catalogue's command write them:
 //   -D vnw.bin -P project.prj -S section -L lang -M msg -C col -GK -MMF block
 #pragma once
 

@@ -239,7 +239,7 @@ class EvalSourcesTest : public EvaluatorTest {
     OpenTexts(theGlobals.m_datadud, "duden.ddm",
               "dictionary\nlanguage \"D\"\n1234 = \"Zylinderkopf\"\n-2 = \"minus\"\n");
     OpenTexts(theGlobals.m_datachdud, "dudench.ddm",
-              "dictionary\nlanguage \"D\"\n\"key1\" = \"Ventil\"\n\"K2\" = \"Dichtung\"\n");
+              "dictionary\nlanguage \"D\"\n\"key1\" = \"Ventil\"\n\"K2\" = \"Dichtung\"\n\"K3\" = \"O'Brien\"\n");
     std::string error;
     const std::string path = dataFolder / "cat.ddm";
     ASSERT_TRUE(ddm::BuildDdmFile("database\nfields 3\nrecord \"A100\"\n1 = \"12\"\n2 = \"Bolzen\"\n"
@@ -307,6 +307,40 @@ TEST_F(EvalSourcesTest, FieldTextsCountInNumbersAndTruthValues) {
   link.cur_line = 0;
   EXPECT_TRUE(db().EvalBool(Buf(Bytes({1, 14, 2, 1, 14})), truth, TRUE, FALSE, &link));
   EXPECT_EQ(truth, TRUE);
+}
+
+// The catalogue writes a program's command as an expression that puts values
+// between quotes of its own; a quote of a value must reach the program's
+// reader as one. Texts of the expression itself are written as they stand.
+TEST_F(EvalSourcesTest, ACommandLineKeepsTheQuotesOfItsValues) {
+  vars().SetVar("VARNO", VarValue::Text("/x/O'Brien's Kataloge"), VAR_CHAR);
+  vars().SetVar("FILE", VarValue::Text("O'Brien.dud"), VAR_CHAR);
+  vars().SetVar("NAMED", VarValue::Text("K3"), VAR_DUDCH);
+  vars().SetVar("TWO", VarValue::Text("it''s"), VAR_CHAR);
+  vars().SetVar("TAIL", VarValue::Text("'s"), VAR_CHAR);
+  struct Case {
+    const char* name;
+    const char* expr;
+    const char* line;
+  } cases[] = {
+      {"inside quotes", "\"-D '\"+VARNO+\"\\data\\vnw.bin' -S VNW\"",
+       "-D '/x/O''Brien''s Kataloge\\data\\vnw.bin' -S VNW"},
+      {"outside quotes", "\"-M \"+FILE", "-M O''''Brien.dud"},
+      {"after a quoted value", "\"-D 'a b' -M \"+FILE+\" -C 0\"", "-D 'a b' -M O''''Brien.dud -C 0"},
+      {"closed by a quote character", "\"-P '\"+FILE+'''+\" -L \"+N", "-P 'O''Brien.dud' -L 7"},
+      {"quotes side by side outside quotes", "\"-M \"+TWO", "-M it''''''s"},
+      {"right after a quoted part", "\"-D 'a b'\"+TAIL", "-D 'a b'''s"},
+      {"a dictionary text", "\"-T '\"+NAMED+\"'\"", "-T 'O''Brien'"},
+      {"literal quotes stand", "\"-T 'it''s' \"+'''", "-T 'it''s' '"},
+  };
+  for (const Case& c : cases) {
+    CString line = "untouched";
+    EXPECT_TRUE(db().EvalCommandLine(Buf(c.expr), line)) << c.name;
+    EXPECT_STREQ(line, c.line) << c.name;
+  }
+  CString plain;
+  EXPECT_TRUE(db().EvalString(Buf("\"-M \"+FILE"), plain, FALSE, TRUE, nullptr));
+  EXPECT_STREQ(plain, "-M O'Brien.dud");  // other texts keep their values as they are
 }
 
 }  // namespace

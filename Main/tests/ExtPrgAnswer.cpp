@@ -2,10 +2,14 @@
 // named after " -MMF " on its command line, as a where-used search does. The
 // first word says what to leave: "answer" a variable with the block's name
 // and a key statement, "long" a length that no block can hold, "none"
-// nothing.
+// nothing, "echo" the where-used program's answer with the values that its
+// reader takes from the command line (-D, -P and -M, joined by "|") as the
+// block text.
 #include <cstring>
 #include <string>
 
+#include "whereused/WhereUsedAnswer.h"
+#include "whereused/WhereUsedCommandLine.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
 
@@ -28,6 +32,13 @@ void Leave(BYTE* block, const std::string& code, unsigned length) {
 int main() {
   const std::string line = GetCommandLine();
   const std::string mode = WordAfter(line, 0);
+  if (mode == "echo") {
+    WhereUsedCommandLine options;
+    options.Parse(line.c_str());
+    CDynBuf code;
+    WhereUsedAnswer::Build("ECHO", options.data + "|" + options.ini + "|" + options.message, code);
+    return WhereUsedAnswer::Write(options.block, code) == WhereUsedAnswer::Result::written ? 0 : 3;
+  }
   const size_t option = line.find(" -MMF ");
   if (option == std::string::npos) return 2;
   const std::string name = WordAfter(line, option + 6);

@@ -6,6 +6,7 @@
 
 #include "Main/CWV4ExtPrg.h"
 #include "Main/tests/EngineFixture.h"
+#include "testing/FolderNames.h"
 #include "testing/TempFolder.h"
 #include "win32/Errors.h"
 #include "win32/FileMapping.h"
@@ -147,7 +148,12 @@ class ExtPrgRunTest : public varno::testing::ShellFixture {
                  "11:0:\"no_such_program.exe\",x\r\n"
                  // Block names are seen by every process: tests that may run side by
                  // side use programs of their own.
-                 "13:1:FOLDER+\"\\EXTPRG_ANSWER.EXE\",\"answer\"\r\n");
+                 "13:1:FOLDER+\"\\EXTPRG_ANSWER.EXE\",\"answer\"\r\n"
+                 // The catalogue's where-used command, the folder between quotes of
+                 // its own; and a command that leaves it outside quotes.
+                 "20:1:\"extprg_answer.exe\",\"echo -D '\"+VARNO+\"\\data\\vnw.bin' -P '\"+VARNO+\"\\rm46.prj' "
+                 "-S VNW -L \"+PRGLANGUAGE+\" -M '\"+VARNO+\"\\data\\meldungen.dud' -C 0\"\r\n"
+                 "21:1:\"extprg_answer.exe\",\"echo -D \"+VARNO+\" -P x -M \"+VARNO+\"\\m.dud\"\r\n");
     list.Load((folder / "extern.txt").c_str());
     // The program's folder becomes its working folder; the program the list
     // names in it is the test's helper, which lies beside the test program.
@@ -174,6 +180,26 @@ TEST_F(ExtPrgRunTest, AnswerInTheBlockIsRunAfterTheProgramEnded) {
   EXPECT_EQ(theGlobals.m_waiting_for_pid, 0u);
   EXPECT_TRUE(IsWindowEnabled(app.m_hMainWnd));
   EXPECT_EQ(theGlobals.m_error_trace_newest, nullptr);
+}
+
+// Whatever the installation's folder is called, the started program's reader
+// takes it back whole from the command line, where the catalogue's command
+// quotes it and, for a folder without blanks, where it does not.
+TEST_F(ExtPrgRunTest, FolderNamesReachTheStartedProgramWhole) {
+  vars().SetVar("PRGLANGUAGE", VarValue::Text("D"), VAR_CHAR);
+  for (const char* name : layer::testing::kAwkwardFolderNames) {
+    const std::string folder = std::string("/x/") + name;
+    vars().SetVar("VARNO", VarValue::Text(folder.c_str()), VAR_CHAR);
+    ASSERT_TRUE(list.Run(20, TRUE, nullptr, &pid)) << folder;
+    EXPECT_EQ(std::string(Text("bl")),
+              folder + "\\data\\vnw.bin|" + folder + "\\rm46.prj|" + folder + "\\data\\meldungen.dud")
+        << folder;
+    EXPECT_EQ(TakeKeyCommands(), (KeyCommands{{1, "ECHO"}})) << folder;
+    if (folder.find(' ') != std::string::npos) continue;
+    ASSERT_TRUE(list.Run(21, TRUE, nullptr, &pid)) << folder;
+    EXPECT_EQ(std::string(Text("bl")), folder + "|x|" + folder + "\\m.dud") << "unquoted: " << folder;
+    EXPECT_EQ(TakeKeyCommands(), (KeyCommands{{1, "ECHO"}})) << folder;
+  }
 }
 
 TEST_F(ExtPrgRunTest, TakenBlockNameGetsACounter) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "foundation/CIniClass.h"
 #include "interfaces/ProtocolCommands.h"
 #include "ipc/CrossProcessWindows.h"
+#include "orderlist/ProtocolCommandLine.h"
+#include "testing/FolderNames.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
 #include "win32/Process.h"
@@ -200,6 +203,38 @@ TEST_F(ProtocolProgramTest, ACommandWaitsForAnOrderListThatIsStillStarting) {
   EXPECT_EQ(app.SendProtocolData(PROTOCOL_CMD_PROGRAM_LANGUAGE, &language), 1);
   EXPECT_TRUE(dialog->shown.empty()) << dialog->shown.front().second;
   EXPECT_THAT(CloseAndReadLog(), Contains(std::string("copy 7 454E00 1")));
+}
+
+// The paths of a catalogue in any folder that people name reach the order
+// list whole: the command line the viewer writes and the started program
+// gets is taken apart by the order list's own reader.
+TEST_F(ProtocolProgramTest, PathsInFoldersOfAnyNameReachTheOrderListWhole) {
+  folder.Write("varno4.ini", "[SYSTEM]\r\nProtocol=7\r\n");
+  const auto& folders = layer::testing::kAwkwardFolderNames;
+  static_assert(std::size(layer::testing::kAwkwardFolderNames) % 3 == 0);
+  for (size_t first = 0; first < std::size(folders); first += 3) {
+    theGlobals.m_duden = CString("C:\\") + folders[first] + "\\texte.dud";
+    theGlobals.m_chduden = CString("C:\\") + folders[first + 1] + "\\schluessel.dud";
+    theGlobals.m_teilestamm = CString("C:\\") + folders[first + 2] + "\\teile.ddm";
+    folder.Write("orderlist.log", "");
+    ASSERT_TRUE(StartAndWait());
+    const std::vector<std::string> log = CloseAndReadLog();
+    ASSERT_FALSE(log.empty());
+    ASSERT_EQ(log.front().rfind("start ", 0), 0u) << log.front();
+    const ProtocolCommandLine line = ProtocolCommandLine::Parse(log.front().substr(6).c_str());
+    auto taken = [](const std::optional<CString>& value) { return std::string(value.value_or("<unset>")); };
+    EXPECT_EQ(taken(line.dataLanguage), "DE") << log.front();
+    EXPECT_EQ(taken(line.textsByNumber), std::string(theGlobals.m_duden)) << log.front();
+    EXPECT_EQ(taken(line.textsByKey), std::string(theGlobals.m_chduden)) << log.front();
+    EXPECT_EQ(taken(line.partsMaster), std::string(theGlobals.m_teilestamm)) << log.front();
+  }
+  // The path's quotes doubled between the quotes around it.
+  theGlobals.m_duden.Empty();
+  theGlobals.m_chduden.Empty();
+  theGlobals.m_teilestamm = "C:\\O'Brien's Kataloge\\teile.ddm";
+  folder.Write("orderlist.log", "");
+  ASSERT_TRUE(StartAndWait());
+  EXPECT_EQ(CloseAndReadLog().front(), "start  -DL DE -PL EN -TS 'C:\\O''Brien''s Kataloge\\teile.ddm'");
 }
 
 struct ConfirmCase {

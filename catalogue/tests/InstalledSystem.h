@@ -28,10 +28,11 @@ class InstalledSystem {
   InstalledSystem& operator=(const InstalledSystem&) = delete;
 
   // The installation's folder (the viewer's current folder), and the home.
-  // The folder's name holds a blank and letters outside ASCII, as a person's
-  // folders do, so that every journey runs the system through such a path.
+  // The folder's name holds blanks, apostrophes and letters outside ASCII, as
+  // a person's folders do, so that every journey runs the system through such
+  // a path.
   std::string Folder() const { return m_root / kFolderName; }
-  static constexpr const char* kFolderName = "Kataloge M\xC3\xBCller/rm46";
+  static constexpr const char* kFolderName = "O'Brien's Kataloge M\xC3\xBCller/rm46";
   std::string Home() const { return m_root / "home"; }
   // Where the mail composer stand-in writes the mailto: address it was given.
   std::string MailFile() const { return m_root / "mail.txt"; }

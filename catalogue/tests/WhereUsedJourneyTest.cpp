@@ -210,5 +210,25 @@ TEST_F(WhereUsedJourney, StartedByHandItShowsThePickedKey) {
   EXPECT_EQ(system->WaitForEnd(program), 0) << system->Errors("vnw.err");
 }
 
+// From a shell a person names the message file with an apostrophe and no
+// blank in its name: the program takes the name whole, and its dialog speaks.
+TEST_F(WhereUsedJourney, StartedByHandItTakesAFileNameWithAnApostropheWhole) {
+  const std::string folder = system->Folder();
+  std::filesystem::copy_file(folder + "/data/meldungen.dud", folder + "/O'Brien.dud");
+  pid_t program = system->StartProgram({WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj",
+                                        "-S", "VNW", "-L", "D", "-M", "O'Brien.dud", "-C", "0"},
+                                       {}, "vnw.err");
+  ASSERT_GT(program, 0);
+  TopWindow search = WaitForSearch("Verwendungsnachweis");
+  ASSERT_NE(search.handle, nullptr) << "the search dialog has no caption: " << system->Errors("vnw.err");
+  SeenWindow look = WaitForText(search, "Teilenummer:");
+  system->Screenshot("search");
+  for (const char* text : {"OK", "Abbrechen", "Gro\xC3\x9F-/Kleinschreibung beachten"})
+    EXPECT_TRUE(look.Shows(text)) << text << "\n" << look.Dump();
+  ExpectAllLabelled(look, "the search dialog");
+  ClickButton(search, "Abbrechen");
+  EXPECT_EQ(system->WaitForEnd(program), 0) << system->Errors("vnw.err");
+}
+
 }  // namespace
 }  // namespace catalogue::testing::where_used_journey

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
+
+#include "testing/FolderNames.h"
+#include "win32/Codepage.h"
+#include "win32/Process.h"
 
 namespace {
 
@@ -40,6 +45,49 @@ TEST(ProtocolCommandLine, OptionsAsTheViewerWritesThem) {
     EXPECT_EQ(Shown(line.partsMaster), c.master) << c.line;
   }
   EXPECT_FALSE(ProtocolCommandLine::Parse(nullptr).dataLanguage);
+}
+
+// A quote of a value is doubled inside quotes, and outside them stands
+// between quotes of its own; what earlier viewers wrote keeps its meaning.
+TEST(ProtocolCommandLine, QuotesOfAValue) {
+  struct Case {
+    const char* name;
+    const char* line;
+    const char* byNumber;
+  } cases[] = {
+      {"doubled inside quotes", "-DN '/x/O''Brien''s Kataloge\\texte.dud' -DL D", "/x/O'Brien's Kataloge\\texte.dud"},
+      {"doubled before the closing quote", "-DN 'x''' -DL D", "x'"},
+      {"doubled at the end of the line", "-DN 'x''", "x'"},
+      {"only a quote", "-DN '''' -DL D", "'"},
+      {"between quotes of its own in a word", "-DN O''''Brien.dud -DL D", "O'Brien.dud"},
+      {"an empty quoted value", "-DN '' -DL D", ""},
+      {"an empty quoted value ends the line", "-DN ''", ""},
+      {"a quoted part and more", "-DN 'a b'c -DL D", "a bc"},
+      {"two quotes in a word are dropped", "-DN a''b -DL D", "ab"},
+  };
+  for (const Case& c : cases) {
+    ProtocolCommandLine line = ProtocolCommandLine::Parse(c.line);
+    EXPECT_EQ(Shown(line.textsByNumber), c.byNumber) << c.name << ": " << c.line;
+    if (std::string(c.line).find("-DL D") != std::string::npos) EXPECT_EQ(Shown(line.dataLanguage), "D") << c.name;
+  }
+}
+
+// Started from a shell, the program reads back whole the words the shell
+// split, whatever the folders in them are called.
+TEST(ProtocolCommandLine, WordsAShellSplitComeBackWhole) {
+  for (const char* name : layer::testing::kAwkwardFolderNames) {
+    const std::string path = std::string("/home/") + name + "/texte.dud";
+    const std::string word = layer::Cp1252ToUtf8(path);
+    const char* argv[] = {"protocol", "-DL", "D", "-DN", word.c_str(), "-TS", "teile.ddm"};
+    char32_t refused = 0;
+    const std::optional<std::string> arguments =
+        layer::EntryArguments(static_cast<int>(std::size(argv)), argv, refused);
+    ASSERT_TRUE(arguments) << path;
+    const ProtocolCommandLine line = ProtocolCommandLine::Parse(arguments->c_str());
+    EXPECT_EQ(Shown(line.textsByNumber), path) << *arguments;
+    EXPECT_EQ(Shown(line.dataLanguage), "D") << *arguments;
+    EXPECT_EQ(Shown(line.partsMaster), "teile.ddm") << *arguments;
+  }
 }
 
 }  // namespace

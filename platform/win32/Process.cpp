@@ -82,12 +82,11 @@ std::string DoubleQuotedWord(const std::string& word) {
 
 // An argument as a person types it for the system's programs that read
 // their own command line (the order-list and where-used programs): one that
-// holds a blank between single quotes. Those readers cannot take a single
-// quote inside quotes; such a word gets the platform runtime's quoting.
+// holds a blank or a single quote goes between single quotes, where those
+// readers keep both.
 std::string ArgumentWord(const std::string& word) {
-  if (word.find_first_of(" \t") == std::string::npos) return word.empty() ? "''" : word;
-  if (word.find('\'') != std::string::npos) return DoubleQuotedWord(word);
-  return "'" + word + "'";
+  if (word.empty() || word.find_first_of(" \t'") != std::string::npos) return layer::SingleQuoted(word);
+  return word;
 }
 
 // Host words (the program first), which a shell has split already, as one
@@ -645,6 +644,15 @@ std::optional<std::string> EntryArguments(int argc, const char* const* argv, cha
   std::string line = SystemCommandLine(words, refused);
   if (refused) return std::nullopt;
   return std::string(ArgumentsOf(line));
+}
+
+std::string SingleQuoted(std::string_view value) {
+  std::string out = "'";
+  for (char c : value) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  return out + "'";
 }
 
 std::string_view ArgumentsOf(std::string_view line) {

@@ -112,11 +112,14 @@ std::string_view ArgumentsOf(std::string_view commandLine);
 // of this system started the process, they are the bytes of the command line
 // as its starter wrote them, so that the program's own parser sees its
 // quotes and blanks. Words that a shell split already are joined by blanks,
-// a word with a blank put between single quotes as a person types it for
-// the system's programs (double quotes, by the platform runtime's rule, for
-// one that holds a single quote itself). Nothing when an argument holds a
-// character that Windows-1252 lacks; refused names it.
+// a word with a blank, a tab or a single quote, and an empty one, written
+// SingleQuoted as a person types it for the system's programs. Nothing when
+// an argument holds a character that Windows-1252 lacks; refused names it.
 std::optional<std::string> EntryArguments(int argc, const char* const* argv, char32_t& refused);
+
+// A value as the system's programs read it from their command lines: between
+// single quotes, where two single quotes in a row stand for one of the value.
+std::string SingleQuoted(std::string_view value);
 
 // The process id behind a process handle (the current process's pseudo
 // handle included), or 0.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 
+#include "testing/FolderNames.h"
 #include "whereused/WhereUsedCommandLine.h"
+#include "win32/Codepage.h"
+#include "win32/Process.h"
 
 namespace {
 
@@ -40,7 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"QuotedValueKeepsItsBlanks", "-P 'C:\\Program Files\\x.ini' -S A", "C:\\Program Files\\x.ini", "", "A",
                  "", "", "", 0, FALSE},
         LineCase{"QuotedValueEndsTheLine", "-S 'a b", "", "", "a b", "", "", "", 0, FALSE},
-        LineCase{"QuoteInsideAWordIsDropped", "-D vnw'.bin -S x", "", "vnw.bin", "x", "", "", "", 0, FALSE},
+        LineCase{"QuoteInsideAWordOpensQuoting", "-D vnw'.bin -S x", "", "vnw.bin -S x", "", "", "", "", 0, FALSE},
+        LineCase{"TwoQuotesInsideAWordAreDropped", "-D vnw''.bin -S x", "", "vnw.bin", "x", "", "", "", 0, FALSE},
+        LineCase{"QuotesDoubledInsideQuotes", "-M '/x/O''Brien''s Kataloge\\m.dud' -S x", "", "", "x", "", "",
+                 "/x/O'Brien's Kataloge\\m.dud", 0, FALSE},
+        LineCase{"QuoteDoubledBeforeTheClosingOne", "-M 'x''' -S y", "", "", "y", "", "", "x'", 0, FALSE},
+        LineCase{"QuoteBetweenQuotesOfItsOwnInAWord", "-M O''''Brien.dud -S x", "", "", "x", "", "", "O'Brien.dud", 0,
+                 FALSE},
+        LineCase{"EmptyQuotedValue", "-S x -S '' -L D", "", "", "", "", "D", "", 0, FALSE},
+        LineCase{"QuotedPartAndMore", "-S 'a b'c -L D", "", "", "a bc", "", "D", "", 0, FALSE},
         LineCase{"CaseSensitiveBeforeOtherOptions", "-GK -S x", "", "", "x", "", "", "", 0, TRUE},
         LineCase{"LastWordGKHasNoEffect", "-S x -GK", "", "", "x", "", "", "", 0, FALSE},
         LineCase{"OptionNamesCountCase", "-p a.ini -mmf 7 -S x", "", "", "x", "", "", "", 0, FALSE},
@@ -72,6 +85,26 @@ TEST(WhereUsedCommandLine, MissingOptionsAreNamedInTheirOrder) {
   WhereUsedCommandLine complete;
   complete.Parse("-P p -D d -S s -L l -M m");
   EXPECT_EQ(complete.MissingOption(), nullptr);
+}
+
+// Started from a shell, the program reads back whole the words the shell
+// split, whatever the folders in them are called.
+TEST(WhereUsedCommandLine, WordsAShellSplitComeBackWhole) {
+  for (const char* name : layer::testing::kAwkwardFolderNames) {
+    const std::string path = std::string("/home/") + name + "/meldungen.dud";
+    const std::string word = layer::Cp1252ToUtf8(path);
+    const char* argv[] = {"V4VNW", "-M", word.c_str(), "-S", "VNW", "-GK", "-C", "2"};
+    char32_t refused = 0;
+    const std::optional<std::string> arguments =
+        layer::EntryArguments(static_cast<int>(std::size(argv)), argv, refused);
+    ASSERT_TRUE(arguments) << path;
+    WhereUsedCommandLine options;
+    options.Parse(arguments->c_str());
+    EXPECT_STREQ(options.message, path.c_str()) << *arguments;
+    EXPECT_STREQ(options.section, "VNW") << *arguments;
+    EXPECT_EQ(options.caseSensitive, TRUE) << *arguments;
+    EXPECT_EQ(options.column, 2) << *arguments;
+  }
 }
 
 }  // namespace

@@ -130,7 +130,9 @@ TEST(Processes, EntryArgumentsOfWordsAShellSplit) {
       {"plain words", {"-S", "VNW", "-L", "D"}, "-S VNW -L D", 0},
       {"a blank inside a value", {"-P", "/tmp/Kataloge M\xC3\xBCller/rm46.prj"}, "-P '/tmp/Kataloge M\xFCller/rm46.prj'", 0},
       {"a tab inside a value", {"-D", "a\tb"}, "-D 'a\tb'", 0},
-      {"a quote and a blank", {"-P", "O'Brien x"}, "-P \"O'Brien x\"", 0},
+      {"a quote and a blank", {"-P", "O'Brien x"}, "-P 'O''Brien x'", 0},
+      {"a quote and no blank", {"-M", "O'Brien.dud"}, "-M 'O''Brien.dud'", 0},
+      {"only a quote", {"-M", "'"}, "-M ''''", 0},
       {"an empty value", {"-S", ""}, "-S ''", 0},
       {"double quotes stay", {"-M", "\"x\""}, "-M \"x\"", 0},
       {"a letter Windows-1252 lacks", {"-M", "Motor \xCE\xA9"}, std::nullopt, U'\u03A9'},
@@ -153,6 +155,7 @@ TEST(Processes, AProgramStartedFromAShellJoinsItsWords) {
     const char* joined;  // null: refused
   } cases[] = {
       {"umlauts and a blank", "Kataloge M\xC3\xBC" "ller", "'Kataloge M\xFCller'"},
+      {"a quote and no blank", "O'Brien.dud", "'O''Brien.dud'"},
       {"a letter Windows-1252 lacks", "\xE3\x81\x82", nullptr},
   };
   for (const Case& c : cases) {
