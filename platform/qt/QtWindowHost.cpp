@@ -166,6 +166,7 @@ struct Facts {
   bool topmost = false;
   bool foreground = false;
   int zIndex = -1;
+  HWND above = nullptr;  // the program's window directly above it
   QString title;
   DesktopRole role = DesktopRole::kTopLevel;
   HWND owner = nullptr;  // the window it is kept above
@@ -181,8 +182,13 @@ Facts FactsOf(const Window& window) {
   facts.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
   facts.foreground = GetForegroundWindow() == window.handle;
   int index = 0;
+  HWND previous = nullptr;
   for (const auto& other : TopLevelWindows()) {
-    if (other->handle == window.handle) facts.zIndex = index;
+    if (other->handle == window.handle) {
+      facts.zIndex = index;
+      facts.above = previous;
+    }
+    previous = other->handle;
     ++index;
   }
   facts.title = QString::fromUtf8(Cp1252ToUtf8(window.text).c_str());
@@ -526,6 +532,15 @@ class QtWindowHost : public WindowHost {
     if (own && own->transientParent() != ownerWindow) own->setTransientParent(ownerWindow);
   }
 
+  // A window that the program put above its others goes above the other
+  // programs' windows too; one that is on top only because the window above
+  // it went (a closed dialog) stays where it is among them, under the window
+  // the user may have gone to meanwhile.
+  bool MovedToTop(const Facts& before, const Facts& now) const {
+    if (now.zIndex != 0 || before.zIndex == 0) return false;
+    return before.zIndex < 0 || m_widgets.count(before.above) != 0;
+  }
+
   // A disabled window still hears the mouse, as on the platform: a press on
   // it brings its modal dialog forward.
   void Sync(CanvasWidget& widget, const Facts& facts) {
@@ -542,12 +557,14 @@ class QtWindowHost : public WindowHost {
     if (facts.shown && facts.minimized && !widget.isMinimized()) widget.showMinimized();
     else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
     else if (!facts.shown && widget.isVisible()) widget.hide();
-    if (facts.shown && (facts.zIndex == 0 && before.zIndex != 0)) Raise(widget);
+    if (facts.shown && MovedToTop(before, facts)) Raise(widget);
     const bool frontWanted = widget.frontWanted && facts.shown && facts.foreground && !unmanaged;
     if (facts.shown) widget.frontWanted = false;
     if (frontWanted) {
       BringForward(widget, CurrentUserAction().desktopTime);
-    } else if (facts.shown && facts.foreground && !before.foreground && !unmanaged) {
+    } else if (facts.shown && facts.foreground && !before.foreground && !unmanaged && !widget.isActiveWindow()) {
+      // A window the desktop activated (the user's click) is in front already;
+      // asking again could only take it back from where the user went since.
       Raise(widget);
       CanvasWidget::expectedActivation = &widget;
       widget.activateWindow();
