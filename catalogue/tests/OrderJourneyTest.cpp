@@ -39,9 +39,11 @@ struct Language {
   const char* orderListEntry;
   const char* partsInfoCaption;
   const char* order;
+  const char* cancel;
 };
-const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen"};
-const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order"};
+const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen",
+                       "Abbrechen"};
+const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -99,6 +101,26 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     EXPECT_FALSE(entry->Has('g')) << "context menu entry " << command << " (" << entry->text << ") is greyed";
     SeenLine chosen = *entry;
     Click(chosen);
+  }
+
+  // Chooses an entry of the open context menu with the arrow keys and Return.
+  void ChooseContextEntryByKeys(long long command) {
+    TopWindow menu;
+    const SeenWindow look = WaitForOpenMenu(&menu);
+    int downs = 0;
+    bool found = false;
+    for (const auto& line : look.Lines()) {
+      if (line.kind != "menu" || line.depth != 1 || Label(line.text).empty() || line.Has('g')) continue;
+      ++downs;
+      if (line.id == command) {
+        found = true;
+        break;
+      }
+    }
+    ASSERT_TRUE(found) << "the context menu has no entry " << command << ":\n" << look.Dump() << Stacking();
+    for (int i = 0; i < downs; ++i) desktop->Key("Down");
+    desktop->Key("Return");
+    EXPECT_TRUE(WaitUntilGone(menu));
   }
 
   // Whether a top-level window is shown.
@@ -246,6 +268,52 @@ TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
   BackToViewer(viewer);
   ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return !shown(); })) << "the View menu did not hide the order list";
+}
+
+// The order list shown from the View menu comes up active; back in the
+// viewer, the parts-info window that a row's context menu asks the order
+// list for comes up above the viewer and active, asked for by the mouse and
+// by Shift+F10.
+TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
+  const Language& language = GetParam();
+  TopWindow viewer = StartViewerInLanguage(language.code);
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, language.housing);
+  TopWindow orderList = OrderList();
+  ASSERT_NE(orderList.handle, nullptr);
+  ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
+  EXPECT_TRUE(ComesOnTopAndActive(orderList)) << "the order list is not on top and active:\n" << Stacking();
+  system->Screenshot("order-list");
+
+  BackToViewer(viewer);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  RightClick(PartInTable(viewer, "RM-1003"));
+  ChooseContextEntry(kPartInfoEntry);
+  TopWindow info = WaitForDialog(language.partsInfoCaption);
+  ASSERT_NE(info.handle, nullptr);
+  WaitForText(info, "RM-1003");
+  EXPECT_TRUE(ComesOnTopAndActive(info)) << "asked for by the mouse, the parts-info window is not on top and active:\n"
+                                         << Stacking();
+  system->Screenshot("parts-info-by-mouse");
+  ClickButton(info, language.cancel);
+  ASSERT_TRUE(WaitUntilGone(info));
+  // The order list takes the focus back from its closed window; the person
+  // goes back to the viewer after that, and it stays on top.
+  desktop->SettledScreen();
+
+  BackToViewer(viewer);
+  Click(PartInTable(viewer, "RM-1002"));
+  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the viewer did not stay on top:\n" << Stacking();
+  desktop->Key("shift+F10");
+  ChooseContextEntryByKeys(kPartInfoEntry);
+  info = WaitForDialog(language.partsInfoCaption);
+  ASSERT_NE(info.handle, nullptr);
+  WaitForText(info, "RM-1002");
+  EXPECT_TRUE(ComesOnTopAndActive(info)) << "asked for by Shift+F10, the parts-info window is not on top and active:\n"
+                                         << Stacking();
+  system->Screenshot("parts-info-by-keys");
+  ClickButton(info, language.cancel);
+  EXPECT_TRUE(WaitUntilGone(info));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);

@@ -91,6 +91,46 @@ TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
   system->Screenshot("picked");
 }
 
+// While the viewer waits for the where-used program, a click on it brings
+// the dialog that takes the input forward: the results over the disabled
+// search, which take a key. The pick brings the viewer back to the front.
+TEST_F(WhereUsedJourney, TheWindowThatTakesTheInputComesToTheFront) {
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+  ChooseMenu(viewer, {"Suchen", "Verwendungsnachweis..."});
+  TopWindow search = WaitForSearch("Verwendungsnachweis");
+  ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
+  WaitForText(search, "Teilenummer:");
+  SearchWhereUsed(search, "RM-2*", "OK");
+  TopWindow results = WaitForResults("Verwendungsnachweis");
+  ASSERT_NE(results.handle, nullptr);
+  WaitForText(results, "RM-2003");
+
+  ClickStatusBar(viewer);
+  EXPECT_TRUE(ComesOnTopAndActive(results)) << "after a click on the waiting viewer:\n" << Stacking();
+  const SeenWindow waiting = WaitForLook(viewer, [](const SeenWindow& seen) {
+    return !seen.Lines().empty() && !seen.Lines().front().Has('a');
+  }, std::chrono::seconds(5));
+  EXPECT_FALSE(waiting.Lines().empty() || waiting.Lines().front().Has('a')) << "the viewer shows itself active too";
+  system->Screenshot("viewer-clicked");
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(results, std::chrono::seconds(10))) << "Escape did not reach the results";
+
+  SearchWhereUsed(search, "RM-2*", "OK");
+  results = WaitForResults("Verwendungsnachweis");
+  ASSERT_NE(results.handle, nullptr);
+  const SeenWindow hits = WaitForText(results, "RM-2003");
+  const SeenLine* hit = hits.FindContaining("text", "RM-2003");
+  ASSERT_NE(hit, nullptr) << hits.Dump();
+  Click(*hit);
+  ClickButton(results, "OK");
+  EXPECT_TRUE(WaitUntilGone(search));
+  WaitForKey(viewer, "MOT");
+  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "after the pick:\n" << Stacking();
+  system->Screenshot("picked");
+}
+
 // In English a search with a single hit takes it at once.
 TEST_F(WhereUsedJourney, InEnglishASingleHitIsTakenAtOnce) {
   TopWindow viewer = StartViewerInLanguage("GB");
