@@ -170,6 +170,30 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
             static_cast<int>(top + (spot.top + spot.bottom) / 2.0 * scale)};
   }
 
+  // The parts-info window that the viewer asked the order list for shows a
+  // part above the viewer, the active window; then the person cancels it.
+  void ExpectPartsInfoInFront(const Language& language, const std::string& part, const std::string& how,
+                              const std::string& step) {
+    TopWindow info = WaitForDialog(language.partsInfoCaption);
+    ASSERT_NE(info.handle, nullptr);
+    WaitForText(info, part);
+    EXPECT_TRUE(ComesOnTopAndActive(info)) << "asked for " << how << ", the parts-info window is not on top and active:\n"
+                                           << Stacking();
+    system->Screenshot(step);
+    ClickButton(info, language.cancel);
+    EXPECT_TRUE(WaitUntilGone(info));
+  }
+
+  // Starts the viewer in a language, on its start page; the order-list
+  // program's window into orderList.
+  TopWindow StartWithOrderList(const Language& language, TopWindow& orderList) {
+    TopWindow viewer = StartViewerInLanguage(language.code);
+    if (!viewer.handle) return viewer;
+    WaitForText(viewer, language.housing);
+    orderList = OrderList();
+    return viewer;
+  }
+
   // Opens the housing's page from the start page.
   TopWindow HousingPage(const Language& language = kGerman) {
     TopWindow viewer = StartViewerInLanguage(language.code);
@@ -256,10 +280,8 @@ TEST_P(OrderJourney, PartsInfoFromTheViewerListsThePartAndOrdersIt) {
 
 TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
   const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
-  ASSERT_NE(viewer.handle, nullptr);
-  WaitForText(viewer, language.housing);
-  TopWindow orderList = OrderList();
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
   ASSERT_NE(orderList.handle, nullptr);
   auto shown = [&] { return Shown(orderList); };
   ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
@@ -276,10 +298,8 @@ TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
 // by Shift+F10.
 TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
   const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
-  ASSERT_NE(viewer.handle, nullptr);
-  WaitForText(viewer, language.housing);
-  TopWindow orderList = OrderList();
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
   ASSERT_NE(orderList.handle, nullptr);
   ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
   EXPECT_TRUE(ComesOnTopAndActive(orderList)) << "the order list is not on top and active:\n" << Stacking();
@@ -289,14 +309,7 @@ TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
   ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
   RightClick(PartInTable(viewer, "RM-1003"));
   ChooseContextEntry(kPartInfoEntry);
-  TopWindow info = WaitForDialog(language.partsInfoCaption);
-  ASSERT_NE(info.handle, nullptr);
-  WaitForText(info, "RM-1003");
-  EXPECT_TRUE(ComesOnTopAndActive(info)) << "asked for by the mouse, the parts-info window is not on top and active:\n"
-                                         << Stacking();
-  system->Screenshot("parts-info-by-mouse");
-  ClickButton(info, language.cancel);
-  ASSERT_TRUE(WaitUntilGone(info));
+  ExpectPartsInfoInFront(language, "RM-1003", "by the mouse", "parts-info-by-mouse");
   // The order list takes the focus back from its closed window; the person
   // goes back to the viewer after that, and it stays on top.
   desktop->SettledScreen();
@@ -306,14 +319,7 @@ TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
   EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the viewer did not stay on top:\n" << Stacking();
   desktop->Key("shift+F10");
   ChooseContextEntryByKeys(kPartInfoEntry);
-  info = WaitForDialog(language.partsInfoCaption);
-  ASSERT_NE(info.handle, nullptr);
-  WaitForText(info, "RM-1002");
-  EXPECT_TRUE(ComesOnTopAndActive(info)) << "asked for by Shift+F10, the parts-info window is not on top and active:\n"
-                                         << Stacking();
-  system->Screenshot("parts-info-by-keys");
-  ClickButton(info, language.cancel);
-  EXPECT_TRUE(WaitUntilGone(info));
+  ExpectPartsInfoInFront(language, "RM-1002", "by Shift+F10", "parts-info-by-keys");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);
