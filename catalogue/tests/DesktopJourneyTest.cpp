@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "Journey.h"
-#include "win32/Codepage.h"
 
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::desktop_journey {
 namespace {
-
-using layer::testing::DesktopWindow;
 
 constexpr auto kDesktopWait = std::chrono::seconds(10);
 // The viewer's picture view and its context menu's entry that shows the order list.
@@ -42,46 +39,6 @@ bool ToolTipShown() {
 
 class DesktopJourney : public Journey {
  protected:
-  // The window manager's window of a program's window: the one with its
-  // title and its place (waited for); id 0 when there is none.
-  DesktopWindow Managed(const TopWindow& window) {
-    const std::string title = layer::Cp1252ToUtf8(window.title);
-    DesktopWindow found;
-    layer::testing::WaitUntil(
-        [&] {
-          const RECT place = Place(window);
-          for (const DesktopWindow& shown : desktop->StackedWindows())
-            if (shown.title == title && shown.x == place.left && shown.y == place.top) {
-              found = shown;
-              return true;
-            }
-          return false;
-        },
-        kDesktopWait);
-    EXPECT_NE(found.id, 0u) << "the window manager does not manage \"" << title << "\":\n" << Stacking();
-    return found;
-  }
-
-  // Where a window stands on the screen.
-  RECT Place(const TopWindow& window) const {
-    const SeenWindow look = Look(window);
-    return look.Empty() ? RECT{} : look.Lines().front().place;
-  }
-
-  // The window manager's stacking and active window, for a failure message.
-  std::string Stacking() const {
-    std::string list = "stacking, the topmost last:\n";
-    for (const DesktopWindow& shown : desktop->StackedWindows())
-      list += "  " + std::to_string(shown.id) + " \"" + shown.title + "\" above " + std::to_string(shown.transientFor) +
-              "\n";
-    return list + "active: " + std::to_string(desktop->ActiveWindow()) + "\n";
-  }
-
-  bool OnTopAndActive(unsigned long window) const {
-    const std::vector<DesktopWindow> stacking = desktop->StackedWindows();
-    return !stacking.empty() && stacking.back().id == window && desktop->ActiveWindow() == window;
-  }
-
   // Clicks a window where another one does not cover it.
   void ClickBeside(const TopWindow& window, const TopWindow& cover) {
     const RECT below = Place(window);

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "win32/Codepage.h"
+
 namespace catalogue::testing {
 namespace {
 
 constexpr auto kMenuWait = std::chrono::seconds(10);
+constexpr auto kDesktopWait = std::chrono::seconds(10);
 
 const SeenLine* MenuItemLabelled(const SeenWindow& look, const std::string& label, int depth = -1) {
   for (const auto& line : look.Lines())
@@ -89,13 +92,18 @@ bool Journey::OpenAssembly(const TopWindow& viewer, const std::string& assembly,
   return WaitForText(viewer, shown).Shows(shown);
 }
 
-void Journey::BackToViewer(const TopWindow& viewer) {
+void Journey::ClickStatusBar(const TopWindow& viewer) {
   const SeenWindow look = Look(viewer);
   const SeenLine* statusBar = nullptr;
   for (const auto& line : look.Lines())
     if (line.kind == "window" && line.className == "msctls_statusbar32") statusBar = &line;
   ASSERT_NE(statusBar, nullptr) << look.Dump();
   desktop->Click(statusBar->place.right - 40, statusBar->MiddleY());
+}
+
+void Journey::BackToViewer(const TopWindow& viewer) {
+  ClickStatusBar(viewer);
+  if (HasFatalFailure()) return;
   const SeenWindow active = WaitForLook(viewer, [](const SeenWindow& seen) {
     return !seen.Lines().empty() && seen.Lines().front().Has('a');
   });
@@ -219,6 +227,50 @@ void Journey::DoubleClickTitle(const TopWindow& window) {
   ASSERT_FALSE(look.Empty());
   const SeenLine& frame = look.Lines().front();
   desktop->DoubleClick((frame.place.left + frame.place.right) / 2, frame.place.top + 10);
+}
+
+RECT Journey::Place(const TopWindow& window) const {
+  const SeenWindow look = Look(window);
+  return look.Empty() ? RECT{} : look.Lines().front().place;
+}
+
+DesktopWindow Journey::Managed(const TopWindow& window) {
+  std::string title = layer::Cp1252ToUtf8(window.title);
+  DesktopWindow found;
+  layer::testing::WaitUntil(
+      [&] {
+        // A window's title may have changed since it was found (the viewer names the page it shows).
+        for (const TopWindow& now : layer::testing::TopWindows())
+          if (now.handle == window.handle) title = layer::Cp1252ToUtf8(now.title);
+        const RECT place = Place(window);
+        for (const DesktopWindow& shown : desktop->StackedWindows())
+          if (shown.title == title && shown.x == place.left && shown.y == place.top) {
+            found = shown;
+            return true;
+          }
+        return false;
+      },
+      kDesktopWait);
+  EXPECT_NE(found.id, 0u) << "the window manager does not manage \"" << title << "\":\n" << Stacking();
+  return found;
+}
+
+std::string Journey::Stacking() const {
+  std::string list = "stacking, the topmost last:\n";
+  for (const DesktopWindow& shown : desktop->StackedWindows())
+    list += "  " + std::to_string(shown.id) + " \"" + shown.title + "\" above " + std::to_string(shown.transientFor) +
+            "\n";
+  return list + "active: " + std::to_string(desktop->ActiveWindow()) + "\n";
+}
+
+bool Journey::OnTopAndActive(unsigned long window) const {
+  const std::vector<DesktopWindow> stacking = desktop->StackedWindows();
+  return !stacking.empty() && stacking.back().id == window && desktop->ActiveWindow() == window;
+}
+
+bool Journey::ComesOnTopAndActive(const TopWindow& window) {
+  const DesktopWindow shown = Managed(window);
+  return shown.id != 0 && layer::testing::WaitUntil([&] { return OnTopAndActive(shown.id); }, kDesktopWait);
 }
 
 void Journey::ExpectAllLabelled(const SeenWindow& look, const std::string& what) {

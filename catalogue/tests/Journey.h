@@ -14,6 +14,7 @@
 
 namespace catalogue::testing {
 
+using layer::testing::DesktopWindow;
 using layer::testing::SeenLine;
 using layer::testing::SeenWindow;
 using layer::testing::TopWindow;
@@ -80,6 +81,8 @@ class Journey : public ::testing::Test {
   // Goes back to the viewer, as a person does when another window came to
   // the front: a click on the viewer's status bar makes it active again.
   void BackToViewer(const TopWindow& viewer);
+  // Clicks the viewer's status bar, near its right end.
+  void ClickStatusBar(const TopWindow& viewer);
 
   // Types a search text into the field of the where-used program's search
   // dialog (over the last search it shows) and starts the search with a button.
@@ -87,6 +90,18 @@ class Journey : public ::testing::Test {
 
   // Double-clicks a window's title bar (above its menu bar), which maximises it.
   void DoubleClickTitle(const TopWindow& window);
+
+  // Where a window stands on the screen.
+  RECT Place(const TopWindow& window) const;
+  // The window manager's window of a program's window: the one with its
+  // title and its place (waited for); id 0 when there is none.
+  DesktopWindow Managed(const TopWindow& window);
+  // The window manager's stacking and active window, for a failure message.
+  std::string Stacking() const;
+  // Whether the window manager's window is the topmost one and the active one.
+  bool OnTopAndActive(unsigned long window) const;
+  // Waits until a program's window is the desktop's topmost and active one.
+  bool ComesOnTopAndActive(const TopWindow& window);
 
   // Expects that a look shows no empty caption, label, menu item or column.
   void ExpectAllLabelled(const SeenWindow& look, const std::string& what);

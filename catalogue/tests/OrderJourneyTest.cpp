@@ -39,9 +39,11 @@ struct Language {
   const char* orderListEntry;
   const char* partsInfoCaption;
   const char* order;
+  const char* cancel;
 };
-const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen"};
-const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order"};
+const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen",
+                       "Abbrechen"};
+const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -101,6 +103,26 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     Click(chosen);
   }
 
+  // Chooses an entry of the open context menu with the arrow keys and Return.
+  void ChooseContextEntryByKeys(long long command) {
+    TopWindow menu;
+    const SeenWindow look = WaitForOpenMenu(&menu);
+    int downs = 0;
+    bool found = false;
+    for (const auto& line : look.Lines()) {
+      if (line.kind != "menu" || line.depth != 1 || Label(line.text).empty() || line.Has('g')) continue;
+      ++downs;
+      if (line.id == command) {
+        found = true;
+        break;
+      }
+    }
+    ASSERT_TRUE(found) << "the context menu has no entry " << command << ":\n" << look.Dump() << Stacking();
+    for (int i = 0; i < downs; ++i) desktop->Key("Down");
+    desktop->Key("Return");
+    EXPECT_TRUE(WaitUntilGone(menu));
+  }
+
   // Whether a top-level window is shown.
   static bool Shown(const TopWindow& window) {
     for (const auto& other : layer::testing::TopWindows())
@@ -146,6 +168,30 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     const double top = view->place.top + (height - kPictureHeight * scale) / 2;
     return {static_cast<int>(left + (spot.left + spot.right) / 2.0 * scale),
             static_cast<int>(top + (spot.top + spot.bottom) / 2.0 * scale)};
+  }
+
+  // The parts-info window that the viewer asked the order list for shows a
+  // part above the viewer, the active window; then the person cancels it.
+  void ExpectPartsInfoInFront(const Language& language, const std::string& part, const std::string& how,
+                              const std::string& step) {
+    TopWindow info = WaitForDialog(language.partsInfoCaption);
+    ASSERT_NE(info.handle, nullptr);
+    WaitForText(info, part);
+    EXPECT_TRUE(ComesOnTopAndActive(info)) << "asked for " << how << ", the parts-info window is not on top and active:\n"
+                                           << Stacking();
+    system->Screenshot(step);
+    ClickButton(info, language.cancel);
+    EXPECT_TRUE(WaitUntilGone(info));
+  }
+
+  // Starts the viewer in a language, on its start page; the order-list
+  // program's window into orderList.
+  TopWindow StartWithOrderList(const Language& language, TopWindow& orderList) {
+    TopWindow viewer = StartViewerInLanguage(language.code);
+    if (!viewer.handle) return viewer;
+    WaitForText(viewer, language.housing);
+    orderList = OrderList();
+    return viewer;
   }
 
   // Opens the housing's page from the start page.
@@ -234,10 +280,8 @@ TEST_P(OrderJourney, PartsInfoFromTheViewerListsThePartAndOrdersIt) {
 
 TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
   const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
-  ASSERT_NE(viewer.handle, nullptr);
-  WaitForText(viewer, language.housing);
-  TopWindow orderList = OrderList();
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
   ASSERT_NE(orderList.handle, nullptr);
   auto shown = [&] { return Shown(orderList); };
   ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
@@ -246,6 +290,36 @@ TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
   BackToViewer(viewer);
   ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return !shown(); })) << "the View menu did not hide the order list";
+}
+
+// The order list shown from the View menu comes up active; back in the
+// viewer, the parts-info window that a row's context menu asks the order
+// list for comes up above the viewer and active, asked for by the mouse and
+// by Shift+F10.
+TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
+  const Language& language = GetParam();
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
+  ASSERT_NE(orderList.handle, nullptr);
+  ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
+  EXPECT_TRUE(ComesOnTopAndActive(orderList)) << "the order list is not on top and active:\n" << Stacking();
+  system->Screenshot("order-list");
+
+  BackToViewer(viewer);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  RightClick(PartInTable(viewer, "RM-1003"));
+  ChooseContextEntry(kPartInfoEntry);
+  ExpectPartsInfoInFront(language, "RM-1003", "by the mouse", "parts-info-by-mouse");
+  // The order list takes the focus back from its closed window; the person
+  // goes back to the viewer after that, and it stays on top.
+  desktop->SettledScreen();
+
+  BackToViewer(viewer);
+  Click(PartInTable(viewer, "RM-1002"));
+  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the viewer did not stay on top:\n" << Stacking();
+  desktop->Key("shift+F10");
+  ChooseContextEntryByKeys(kPartInfoEntry);
+  ExpectPartsInfoInFront(language, "RM-1002", "by Shift+F10", "parts-info-by-keys");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);

@@ -43,6 +43,26 @@ class WhereUsedJourney : public Journey {
     EXPECT_NEAR(frame->MiddleY(), kScreenHeight / 2, 40) << look.Dump();
   }
 
+  // Starts the viewer and opens the where-used search from its Search menu;
+  // the search dialog (null when it did not open), the viewer into viewer.
+  TopWindow SearchFromTheViewer(TopWindow& viewer) {
+    viewer = StartViewer();
+    if (!viewer.handle) return {};
+    WaitForText(viewer, "Motor");
+    ChooseMenu(viewer, {"Suchen", "Verwendungsnachweis..."});
+    TopWindow search = WaitForSearch("Verwendungsnachweis");
+    EXPECT_NE(search.handle, nullptr) << system->ViewerErrors();
+    return search;
+  }
+
+  // Picks the hit that shows a part with a click and OK.
+  void Pick(const TopWindow& results, const SeenWindow& hits, const std::string& part) {
+    const SeenLine* hit = hits.FindContaining("text", part);
+    ASSERT_NE(hit, nullptr) << hits.Dump();
+    Click(*hit);
+    ClickButton(results, "OK");
+  }
+
   // Waits until the viewer's status bar names a key as the one shown.
   SeenWindow WaitForKey(const TopWindow& viewer, const std::string& key) {
     SeenWindow look = WaitForLook(viewer, [&](const SeenWindow& seen) {
@@ -85,13 +105,9 @@ class WhereUsedJourney : public Journey {
 // the screen; of the four parts of the engine the person picks one, and the
 // viewer shows the engine's page.
 TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
-  TopWindow viewer = StartViewer();
-  ASSERT_NE(viewer.handle, nullptr);
-  WaitForText(viewer, "Motor");
-  ChooseMenu(viewer, {"Suchen", "Verwendungsnachweis..."});
-
-  TopWindow search = WaitForSearch("Verwendungsnachweis");
-  ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
+  TopWindow viewer;
+  TopWindow search = SearchFromTheViewer(viewer);
+  ASSERT_NE(search.handle, nullptr);
   SeenWindow look = WaitForText(search, "Teilenummer:");
   system->Screenshot("search");
   for (const char* text : {"OK", "Abbrechen", "Gro\xC3\x9F-/Kleinschreibung beachten"})
@@ -108,10 +124,7 @@ TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
   for (const char* part : {"RM-2001", "RM-2002", "RM-2004"}) EXPECT_TRUE(hits.Shows(part)) << part;
   ExpectAllLabelled(hits, "the results dialog");
 
-  const SeenLine* hit = hits.FindContaining("text", "RM-2003");
-  ASSERT_NE(hit, nullptr) << hits.Dump();
-  Click(*hit);
-  ClickButton(results, "OK");
+  Pick(results, hits, "RM-2003");
   EXPECT_TRUE(WaitUntilGone(search));
   WaitForKey(viewer, "MOT");
   WaitForText(viewer, "Z\xC3\xBCndkerze");  // a part of the engine
@@ -162,6 +175,39 @@ TEST_F(WhereUsedJourney, TheKeyboardAloneSearchesChoosesAndTakesAHitBack) {
   EXPECT_TRUE(WaitUntilGone(search));
   WaitForKey(viewer, "GRI");
   WaitForText(viewer, "RM-4001");
+  system->Screenshot("picked");
+}
+
+// While the viewer waits for the where-used program, a click on it brings
+// the dialog that takes the input forward: the results over the disabled
+// search, which take a key. The pick brings the viewer back to the front.
+TEST_F(WhereUsedJourney, TheWindowThatTakesTheInputComesToTheFront) {
+  TopWindow viewer;
+  TopWindow search = SearchFromTheViewer(viewer);
+  ASSERT_NE(search.handle, nullptr);
+  WaitForText(search, "Teilenummer:");
+  SearchWhereUsed(search, "RM-2*", "OK");
+  TopWindow results = WaitForResults("Verwendungsnachweis");
+  ASSERT_NE(results.handle, nullptr);
+  WaitForText(results, "RM-2003");
+
+  ClickStatusBar(viewer);
+  EXPECT_TRUE(ComesOnTopAndActive(results)) << "after a click on the waiting viewer:\n" << Stacking();
+  const SeenWindow waiting = WaitForLook(viewer, [](const SeenWindow& seen) {
+    return !seen.Lines().empty() && !seen.Lines().front().Has('a');
+  }, std::chrono::seconds(5));
+  EXPECT_FALSE(waiting.Lines().empty() || waiting.Lines().front().Has('a')) << "the viewer shows itself active too";
+  system->Screenshot("viewer-clicked");
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(results, std::chrono::seconds(10))) << "Escape did not reach the results";
+
+  SearchWhereUsed(search, "RM-2*", "OK");
+  results = WaitForResults("Verwendungsnachweis");
+  ASSERT_NE(results.handle, nullptr);
+  Pick(results, WaitForText(results, "RM-2003"), "RM-2003");
+  EXPECT_TRUE(WaitUntilGone(search));
+  WaitForKey(viewer, "MOT");
+  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "after the pick:\n" << Stacking();
   system->Screenshot("picked");
 }
 

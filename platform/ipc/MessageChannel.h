@@ -1,7 +1,9 @@
 // The local socket through which a program reaches the windows of another:
 // each program that publishes windows listens on a socket of its own (named
 // by user and process), and a request (post, send, show, enable, bring to
-// front) travels as a fixed header and, for WM_COPYDATA, the block's bytes.
+// front) travels as a fixed header and, for WM_COPYDATA, the block's bytes;
+// the header carries the user's action that led to the request, so that the
+// receiver may bring a window to the front for it.
 // Every length is checked before it is used; a peer that breaks the protocol
 // loses its connection, never the program.
 #pragma once
@@ -32,6 +34,10 @@ struct RequestHeader {
   std::uint64_t blockTag;     // dwData of a WM_COPYDATA block
   std::uint32_t blockSize;    // kNoBlock for a message without a block
   std::uint32_t flags;        // SMTO_ flags of a send
+  // The user's action in the sender that led to the request (UserAction.h):
+  // the desktop's time of the input, 0 for none, and its age in milliseconds.
+  std::uint32_t userActionTime;
+  std::uint32_t userActionAge;
 };
 
 struct ReplyHeader {

@@ -15,6 +15,7 @@
 #include "ipc/MessageChannel.h"
 #include "win32/CrossProcess.h"
 #include "win32/Process.h"
+#include "win32/UserAction.h"
 
 namespace layer::ipc {
 namespace {
@@ -75,6 +76,9 @@ ReplyHeader Handle(LocalWindows& windows, const RequestHeader& request, std::vec
     reply.status = static_cast<std::uint32_t>(ReplyStatus::Refused);
     return reply;
   }
+  // What the window does for the request, it does for the sender's user.
+  if (static_cast<RequestKind>(request.kind) != RequestKind::Describe)
+    NoteHandedUserAction(UserAction{request.userActionTime, request.userActionAge});
   auto wParam = static_cast<WPARAM>(request.wParam);
   auto lParam = static_cast<LPARAM>(request.lParam);
   switch (static_cast<RequestKind>(request.kind)) {

@@ -9,6 +9,7 @@
 
 #include "win32/Errors.h"
 #include "win32/Process.h"
+#include "win32/UserAction.h"
 
 namespace layer::ipc {
 namespace {
@@ -22,8 +23,10 @@ constexpr DWORD kSyncOnly = 1159;
 DWORD HandleValue(HWND window) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)); }
 
 RequestHeader Request(RequestKind kind, HWND window, UINT message = 0, WPARAM wParam = 0, LPARAM lParam = 0) {
+  const UserAction action = CurrentUserAction();
   return {kRequestMagic, static_cast<std::uint32_t>(kind), HandleValue(window), message,
-          static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam), 0, kNoBlock, 0};
+          static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam), 0, kNoBlock, 0,
+          action.desktopTime, action.age};
 }
 
 BOOL Fail(DWORD error) {

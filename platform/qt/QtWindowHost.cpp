@@ -30,6 +30,7 @@
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
 #include "win32/DesktopRole.h"
+#include "win32/UserAction.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
@@ -165,6 +166,7 @@ struct Facts {
   bool topmost = false;
   bool foreground = false;
   int zIndex = -1;
+  HWND above = nullptr;  // the program's window directly above it
   QString title;
   DesktopRole role = DesktopRole::kTopLevel;
   HWND owner = nullptr;  // the window it is kept above
@@ -180,8 +182,13 @@ Facts FactsOf(const Window& window) {
   facts.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
   facts.foreground = GetForegroundWindow() == window.handle;
   int index = 0;
+  HWND previous = nullptr;
   for (const auto& other : TopLevelWindows()) {
-    if (other->handle == window.handle) facts.zIndex = index;
+    if (other->handle == window.handle) {
+      facts.zIndex = index;
+      facts.above = previous;
+    }
+    previous = other->handle;
     ++index;
   }
   facts.title = QString::fromUtf8(Cp1252ToUtf8(window.text).c_str());
@@ -224,12 +231,22 @@ class CanvasWidget : public QWidget {
   }
   // The widget the layer last asked Qt to activate, until Qt reports it active.
   static inline CanvasWidget* expectedActivation = nullptr;
+  // The program brought the window to the front before it was shown: the
+  // window manager, which knows no window before, is asked once it is.
+  bool frontWanted = false;
   QImage image;
   const Surface* picture = nullptr;  // what image shows
   Facts facts;
   bool syncing = false;
 
  protected:
+  // The server's time of the user's keys and buttons is the user's action
+  // for which the program may bring a window to the front.
+  bool event(QEvent* event) override {
+    if (RealScreenShown() && IsUserInput(event->type()))
+      NoteUserInput(static_cast<DWORD>(static_cast<const QInputEvent*>(event)->timestamp()));
+    return QWidget::event(event);
+  }
   // Qt clips the drawing to the part that waits.
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
@@ -345,6 +362,18 @@ class CanvasWidget : public QWidget {
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
+  static bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel: return true;
+      default: return false;
+    }
+  }
+
   HWND m_window;
   DesktopRole m_role = DesktopRole::kTopLevel;
   bool m_topmost = false;
@@ -404,17 +433,14 @@ class QtWindowHost : public WindowHost {
     });
   }
   void BroughtToFront(HWND window) override {
-    OnGui([this, window] {
+    const DWORD userTime = CurrentUserAction().desktopTime;
+    OnGui([this, window, userTime] {
       auto found = m_widgets.find(window);
       if (found == m_widgets.end()) return;
       CanvasWidget& widget = *found->second;
-      if (!widget.isVisible() || widget.Role() == DesktopRole::kUnmanaged) return;
-      Raise(widget);
-      if (!widget.isActiveWindow()) CanvasWidget::expectedActivation = &widget;
-      // Qt's own request may be refused while another program has the
-      // focus; the manager is asked as the user's task bar would ask it.
-      AskDesktopToActivate(widget);
-      widget.activateWindow();
+      if (widget.Role() == DesktopRole::kUnmanaged) return;
+      if (widget.isVisible()) BringForward(widget, userTime);
+      else widget.frontWanted = true;
     });
   }
   void CursorChanged(HCURSOR cursor) override {
@@ -490,6 +516,16 @@ class QtWindowHost : public WindowHost {
     }
   }
 
+  // Qt's own request may be refused while another program has the focus;
+  // the manager is asked as the user's task bar would ask it, for the user's
+  // action that the program acts on.
+  static void BringForward(CanvasWidget& widget, DWORD userTime) {
+    Raise(widget);
+    if (!widget.isActiveWindow()) CanvasWidget::expectedActivation = &widget;
+    AskDesktopToActivate(widget, userTime);
+    widget.activateWindow();
+  }
+
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.
   static bool RealScreen() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
   static void Raise(QWidget& widget) {
@@ -509,6 +545,15 @@ class QtWindowHost : public WindowHost {
     if (own && own->transientParent() != ownerWindow) own->setTransientParent(ownerWindow);
   }
 
+  // A window that the program put above its others goes above the other
+  // programs' windows too; one that is on top only because the window above
+  // it went (a closed dialog) stays where it is among them, under the window
+  // the user may have gone to meanwhile.
+  bool MovedToTop(const Facts& before, const Facts& now) const {
+    if (now.zIndex != 0 || before.zIndex == 0) return false;
+    return before.zIndex < 0 || m_widgets.count(before.above) != 0;
+  }
+
   // A disabled window still hears the mouse, as on the platform: a press on
   // it brings its modal dialog forward.
   void Sync(CanvasWidget& widget, const Facts& facts) {
@@ -525,8 +570,14 @@ class QtWindowHost : public WindowHost {
     if (facts.shown && facts.minimized && !widget.isMinimized()) widget.showMinimized();
     else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
     else if (!facts.shown && widget.isVisible()) widget.hide();
-    if (facts.shown && (facts.zIndex == 0 && before.zIndex != 0)) Raise(widget);
-    if (facts.shown && facts.foreground && !before.foreground && !unmanaged) {
+    if (facts.shown && MovedToTop(before, facts)) Raise(widget);
+    const bool frontWanted = widget.frontWanted && facts.shown && facts.foreground && !unmanaged;
+    if (facts.shown) widget.frontWanted = false;
+    if (frontWanted) {
+      BringForward(widget, CurrentUserAction().desktopTime);
+    } else if (facts.shown && facts.foreground && !before.foreground && !unmanaged && !widget.isActiveWindow()) {
+      // A window the desktop activated (the user's click) is in front already;
+      // asking again could only take it back from where the user went since.
       Raise(widget);
       CanvasWidget::expectedActivation = &widget;
       widget.activateWindow();

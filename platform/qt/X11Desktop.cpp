@@ -32,7 +32,7 @@ xcb_window_t NativeWindow(const QWidget& widget) {
 
 }  // namespace
 
-bool AskDesktopToActivate(QWidget& widget) {
+bool AskDesktopToActivate(QWidget& widget, unsigned userTime) {
   xcb_connection_t* connection = Connection();
   const xcb_window_t window = NativeWindow(widget);
   if (!connection || window == XCB_WINDOW_NONE) return false;
@@ -46,7 +46,7 @@ bool AskDesktopToActivate(QWidget& widget) {
   event.window = window;
   event.type = activeWindow;
   event.data.data32[0] = 2;  // the request of a pager or task bar: the user's own
-  event.data.data32[1] = XCB_CURRENT_TIME;
+  event.data.data32[1] = userTime ? userTime : XCB_CURRENT_TIME;
   xcb_send_event(connection, 0, screen->root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));

@@ -8,10 +8,11 @@ class QWidget;
 namespace layer {
 
 // Asks the window manager to activate a shown top-level widget's window as a
-// pager or task bar does (_NET_ACTIVE_WINDOW, source indication 2), which a
-// manager honours even when another program's window has the focus, where
-// it may refuse a program's own request. False when it could not be asked.
-bool AskDesktopToActivate(QWidget& widget);
+// pager or task bar does (_NET_ACTIVE_WINDOW, source indication 2), for the
+// user's action at the server's time userTime (0: unknown), which a manager
+// honours even when another program's window has the focus, where it may
+// refuse a program's own request. False when it could not be asked.
+bool AskDesktopToActivate(QWidget& widget, unsigned userTime);
 // Takes the name away from a widget's native window: Qt names a window
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.

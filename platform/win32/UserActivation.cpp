@@ -132,6 +132,11 @@ HWND EnabledPopupOf(HWND handle) {
   return nullptr;
 }
 
+HWND InputWindowOf(HWND handle) {
+  HWND popup = IsWindowEnabled(handle) ? nullptr : EnabledPopupOf(handle);
+  return popup ? popup : handle;
+}
+
 bool ActivateWindow(HWND handle, bool byMouse) {
   if (handle) handle = TopLevelOf(handle);
   HWND previous = Own().active;
@@ -257,6 +262,8 @@ HWND GetActiveWindow() { return Own().active; }
 
 BOOL SetForegroundWindow(HWND handle) {
   if (auto* remote = layer::RemoteWindowsFor(handle)) return remote->BringToFront(handle);
+  if (!layer::WindowOf(handle)) return FALSE;
+  handle = layer::InputWindowOf(layer::TopLevelOf(handle));
   auto window = layer::WindowOf(handle);
   if (!window) return FALSE;
   // Another thread's window is activated by its own thread, when it next looks at its queue.
@@ -323,10 +330,8 @@ LRESULT HandleRequest(HWND window, UINT request, WPARAM wParam, LPARAM lParam) {
   switch (request) {
     case kActivationRequest:
       if (wParam) {
-        // A window that takes no input passes the activation on to the one
-        // that does in its place (its modal dialog), as a press on it does.
-        HWND popup = IsWindowEnabled(window) ? nullptr : EnabledPopupOf(window);
-        if (popup) SetForegroundWindow(popup);
+        HWND input = InputWindowOf(window);
+        if (input != window) SetForegroundWindow(input);
         else ActivateWindow(window, false);
       } else if (Own().active == TopLevelOf(window)) {
         ActivateWindow(nullptr, false);

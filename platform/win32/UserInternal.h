@@ -108,6 +108,10 @@ void ActivateOtherWindow(HWND window);
 // last active window of its family where that one takes input, else the
 // topmost shown window that it owns and that takes input; null for none.
 HWND EnabledPopupOf(HWND window);
+// The window that takes a top-level window's input: the window itself, or,
+// while it is disabled, its enabled popup (EnabledPopupOf) where it has one;
+// activating a window activates that one, as a press on it does.
+HWND InputWindowOf(HWND window);
 // Forgets focus, activation and capture that a window being destroyed held.
 void ForgetInputOf(HWND window);
 // The window with the keyboard focus in the thread of the foreground window.

@@ -19,6 +19,7 @@
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
+#include "win32/UserAction.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -107,6 +108,9 @@ TEST(CrossProcessWindows, StartedProgramFindsItsStartersWindowAndItsMessagesArri
   std::vector<std::string> expected{"command 8 7", "copydata 18 4096 Aq from 0", "copydata 19 4096 Aq from 0"};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(arrived.size(), 4u);
+  // The user's action in the other program came along: a window this one
+  // brings to the front for those messages is brought for it.
+  EXPECT_EQ(layer::CurrentUserAction().desktopTime, 4711u);
   char title[16] = {};
   GetWindowText(host, title, sizeof title);
   EXPECT_STREQ(title, "Host");

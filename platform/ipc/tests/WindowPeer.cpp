@@ -10,7 +10,8 @@
 //                      user data is the starter's process id, writes what it
 //                      shows of itself, posts and sends "IPC_TEST_COMMAND",
 //                      sends a 4 KB WM_COPYDATA block and tries a message
-//                      whose parameter points into its own memory.
+//                      whose parameter points into its own memory, all for
+//                      the user's input at the desktop's time 4711.
 #include <unistd.h>
 
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
+#include "win32/UserAction.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -84,6 +86,7 @@ HWND HostWindow() {
 
 int Client(const std::string& file) {
   if (!layer::ipc::StartCrossProcessWindows()) return 2;
+  layer::NoteUserInput(4711);
   UINT command = RegisterWindowMessage("IPC_TEST_COMMAND");
   HWND host = HostWindow();
   std::ofstream out(file);

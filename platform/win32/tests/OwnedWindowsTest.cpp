@@ -86,14 +86,27 @@ TEST(OwnedWindows, APressOnADisabledOwnerBringsItsModalDialogForward) {
   EXPECT_EQ(GetWindow(family.versions, GW_OWNER), family.about);
 }
 
-// Activated from elsewhere (the desktop, another thread), a disabled owner
-// passes the activation on to its modal dialog.
-TEST(OwnedWindows, AnActivationRequestForADisabledOwnerActivatesItsModalDialog) {
-  Family family;
-  ASSERT_EQ(GetActiveWindow(), family.RunOverviewModallyBelow({0, 0, 50, 50}));
-  std::thread([&] { EXPECT_TRUE(SetForegroundWindow(family.frame)); }).join();
-  family.log.Pump();
-  EXPECT_EQ(GetActiveWindow(), family.versions);
+// Brought to the front by its own thread, from another (the desktop, another
+// program's request), a disabled owner passes the activation on to its modal
+// dialog; it hears no activation itself.
+TEST(OwnedWindows, ADisabledOwnerBroughtToTheFrontActivatesItsModalDialog) {
+  struct Case {
+    const char* from;
+    bool otherThread;
+  };
+  for (const Case& c : {Case{"its own thread", false}, Case{"another thread", true}}) {
+    Family family;
+    ASSERT_EQ(GetActiveWindow(), family.RunOverviewModallyBelow({0, 0, 50, 50}));
+    family.log.Clear();
+    if (c.otherThread) std::thread([&] { EXPECT_TRUE(SetForegroundWindow(family.frame)); }).join();
+    else EXPECT_TRUE(SetForegroundWindow(family.frame)) << c.from;
+    family.log.Pump();
+    EXPECT_EQ(GetActiveWindow(), family.versions) << c.from;
+    EXPECT_EQ(GetForegroundWindow(), family.versions) << c.from;
+    EXPECT_TRUE(family.log.Entries(WM_ACTIVATE).size() > 0) << c.from;
+    for (const Logged& activation : family.log.Entries(WM_ACTIVATE))
+      EXPECT_NE(activation.window, family.frame) << c.from << ": the disabled frame was activated";
+  }
 }
 
 TEST(OwnedWindows, APressOnADisabledWindowWithNothingToBringForwardChangesNothing) {
