@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "Main/CWV4Logic.h"
@@ -39,6 +40,10 @@ class CatalogueFixture : public EngineFixture {
     EngineFixture::TearDown();
   }
 
+  // A link that lives as long as the test's fixture, which closes its
+  // database after the test: a link of the test's own would be gone by then.
+  DdmDbLink& NewLink() { return links.emplace_back(); }
+
   // Builds a database and opens it in link with the records of key found.
   void OpenDatabase(DdmDbLink& link, const std::string& name, const std::string& source, const char* key) {
     std::string error;
@@ -67,6 +72,7 @@ class CatalogueFixture : public EngineFixture {
   }
 
   std::vector<DdmDbLink*> opened;
+  std::deque<DdmDbLink> links;
 };
 
 }  // namespace varno::testing

@@ -215,7 +215,8 @@ TEST_F(FieldReaderTest, ElementsOfTheListFieldAreFieldsFromFour) {
 }
 
 TEST_F(FieldReaderTest, PartsMasterInsertionTriesTheSecondMaster) {
-  DdmDbLink master, master2;
+  DdmDbLink& master = NewLink();
+  DdmDbLink& master2 = NewLink();
   OpenDatabase(master, "tsp.ddm", "database\nfields 3\nrecord \"P1\"\n2 = \"Schraube\"\n", "P1");
   OpenDatabase(master2, "tsp2.ddm", "database\nfields 3\nrecord \"P2\"\n2 = \"Mutter\"\n", "P2");
   theGlobals.m_pstamm = &master;

@@ -34,7 +34,7 @@ TEST_P(RecordConditionTest, DecidesWhetherTheRecordApplies) {
   std::string source = "database\nfields 6\nrecord \"K\"\n0 = \"x\"\nrecord \"K\"\n";
   if (!c.word.empty()) source += "3 = " + Quoted(c.word) + "\n";
   source += std::string("5 = ") + Quoted(c.field5) + "\n";
-  DdmDbLink link;
+  DdmDbLink& link = NewLink();
   OpenDatabase(link, "k.ddm", source, "K");
   BOOL applies = 7;
   ASSERT_EQ(db().TestRecordCondition(&link, 1, &applies), c.code == 0 ? TRUE : FALSE);

@@ -36,12 +36,13 @@ struct Library {
   decltype(&TIF_OpenPriceDatabase) openPriceDatabase;
   decltype(&TIF_SetVatRate) setVatRate;
   decltype(&TIF_SetPartChecks) setPartChecks;
+  bool complete = true;  // loaded, with every function found
 };
 
 template <typename F>
-void Bind(HMODULE module, const char* name, F& function) {
+void Bind(HMODULE module, const char* name, F& function, bool& complete) {
   function = reinterpret_cast<F>(GetProcAddress(module, name));
-  ASSERT_NE(function, nullptr) << name;
+  complete = complete && function;
 }
 
 // The library reads the user's locale when it is loaded, so the host loads
@@ -51,18 +52,18 @@ Library& Loaded() {
     layer::SetUserLocale(kGerman);
     Library functions{};
     HMODULE module = LoadLibrary("QORV4TIF.dll");
-    EXPECT_NE(module, nullptr);
-    Bind(module, "TIF_PreTranslateMessage", functions.preTranslateMessage);
-    Bind(module, "TIF_NewCommand", functions.newCommand);
-    Bind(module, "TIF_Init", functions.init);
-    Bind(module, "TIF_SetColumnTitles", functions.setColumnTitles);
-    Bind(module, "TIF_LoadDictionaries", functions.loadDictionaries);
-    Bind(module, "TIF_SetDataLanguage", functions.setDataLanguage);
-    Bind(module, "TIF_OpenPartsDatabase", functions.openPartsDatabase);
-    Bind(module, "TIF_SetTextRequest", functions.setTextRequest);
-    Bind(module, "TIF_OpenPriceDatabase", functions.openPriceDatabase);
-    Bind(module, "TIF_SetVatRate", functions.setVatRate);
-    Bind(module, "TIF_SetPartChecks", functions.setPartChecks);
+    functions.complete = module != nullptr;
+    Bind(module, "TIF_PreTranslateMessage", functions.preTranslateMessage, functions.complete);
+    Bind(module, "TIF_NewCommand", functions.newCommand, functions.complete);
+    Bind(module, "TIF_Init", functions.init, functions.complete);
+    Bind(module, "TIF_SetColumnTitles", functions.setColumnTitles, functions.complete);
+    Bind(module, "TIF_LoadDictionaries", functions.loadDictionaries, functions.complete);
+    Bind(module, "TIF_SetDataLanguage", functions.setDataLanguage, functions.complete);
+    Bind(module, "TIF_OpenPartsDatabase", functions.openPartsDatabase, functions.complete);
+    Bind(module, "TIF_SetTextRequest", functions.setTextRequest, functions.complete);
+    Bind(module, "TIF_OpenPriceDatabase", functions.openPriceDatabase, functions.complete);
+    Bind(module, "TIF_SetVatRate", functions.setVatRate, functions.complete);
+    Bind(module, "TIF_SetPartChecks", functions.setPartChecks, functions.complete);
     return functions;
   }();
   return library;
@@ -70,10 +71,13 @@ Library& Loaded() {
 
 class HostTest : public PartsInfoTest {
  protected:
+  void SetUp() override {
+    PartsInfoTest::SetUp();
+    ASSERT_TRUE(Loaded().complete) << "QORV4TIF.dll did not load with its eleven functions";
+  }
   // The order list's start, in its order.
   void StartLibrary(int columns = kColumnsWithPrice) {
     Library& tif = Loaded();
-    ASSERT_NE(tif.init, nullptr);
     tif.init(columns, kColumnTitles, m_orderList.window, 0, 1, Home().c_str(), "D", (m_folder / "catalogue").c_str(),
              UserDir().c_str());
     tif.setDataLanguage("D");

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QThread>
@@ -227,7 +228,9 @@ class DesktopClipboard : public ClipboardBackend {
     if (!Widgets() || !OnGuiThread()) return nullptr;
     return QGuiApplication::clipboard()->mimeData();
   }
-  const QMimeData* m_published = nullptr;
+  // The desktop deletes the data it holds when another program's come, and
+  // the new data may lie where ours did: only a guarded pointer tells them apart.
+  QPointer<const QMimeData> m_published;
 };
 
 DesktopClipboard clipboard;

@@ -249,6 +249,9 @@ struct Registration {
   }
 };
 
+// The window a dialog that is no child belongs to.
+HWND OwnerOf(HWND dialog) { return GetWindowLong(dialog, GWL_STYLE) & WS_CHILD ? nullptr : GetParent(dialog); }
+
 }  // namespace
 
 DialogData* DataOf(HWND dialog) {
@@ -321,7 +324,7 @@ INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& preTranslate)
   DialogData* data = DataOf(dialog);
   if (!data) return -1;
   data->modal = true;
-  HWND owner = GetWindowLong(dialog, GWL_STYLE) & WS_CHILD ? nullptr : GetParent(dialog);
+  HWND owner = OwnerOf(dialog);
   if (owner && IsWindowEnabled(owner)) {
     EnableWindow(owner, FALSE);
     data->disabledOwner = owner;
@@ -429,10 +432,13 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   }
   data->ended = true;
   data->result = result;
-  // The owner comes back before the dialog goes, so that it is the one activated.
-  HWND owner = data->disabledOwner;
-  if (owner) {
-    EnableWindow(owner, TRUE);
+  // The owner comes back before the dialog goes, so that it is the one
+  // activated. An owner that the dialog's caller disabled before it began
+  // (and enables once it returns) stays disabled, and is activated all the
+  // same: the program must not be left without an active window.
+  HWND owner = layer::dialogs::OwnerOf(dialog);
+  if (data->disabledOwner) {
+    EnableWindow(data->disabledOwner, TRUE);
     data->disabledOwner = nullptr;
   }
   bool wasActive = GetActiveWindow() == dialog;

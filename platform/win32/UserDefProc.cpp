@@ -88,6 +88,9 @@ void NonClientDoubleClick(HWND handle, const Window& window, WPARAM hit, LPARAM 
     case HTSYSMENU:
       if (!(window.windowClass->style & CS_NOCLOSE)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
       break;
+    // The second press on the menu bar or a scroll bar does what the first did:
+    // a title pressed again soon after its menu closed opens it again.
+    case HTMENU:
     case HTHSCROLL:
     case HTVSCROLL:
       NonClientButtonDown(handle, hit, lParam);

@@ -150,6 +150,10 @@ BOOL RedrawWindow(HWND handle, LPCRECT rect, HRGN region, UINT flags) {
 }
 
 HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
+  // A paint that cannot begin leaves no context for EndPaint to release:
+  // callers end what they began whatever they got, and a context left from
+  // what the structure held before could be another window's.
+  if (paint) *paint = PAINTSTRUCT{};
   auto window = layer::WindowOf(handle);
   if (!window || !paint) return nullptr;
   PaintFrameNow(*window);

@@ -157,6 +157,22 @@ TEST_F(DesktopClipboard, TheProgramsOwnDataGoWhenAnotherProgramTakesTheClipboard
   CloseClipboard();
 }
 
+// The desktop frees the data it held each time another program puts new
+// data there, and the next data may come where the freed ones lay: this
+// program's own data, long gone, are not taken for the data there now.
+TEST_F(DesktopClipboard, AnotherProgramsDataThatComeWhereTheOwnLayAreNotTakenForTheOwn) {
+  Put(CF_TEXT, TextBytes("eigen"));
+  for (int turn = 0; turn < 16; ++turn) {
+    const std::string text = "fremd " + std::to_string(turn);
+    Desktop()->setText(QString::fromStdString(text));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    EXPECT_EQ(data ? Bytes(data, true) : std::vector<BYTE>{}, std::vector<BYTE>(text.begin(), text.end())) << text;
+    CloseClipboard();
+  }
+}
+
 // An X server of the test's own, for programs that meet on its clipboard. It
 // must not reset when its last client leaves: a program starting just then
 // would find no server to connect to.

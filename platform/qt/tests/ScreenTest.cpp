@@ -391,6 +391,14 @@ HWND MakeWindow(DWORD exStyle, const char* title, DWORD style, RECT place, HWND 
                         place.right - place.left, place.bottom - place.top, owner, nullptr, nullptr, nullptr);
 }
 
+// A loop that looks at its queue again and again asks the screen for news
+// at most once a millisecond; a closed window's widget goes at the first
+// look that asks it.
+void LetTheScreenCatchUp() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  layer::PumpUntilIdle();
+}
+
 }  // namespace
 
 // What the window manager is told of each kind of window: an owned window is
@@ -459,6 +467,7 @@ TEST(Screen, APressOnADisabledOwnerBringsItsDialogForward) {
 // screen kept for each must go with it, not when the program ends.
 TEST(Screen, AClosedWindowLeavesNothingOnTheScreenBehind) {
   ScreenWindow screen;
+  LetTheScreenCatchUp();
   const auto before = QApplication::topLevelWidgets().size();
   for (int opened = 0; opened < 20; ++opened) {
     HWND menu = MakeWindow(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "", WS_POPUP | WS_VISIBLE, {300, 200, 360, 290},
@@ -467,6 +476,7 @@ TEST(Screen, AClosedWindowLeavesNothingOnTheScreenBehind) {
     DestroyWindow(menu);
     layer::PumpUntilIdle();
   }
+  LetTheScreenCatchUp();
   EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
 

@@ -11,10 +11,13 @@ using layer::testing::ChildCost;
 using layer::testing::CostCeiling;
 using layer::testing::MeasureInChild;
 
-// Memory that the child really touches, held until it ends.
+// Memory that the child really touches, held until it ends. The block is
+// handed to code the compiler cannot see into: an allocation whose writes
+// nothing reads may be dropped whole by the optimiser.
 int Touch(std::size_t megabytes) {
   std::unique_ptr<char[]> block(new char[megabytes << 20]);
   std::memset(block.get(), 1, megabytes << 20);
+  asm volatile("" : : "r"(block.get()) : "memory");
   return block[megabytes] == 1 ? 0 : 1;
 }
 

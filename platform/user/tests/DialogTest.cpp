@@ -202,6 +202,29 @@ TEST_F(Dialogs, ModalLoopsNestAndEachKeepsItsOwnerDisabled) {
   EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
 }
 
+// Ended, a modal dialog gives the activation back to its owner, also to one
+// that its caller disabled before it began and enables once it returns (as
+// a printing library does); the owner then has the keyboard again.
+TEST_F(Dialogs, AnEndedDialogGivesTheActivationBackToItsOwner) {
+  for (const bool disabledByCaller : {false, true}) {
+    const char* name = disabledByCaller ? "an owner its caller disabled" : "an owner the dialog disabled";
+    SetActiveWindow(owner.Handle());
+    if (disabledByCaller) EnableWindow(owner.Handle(), FALSE);
+    HWND activeInside = nullptr;
+    ModalScript script([&](HWND dialog) {
+      activeInside = GetActiveWindow();
+      PressKey(dialog, VK_ESCAPE);
+    });
+    EXPECT_EQ(DialogBoxParam(ThisProgram(), MAKEINTRESOURCE(IDD_ALL), owner.Handle(), RecordingProc, 0), IDCANCEL)
+        << name;
+    EXPECT_NE(activeInside, owner.Handle()) << name;
+    EXPECT_EQ(GetActiveWindow(), owner.Handle()) << name;
+    if (disabledByCaller) EnableWindow(owner.Handle(), TRUE);
+    EXPECT_EQ(GetActiveWindow(), owner.Handle()) << name;
+    EXPECT_EQ(GetFocus(), owner.Handle()) << name;
+  }
+}
+
 INT_PTR CALLBACK ModelessProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {

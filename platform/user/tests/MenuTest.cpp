@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "user/MenuTracking.h"
 #include "user/Menus.h"
+#include "win32/Clock.h"
 #include "win32/Module.h"
 
 using namespace layer::testing;
@@ -351,6 +352,27 @@ TEST(MenuBar, AClickOnTheBarOpensItsMenuWhoseCommandTheFrameGets) {
             (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_MENUSELECT, WM_INITMENUPOPUP}));
   EXPECT_EQ(frame.heard[3].wParam, reinterpret_cast<WPARAM>(GetSubMenu(frame.bar, 0)));
   EXPECT_EQ(sequence.back(), static_cast<UINT>(WM_EXITMENULOOP));
+}
+
+// A title pressed again soon after its menu was closed opens the menu again:
+// the press that comes as the second of a double click does what a press does.
+TEST(MenuBar, ATitlePressedAgainSoonAfterItsMenuClosedOpensItAgain) {
+  layer::ManualClock clock(5000);
+  layer::ScopedClock use(clock);
+  FrameWithBar frame;
+  int opened = 0;
+  ModalScript script([&](HWND) {
+    ++opened;
+    Keys(frame.Handle(), {VK_ESCAPE, VK_ESCAPE});
+  });
+  const POINT datei = frame.BarItem(0);
+  for (int press = 1; press <= 2; ++press) {
+    layer::MouseInput(datei, WM_LBUTTONDOWN, MK_LBUTTON);
+    layer::MouseInput(datei, WM_LBUTTONUP, 0);
+    DrainThroughDialog(nullptr);
+    EXPECT_EQ(opened, press) << "press " << press;
+    clock.Advance(300);
+  }
 }
 
 TEST(MenuBar, TheKeyboardWorksTheBarAsOnThePlatform) {

@@ -324,6 +324,26 @@ TEST(Gdi, WindowContextsDrawIntoTheCanvasAtTheClientArea) {
   EXPECT_EQ(window->canvas.Row(21)[21], 0xFFFFFFFFu);
 }
 
+// A window destroyed before it paints, as in its own handler: the paint
+// begins with no context, and ending it releases none, however the caller's
+// structure was filled before (here with another window's context).
+TEST(Gdi, APaintThatCannotBeginEndsWithoutReleasingAnyContext) {
+  layer::testing::MessageLog log;
+  HWND other = log.Create(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 100, 100});
+  HWND gone = log.Create(WS_POPUP | WS_VISIBLE, nullptr, {200, 0, 300, 100});
+  DestroyWindow(gone);
+  HDC kept = GetDC(other);
+  PAINTSTRUCT paint{};
+  paint.hdc = kept;
+  paint.rcPaint = RECT{1, 2, 3, 4};
+  EXPECT_EQ(BeginPaint(gone, &paint), nullptr);
+  EXPECT_EQ(paint.hdc, nullptr);
+  EXPECT_TRUE(IsRectEmpty(&paint.rcPaint));
+  EndPaint(gone, &paint);
+  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_DC)) << "another window's context was released";
+  ReleaseDC(other, kept);
+}
+
 namespace {
 
 // What a paint of the black-brushed window below saw.

@@ -74,14 +74,16 @@ TEST_P(ScreenPictures, ThePictureShownEqualsTheWindowComposedWhole) {
   Frame frame;
   Show();
   ASSERT_TRUE(screen.host.picture);
-  const layer::Surface* before = screen.host.picture.get();
+  // Held, so that a new picture cannot be made where the old one lay and
+  // pass for it.
+  const std::shared_ptr<const layer::Surface> before = screen.host.picture;
 
   GetParam().make(frame);
   Show();
 
   ASSERT_TRUE(screen.host.picture);
   EXPECT_TRUE(SamePixels(*screen.host.picture, layer::ComposeWindow(*layer::Windows().Find(frame.frame))));
-  EXPECT_EQ(screen.host.picture.get() == before, GetParam().samePicture);
+  EXPECT_EQ(screen.host.picture == before, GetParam().samePicture);
   const RECT box = screen.host.parts.Box();
   RECT within;
   UnionRect(&within, &box, &GetParam().mostChanged);
