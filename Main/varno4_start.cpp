@@ -181,8 +181,8 @@ BOOL CViewerApp::BringRunningCopyForward() {
   for (BOOL more = processes.GetFirst(&record); more; more = processes.GetNext(&record)) {
     if (!IsRunningCopy(record, own)) continue;
     if (record.window != nullptr && ShowWindow(record.window, SW_RESTORE)) SetForegroundWindow(record.window);
-    std::fprintf(stderr, "varno4: the viewer runs already on this display (process %lu); it was brought to the front\n",
-                 static_cast<unsigned long>(record.processId));
+    SayOnStandardError("the viewer runs already on this display (process " + std::to_string(record.processId) +
+                       "); it was brought to the front");
     return TRUE;
   }
   return FALSE;
