@@ -1,6 +1,7 @@
 #include "qt/GuiApplication.h"
 
 #include <QApplication>
+#include <clocale>
 #include <cstdlib>
 
 namespace layer {
@@ -14,6 +15,9 @@ bool EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   // Lives until the program ends; windows and fonts may be used to the last moment.
   new QApplication(argc, argv);
+  // Qt gives the C runtime the desktop's locale; the system's texts, files and
+  // expressions write numbers with a decimal point whatever the desktop says.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
   return true;
 }
