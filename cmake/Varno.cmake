@@ -39,6 +39,29 @@ function(varno_add_test)
   endforeach()
 endfunction()
 
+# varno_add_german_desktop_run(NAME name FILTER pattern [WINDOW_SYSTEM_FIRST] [PROPERTIES ...])
+# Runs the cases of a test program that match a filter once more on a German
+# desktop (LANG and LC_ALL de_DE.UTF-8, which scripts/deps makes), as the entry
+# name/german_desktop. WINDOW_SYSTEM_FIRST starts the window system before the
+# first case, as the programs start it at their first window. PROPERTIES are
+# further test properties of the entry.
+function(varno_add_german_desktop_run)
+  cmake_parse_arguments(G "WINDOW_SYSTEM_FIRST" "NAME;FILTER" "PROPERTIES" ${ARGN})
+  if(NOT TARGET ${G_NAME})
+    return()
+  endif()
+  set(environment "QT_QPA_PLATFORM=offscreen;VARNO_IPC_SPACE=process;GTEST_BRIEF=1;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
+  if(G_WINDOW_SYSTEM_FIRST)
+    target_sources(${G_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testing/WindowSystemFirst.cpp)
+    varno_keep_out_of_unity_batches(${PROJECT_SOURCE_DIR}/platform/testing/WindowSystemFirst.cpp)
+    target_link_libraries(${G_NAME} PRIVATE layer_qt)
+    string(APPEND environment ";VARNO_TEST_WINDOW_SYSTEM_FIRST=1")
+  endif()
+  add_test(NAME ${G_NAME}/german_desktop COMMAND ${G_NAME} --gtest_filter=${G_FILTER}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${G_NAME}/german_desktop PROPERTIES ENVIRONMENT "${environment}" ${G_PROPERTIES})
+endfunction()
+
 # varno_share_where_used_settings(name shards)
 # The where-used program keeps its user settings beside itself, in the build's
 # program folder: the tests that run it or write those settings run one at a time.

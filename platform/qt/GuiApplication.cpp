@@ -3,13 +3,36 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
+#include <string_view>
 
 namespace layer {
+namespace {
+
+bool Given(const char* value) { return value && *value; }
+
+// Whether one of the plug-ins of a QT_QPA_PLATFORM list is Qt's Wayland one.
+bool NamesWayland(std::string_view platforms) {
+  while (!platforms.empty()) {
+    std::string_view name = platforms.substr(0, platforms.find(';'));
+    if (name.substr(0, name.find(':')).starts_with("wayland")) return true;
+    platforms.remove_prefix(std::min(platforms.size(), name.size() + 1));
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string QtPlatformFor(const char* requested, const char* xDisplay, const char* waylandDisplay) {
+  if (Given(requested) && !NamesWayland(requested)) return requested;
+  if (Given(xDisplay)) return Given(waylandDisplay) ? "xcb;wayland" : "xcb";
+  if (Given(requested)) return requested;
+  return Given(waylandDisplay) ? "" : "offscreen";
+}
 
 bool EnsureGuiApplication() {
   if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string platform = QtPlatformFor(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   static int argc = 1;
   static char name[] = "varno";
   static char* argv[] = {name, nullptr};

@@ -17,6 +17,7 @@
 #include "qt/PdfPageWriter.h"
 #include "win32/Codepage.h"
 #include "win32/PrintBackend.h"
+#include "win32/Printers.h"
 
 namespace layer {
 namespace {
@@ -69,11 +70,7 @@ std::string MediaOf(const PaperSize& paper) {
     case DMPAPER_LETTER: return "Letter";
     case DMPAPER_LEGAL: return "Legal";
     case DMPAPER_EXECUTIVE: return "Executive";
-    default: {
-      char custom[64];
-      std::snprintf(custom, sizeof custom, "Custom.%gx%gmm", paper.width / 10.0, paper.height / 10.0);
-      return custom;
-    }
+    default: return "Custom." + Millimetres(paper.width) + "x" + Millimetres(paper.height) + "mm";
   }
 }
 

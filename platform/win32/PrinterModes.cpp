@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "win32/Printers.h"
@@ -167,9 +168,13 @@ bool MergeMode(const PrinterDescription& printer, DEVMODE& mode, const DEVMODE* 
 
 std::string PaperName(const PaperSize& paper) {
   if (*KnownName(paper.id)) return KnownName(paper.id);
-  char size[48];
-  std::snprintf(size, sizeof size, "%g x %g mm", paper.width / 10.0, paper.height / 10.0);
-  return size;
+  return Millimetres(paper.width) + " x " + Millimetres(paper.height) + " mm";
+}
+
+std::string Millimetres(int tenths) {
+  std::string text = std::to_string(std::abs(tenths) / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(std::abs(tenths) % 10);
+  return tenths < 0 ? "-" + text : text;
 }
 
 PaperSize PaperOf(const DEVMODE& mode) { return PaperSize{mode.dmPaperSize, mode.dmPaperWidth, mode.dmPaperLength}; }

@@ -34,6 +34,9 @@ bool MergeMode(const PrinterDescription& printer, DEVMODE& mode, const DEVMODE* 
 PaperSize PaperOf(const DEVMODE& mode);
 // A paper's name as people know it ("A4", "Letter"), else its size in millimetres.
 std::string PaperName(const PaperSize& paper);
+// A length in tenths of a millimetre as millimetres ("210", "215.9"), with a
+// decimal point whatever the locale: printers read it too.
+std::string Millimetres(int tenths);
 PageGeometry GeometryOf(const PrinterDescription& printer, const DEVMODE& mode);
 DeviceCaps CapsOf(const PrinterDescription& printer, const DEVMODE& mode);
 

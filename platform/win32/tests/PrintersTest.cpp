@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -275,6 +276,30 @@ TEST_F(Spooler, ADocumentForAQueueIsHandedOverWhenComplete) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_STATE));
   EXPECT_EQ(desktop.jobs.size(), 1u);
   DeleteDC(dc);
+}
+
+// A size of its own is named in millimetres with a decimal point, also where
+// the desktop's locale writes a comma (a printer reads the same text).
+TEST(PaperNames, SizesOfTheirOwnKeepTheirDecimalPointInEveryLocale) {
+  struct Case {
+    const char* name;
+    layer::PaperSize paper;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"KnownPaperByName", {DMPAPER_A4, 2100, 2970}, "A4"},
+      {"WholeMillimetres", {DMPAPER_USER, 1000, 1500}, "100 x 150 mm"},
+      {"TenthsOfAMillimetre", {DMPAPER_USER, 2159, 2794}, "215.9 x 279.4 mm"},
+      {"UnderAMillimetre", {DMPAPER_USER, 5, 10}, "0.5 x 1 mm"},
+  };
+  std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+  bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(layer::PaperName(c.paper), c.text);
+  }
+  std::setlocale(LC_NUMERIC, kept.c_str());
+  if (!german) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed: checked in the C locale only";
 }
 
 }  // namespace
