@@ -10,6 +10,7 @@
 #include "Main/CWV4Db.h"
 #include "Main/CWV4Globals.h"
 #include "Main/CWV4Var.h"
+#include "Main/CommandLineWriter.h"
 #include "Main/DdmDbLink.h"
 #include "Main/TagCode.h"
 #include "foundation/SettingNumber.h"
@@ -382,48 +383,18 @@ bool EvalArithmetic(ExprReader& reader, bool (*isNumberChar)(unsigned char), ToV
   return true;
 }
 
-// The system's programs read two single quotes inside quotes as one of the
-// value. Inside quotes (an odd number of them written so far) a quote of the
-// value is doubled; outside it stands between quotes of its own. A quoted part
-// that was just closed is opened again instead: a closing quote right before
-// an opening one would read as a quote of the value.
-void AppendToCommandLine(CString& line, const CString& value) {
-  const char* written = line;
-  const bool insideQuotes = std::count(written, written + line.GetLength(), '\'') % 2 == 1;
-  for (int i = 0; i < value.GetLength(); ++i) {
-    if (value[i] != '\'') {
-      line += value[i];
-    } else if (insideQuotes) {
-      line += "''";
-    } else {
-      const int last = line.GetLength() - 1;
-      if (last >= 0 && line[last] == '\'') line.Delete(last);
-      else line += '\'';
-      line += "'''";
-    }
-  }
-}
-
-// Operands joined by "+"; for a command line, the operands that are no
-// literals of the expression are written so that its reader takes them back.
-bool EvalText(ExprReader& reader, CString& result, bool commandLine) {
-  CString text;
+// Operands joined by "+"; take reads each one from the reader.
+template <typename Take>
+bool EvalOperands(ExprReader& reader, Take take) {
   reader.SkipBlanks();
   while (!reader.AtEnd()) {
     if (reader.Current() == '+') {
       if (!reader.TakeOperator()) return false;
       continue;
     }
-    if (commandLine && !reader.AtLiteral()) {
-      CString value;
-      if (!reader.ReadTextOperand(value)) return false;
-      AppendToCommandLine(text, value);
-    } else if (!reader.ReadTextOperand(text)) {
-      return false;
-    }
+    if (!take(reader)) return false;
     reader.SkipBlanks();
   }
-  result = text;
   return true;
 }
 
@@ -431,12 +402,26 @@ bool EvalText(ExprReader& reader, CString& result, bool commandLine) {
 
 BOOL CWV4Db::EvalString(const CDynBuf& expr, CString& result, BOOL markers, BOOL names, DdmDbLink* link) {
   ExprReader reader(*this, expr, markers, names, link);
-  return EvalText(reader, result, false) ? TRUE : FALSE;
+  CString text;
+  if (!EvalOperands(reader, [&text](ExprReader& operands) { return operands.ReadTextOperand(text); })) return FALSE;
+  result = text;
+  return TRUE;
 }
 
 BOOL CWV4Db::EvalCommandLine(const CDynBuf& expr, CString& result) {
   ExprReader reader(*this, expr, FALSE, TRUE, nullptr);
-  return EvalText(reader, result, true) ? TRUE : FALSE;
+  CommandLineWriter line;
+  auto take = [&line](ExprReader& operands) {
+    const bool literal = operands.AtLiteral();
+    CString operand;
+    if (!operands.ReadTextOperand(operand)) return false;
+    if (literal) line.AppendText(operand);
+    else line.AppendValue(operand);
+    return true;
+  };
+  if (!EvalOperands(reader, take)) return FALSE;
+  result = line.Line();
+  return TRUE;
 }
 
 BOOL CWV4Db::EvalLong(const CDynBuf& expr, LONG& result, BOOL markers, BOOL names, DdmDbLink* link) {

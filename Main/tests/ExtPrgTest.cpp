@@ -184,7 +184,7 @@ TEST_F(ExtPrgRunTest, AnswerInTheBlockIsRunAfterTheProgramEnded) {
 
 // Whatever the installation's folder is called, the started program's reader
 // takes it back whole from the command line, where the catalogue's command
-// quotes it and, for a folder without blanks, where it does not.
+// quotes it and where it does not.
 TEST_F(ExtPrgRunTest, FolderNamesReachTheStartedProgramWhole) {
   vars().SetVar("PRGLANGUAGE", VarValue::Text("D"), VAR_CHAR);
   for (const char* name : layer::testing::kAwkwardFolderNames) {
@@ -195,7 +195,6 @@ TEST_F(ExtPrgRunTest, FolderNamesReachTheStartedProgramWhole) {
               folder + "\\data\\vnw.bin|" + folder + "\\rm46.prj|" + folder + "\\data\\meldungen.dud")
         << folder;
     EXPECT_EQ(TakeKeyCommands(), (KeyCommands{{1, "ECHO"}})) << folder;
-    if (folder.find(' ') != std::string::npos) continue;
     ASSERT_TRUE(list.Run(21, TRUE, nullptr, &pid)) << folder;
     EXPECT_EQ(std::string(Text("bl")), folder + "|x|" + folder + "\\m.dud") << "unquoted: " << folder;
     EXPECT_EQ(TakeKeyCommands(), (KeyCommands{{1, "ECHO"}})) << folder;

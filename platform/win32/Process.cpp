@@ -38,6 +38,36 @@ constexpr char kExitWord = 'X';
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A run of backslashes at i: before a double quote each two stand for one,
+// and an odd one makes the quote a character of the word.
+void TakeBackslashes(std::string_view line, size_t& i, std::string& word) {
+  size_t run = 0;
+  while (i + run < line.size() && line[i + run] == '\\') ++run;
+  bool beforeQuote = i + run < line.size() && line[i + run] == '"';
+  word.append(beforeQuote ? run / 2 : run, '\\');
+  i += run;
+  if (beforeQuote && run % 2 == 1) word += line[i++];
+}
+
+// The program's word, the first of a command line: up to the next blank or,
+// when it opens with a double quote, up to the closing one and on to the next
+// blank. Inside its quotes a double quote of the word is escaped as in the
+// other words, so that a folder's double quote comes back; a program's path
+// never ends in a backslash, so a Windows path between quotes reads as ever.
+std::string ProgramWord(std::string_view line, size_t& i) {
+  std::string word;
+  if (i < line.size() && line[i] == '"') {
+    ++i;
+    while (i < line.size() && line[i] != '"') {
+      if (line[i] == '\\') TakeBackslashes(line, i, word);
+      else word += line[i++];
+    }
+    if (i < line.size()) ++i;
+  }
+  while (i < line.size() && !IsBlank(line[i])) word += line[i++];
+  return word;
+}
+
 // ---- the started program's side ----------------------------------------
 
 struct OwnStart {
@@ -80,30 +110,46 @@ std::string DoubleQuotedWord(const std::string& word) {
   return out + "\"";
 }
 
-// An argument as a person types it for the system's programs that read
-// their own command line (the order-list and where-used programs): one that
-// holds a blank or a single quote goes between single quotes, where those
-// readers keep both.
-std::string ArgumentWord(const std::string& word) {
-  if (word.empty() || word.find_first_of(" \t'") != std::string::npos) return layer::SingleQuoted(word);
-  return word;
-}
+// Arguments as a person types them for the system's programs that read
+// their own command line (the order-list and where-used programs): a word
+// that holds a blank or a single quote goes between single quotes, where
+// those readers keep both. A word that begins with a dash right after
+// another such word may be an option's value: quotes go before it, so that
+// the readers take it for the value where they expect one (where they expect
+// an option they pass the quotes over).
+class ArgumentJoiner {
+ public:
+  void Append(const std::string& word) {
+    if (!m_line.empty()) m_line += ' ';
+    const bool dash = !word.empty() && word[0] == '-';
+    if (word.empty() || word.find_first_of(" \t'") != std::string::npos) m_line += layer::SingleQuoted(word);
+    else if (dash && m_afterDash) m_line += "''" + word;
+    else m_line += word;
+    m_afterDash = dash;
+  }
+  const std::string& Line() const { return m_line; }
+
+ private:
+  std::string m_line;
+  bool m_afterDash = false;
+};
 
 // Host words (the program first), which a shell has split already, as one
 // command line of system text, quoted where they hold blanks. A word that
 // the system cannot write is left out and its character noted in refused.
 std::string SystemCommandLine(const std::vector<std::string>& hostWords, char32_t& refused) {
-  std::string line;
+  std::string program;
+  ArgumentJoiner arguments;
   for (size_t i = 0; i < hostWords.size(); ++i) {
     std::optional<std::string> word = layer::Utf8ToCp1252(hostWords[i]);
     if (!word) {
       if (!refused) refused = layer::LackingCharacter(hostWords[i]);
       continue;
     }
-    if (i > 0) line += ' ';
-    line += i == 0 ? DoubleQuotedWord(*word) : ArgumentWord(*word);
+    if (i == 0) program = DoubleQuotedWord(*word);
+    else arguments.Append(*word);
   }
-  return line;
+  return arguments.Line().empty() ? program : program + ' ' + arguments.Line();
 }
 
 // The handed-over command line (host text in the environment) counts only
@@ -586,16 +632,8 @@ LPSTR GetCommandLine() { return Own().commandLine.data(); }
 namespace layer {
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
-  std::vector<std::string> words;
   size_t i = 0;
-  std::string first;
-  if (!line.empty() && line[0] == '"') {
-    size_t close = line.find('"', 1);
-    first = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
-    i = close == std::string_view::npos ? line.size() : close + 1;
-  }
-  while (i < line.size() && !IsBlank(line[i])) first += line[i++];
-  words.push_back(first);
+  std::vector<std::string> words{ProgramWord(line, i)};
   while (true) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size()) break;
@@ -604,12 +642,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     while (i < line.size() && (quoted || !IsBlank(line[i]))) {
       char c = line[i];
       if (c == '\\') {
-        size_t run = 0;
-        while (i + run < line.size() && line[i + run] == '\\') ++run;
-        bool beforeQuote = i + run < line.size() && line[i + run] == '"';
-        word.append(beforeQuote ? run / 2 : run, '\\');
-        i += run;
-        if (beforeQuote && run % 2 == 1) word += line[i++];  // an escaped quote is a character
+        TakeBackslashes(line, i, word);
       } else if (c == '"') {
         if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
           word += '"';
@@ -657,11 +690,7 @@ std::string SingleQuoted(std::string_view value) {
 
 std::string_view ArgumentsOf(std::string_view line) {
   size_t i = 0;
-  if (!line.empty() && line[0] == '"') {
-    size_t close = line.find('"', 1);
-    i = close == std::string_view::npos ? line.size() : close + 1;
-  }
-  while (i < line.size() && !IsBlank(line[i])) ++i;
+  ProgramWord(line, i);
   while (i < line.size() && IsBlank(line[i])) ++i;
   return line.substr(i);
 }

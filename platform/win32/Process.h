@@ -102,8 +102,8 @@ class WaitableObject : public KernelObject {
 
 // The words of a command line as the platform's C runtime splits them: the
 // first word (the program) ends at the next blank, or at its closing double
-// quote; in the others, double quotes group blanks and backslashes escape
-// double quotes only.
+// quote; in the others, double quotes group blanks. Backslashes escape double
+// quotes only, in the others and inside the program's quotes.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // What follows the program's word and the blanks after it, as a program's
 // entry point receives its arguments.
@@ -113,7 +113,10 @@ std::string_view ArgumentsOf(std::string_view commandLine);
 // as its starter wrote them, so that the program's own parser sees its
 // quotes and blanks. Words that a shell split already are joined by blanks,
 // a word with a blank, a tab or a single quote, and an empty one, written
-// SingleQuoted as a person types it for the system's programs. Nothing when
+// SingleQuoted as a person types it for the system's programs, and a word
+// that begins with a dash right after another such word with an empty quoted
+// part before it, so that it is read as an option's value where the
+// programs expect one. Nothing when
 // an argument holds a character that Windows-1252 lacks; refused names it.
 std::optional<std::string> EntryArguments(int argc, const char* const* argv, char32_t& refused);
 

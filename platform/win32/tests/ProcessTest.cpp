@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -52,6 +53,20 @@ std::string BuiltChild() {
   return self.substr(0, self.rfind('/')) + "/layer_process_child";
 }
 
+// Starts a program as a shell does, by the words it split (the program's
+// path first), without a line of the system's; its exit code.
+int StartedFromAShell(std::vector<std::string> words) {
+  layer::testing::ChildProcess shell([&](layer::testing::ChildProcess&) {
+    unsetenv("VARNO_COMMAND_LINE");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(words[0].c_str(), argv.data());
+    return 127;
+  });
+  return shell.Wait();
+}
+
 DWORD ExitCodeAfterEnd(HANDLE process) {
   EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
   DWORD code = 0;
@@ -72,12 +87,15 @@ TEST(CommandLine, SplitsAsThePlatformsRuntime) {
       {"p a\\\\\\\"b c\\d \"e\\\\\"", {"p", "a\\\"b", "c\\d", "e\\"}},
       {"p 'C:\\x y.ini' -GK", {"p", "'C:\\x", "y.ini'", "-GK"}},
       {"p \"say \"\"hi\"\"\"\t\tend", {"p", "say \"hi\"", "end"}},
+      {"\"/x/a\\\"b c/p\" -D y", {"/x/a\"b c/p", "-D", "y"}},  // a folder's quote in the program's word
+      {"\"/x/a\\\\\\\"b c\\p\"", {"/x/a\\\"b c\\p"}},
       {"", {""}},
   };
   for (const Case& c : cases) EXPECT_EQ(layer::SplitCommandLine(c.line), c.words) << c.line;
   EXPECT_EQ(layer::ArgumentsOf(" -DL DE -PL EN"), "-DL DE -PL EN");
   EXPECT_EQ(layer::ArgumentsOf("\"C:\\a b\\p.exe\"  -x 'y z'"), "-x 'y z'");
   EXPECT_EQ(layer::ArgumentsOf("prog"), "");
+  EXPECT_EQ(layer::ArgumentsOf("\"/x/a\\\"b -D 'x/p\" -D y"), "-D y");
 }
 
 TEST(Processes, ProgramSeesItsCommandLineFolderAndParent) {
@@ -135,6 +153,10 @@ TEST(Processes, EntryArgumentsOfWordsAShellSplit) {
       {"only a quote", {"-M", "'"}, "-M ''''", 0},
       {"an empty value", {"-S", ""}, "-S ''", 0},
       {"double quotes stay", {"-M", "\"x\""}, "-M \"x\"", 0},
+      {"a dash after an option", {"-DL", "-", "-PL", "E"}, "-DL ''- ''-PL E", 0},
+      {"an option after an option", {"-GK", "-S", "x"}, "-GK ''-S x", 0},
+      {"a dash and a blank after an option", {"-D", "- x"}, "-D '- x'", 0},
+      {"dashes after dashes, and after a value", {"-", "-S", "-", "-L", "D"}, "- ''-S ''- ''-L D", 0},
       {"a letter Windows-1252 lacks", {"-M", "Motor \xCE\xA9"}, std::nullopt, U'\u03A9'},
   };
   for (const Case& c : cases) {
@@ -160,19 +182,24 @@ TEST(Processes, AProgramStartedFromAShellJoinsItsWords) {
   };
   for (const Case& c : cases) {
     TempFolder dir;
-    std::vector<std::string> words{BuiltChild(), "entry", dir / "entry.txt", "-X", c.word};
-    layer::testing::ChildProcess shell([&](layer::testing::ChildProcess&) {
-      unsetenv("VARNO_COMMAND_LINE");
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execv(words[0].c_str(), argv.data());
-      return 127;
-    });
-    ASSERT_EQ(shell.Wait(), 0) << c.name;
+    ASSERT_EQ(StartedFromAShell({BuiltChild(), "entry", dir / "entry.txt", "-X", c.word}), 0) << c.name;
     const std::string expected =
         c.joined ? "entry " + dir / "entry.txt" + " -X " + c.joined : "refused " + std::to_string(0x3042);
     EXPECT_EQ(dir.Read("entry.txt"), expected) << c.name;
+  }
+}
+
+// Started from a shell by a path whose folders hold double quotes, blanks
+// and what looks like options, the program takes none of its own path for
+// its arguments.
+TEST(Processes, AProgramInAFolderOfAnyNameTakesOnlyItsArguments) {
+  for (const char* name : {"a\"b c", "a\"b -D 'x", "a\\\"b c", "a b\\", "\"a b\""}) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / name);
+    const std::string program = dir / name + "/layer_process_child";
+    std::filesystem::create_symlink(BuiltChild(), program);
+    ASSERT_EQ(StartedFromAShell({program, "entry", dir / "entry.txt", "-D", "y"}), 0) << name;
+    EXPECT_EQ(dir.Read("entry.txt"), "entry " + dir / "entry.txt" + " -D y") << name;
   }
 }
 

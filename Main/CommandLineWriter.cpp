@@ -1,0 +1,98 @@
+#include "Main/CommandLineWriter.h"
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "foundation/OptionLineReader.h"
+#include "interfaces/ProgramOptions.h"
+
+namespace {
+
+// The command does not say which program it starts: a value follows a name
+// when either program reads one there.
+bool TakesValueInAProgram(std::string_view name) {
+  return OptionIndex(kOrderListValueOptions, name) >= 0 || OptionIndex(kWhereUsedValueOptions, name) >= 0;
+}
+
+OptionLineReader::Position PositionAfter(const CString& line, std::function<bool(std::string_view)> takesValue) {
+  OptionLineReader reader(std::move(takesValue));
+  reader.Read(std::string_view(line, static_cast<size_t>(line.GetLength())));
+  return reader.Where();
+}
+
+// Where the line ends, as the programs read it. What they pass over (the
+// value of an option they do not know) is written as a program that knows
+// the option reads it: the list starts other programs as well.
+OptionLineReader::Position PositionForAValue(const CString& line) {
+  const OptionLineReader::Position position = PositionAfter(line, TakesValueInAProgram);
+  if (position != OptionLineReader::Position::kPassedOver) return position;
+  return PositionAfter(line, [](std::string_view) { return true; });
+}
+
+bool NeedsQuotes(char c) { return c == ' ' || c == '\t' || c == '\''; }
+
+void AppendInsideQuotes(CString& line, char c) {
+  line += c;
+  if (c == '\'') line += c;
+}
+
+}  // namespace
+
+void CommandLineWriter::AppendText(const CString& text) {
+  if (text.IsEmpty()) return;
+  CString rest = text;
+  // Side by side, a closing quote and an opening one read as a quote of the
+  // value; where a value stands between them, the quotes are meant to go on.
+  if (m_afterValue && rest[0] == '\'' && PositionForAValue(m_line) == OptionLineReader::Position::kClosingQuote) {
+    m_line.Delete(m_line.GetLength() - 1);
+    rest.Delete(0);
+  }
+  m_line += rest;
+  m_afterValue = false;
+}
+
+// The programs' readers pass over what stands outside a value, and take the
+// characters of a name as they stand; inside quotes a quote of the value is
+// doubled; a value's first dash would start the next option, so an empty
+// quoted part goes before it.
+void CommandLineWriter::AppendValue(const CString& value) {
+  m_afterValue = true;
+  if (value.IsEmpty()) return;
+  switch (PositionForAValue(m_line)) {
+    case OptionLineReader::Position::kPassedOver:
+    case OptionLineReader::Position::kName: m_line += value; return;
+    case OptionLineReader::Position::kQuoted:
+      for (int i = 0; i < value.GetLength(); ++i) AppendInsideQuotes(m_line, value[i]);
+      return;
+    case OptionLineReader::Position::kValueStart:
+      if (value[0] == '-') {
+        m_line += "''";
+        AppendOutsideQuotes(value, true);
+      } else {
+        AppendOutsideQuotes(value, false);
+      }
+      return;
+    case OptionLineReader::Position::kValue: AppendOutsideQuotes(value, false); return;
+    case OptionLineReader::Position::kClosingQuote: AppendOutsideQuotes(value, true); return;
+  }
+}
+
+// Outside quotes each run of blanks, tabs and quotes of the value stands in
+// a quoted part of its own, its quotes doubled. A quoted part that was just
+// closed (closed) is opened again instead: its closing quote right before
+// an opening one would read as a quote of the value.
+void CommandLineWriter::AppendOutsideQuotes(const CString& value, bool closed) {
+  for (int i = 0; i < value.GetLength();) {
+    if (!NeedsQuotes(value[i])) {
+      m_line += value[i++];
+      closed = false;
+      continue;
+    }
+    if (closed) m_line.Delete(m_line.GetLength() - 1);
+    else m_line += '\'';
+    for (; i < value.GetLength() && NeedsQuotes(value[i]); ++i) AppendInsideQuotes(m_line, value[i]);
+    m_line += '\'';
+    closed = true;
+  }
+}

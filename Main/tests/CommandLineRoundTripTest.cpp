@@ -1,0 +1,165 @@
+// Values reach the order-list and where-used programs whole: written into a
+// command line by the external-program list's command or joined from the
+// words a shell split, then taken apart by each program's own reader.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Main/tests/EngineFixture.h"
+#include "orderlist/ProtocolCommandLine.h"
+#include "testing/FolderNames.h"
+#include "whereused/WhereUsedCommandLine.h"
+#include "win32/Codepage.h"
+#include "win32/Process.h"
+
+using varno::testing::Buf;
+
+namespace {
+
+// A program's reader with two of its options: the one that carries the
+// value, and one given after it, which must keep its own.
+struct Reader {
+  const char* program;
+  const char* option;
+  const char* next;
+  // The values of the two options in a command line (unset reads empty).
+  std::function<std::pair<std::string, std::string>(const std::string& line)> read;
+};
+
+const Reader kReaders[] = {
+    {"where-used", "D", "S",
+     [](const std::string& line) {
+       WhereUsedCommandLine options;
+       options.Parse(line.c_str());
+       return std::pair<std::string, std::string>(options.data, options.section);
+     }},
+    {"order list", "DN", "DL",
+     [](const std::string& line) {
+       const ProtocolCommandLine options = ProtocolCommandLine::Parse(line.c_str());
+       return std::pair<std::string, std::string>(options.textsByNumber.value_or(""),
+                                                  options.dataLanguage.value_or(""));
+     }},
+};
+
+// The catalogue's command around the value X: "O" stands for the option that
+// takes it, "N" for the one after it, whose value is n.
+struct Form {
+  const char* name;
+  const char* command;
+  std::function<std::string(const std::string& x)> expected;
+};
+
+const Form kForms[] = {
+    {"alone", "\"-O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
+    {"at the end", "\"-N n -O \"+X", [](const std::string& x) { return x; }},
+    {"between quotes", "\"-O '\"+X+\"' -N n\"", [](const std::string& x) { return x; }},
+    {"before quoted text", "\"-O \"+X+\"'a b' -N n\"", [](const std::string& x) { return x + "a b"; }},
+    {"after quoted text", "\"-O 'a b'\"+X+\" -N n\"", [](const std::string& x) { return "a b" + x; }},
+    {"between quoted texts", "\"-O 'a'\"+X+\"'b' -N n\"", [](const std::string& x) { return "a" + x + "b"; }},
+    {"between quote characters", "\"-O \"+'''+X+'''+\" -N n\"", [](const std::string& x) { return x; }},
+    {"inside a word", "\"-O pre\"+X+\"post -N n\"", [](const std::string& x) { return "pre" + x + "post"; }},
+    {"twice side by side", "\"-O \"+X+X+\" -N n\"", [](const std::string& x) { return x + x; }},
+    {"after a quote before the options", "\"x' -O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
+    {"after a quote in an option's name", "\"-Q'x -O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
+    {"after a quote in an unknown option's value", "\"-Q a'b -O \"+X+\" -N n\"",
+     [](const std::string& x) { return x; }},
+};
+
+std::string Command(const Form& form, const Reader& reader) {
+  std::string command = form.command;
+  for (auto [from, to] : {std::pair{"-O ", reader.option}, std::pair{"-N ", reader.next}})
+    command.replace(command.find(from) + 1, 1, to);
+  return command;
+}
+
+// Words a shell split around the value X, as the readers' options: O and N as above.
+struct Words {
+  const char* name;
+  std::vector<std::string> words;
+};
+
+const Words kShellWords[] = {
+    {"alone", {"-O", "X", "-N", "n"}},
+    {"at the end", {"-N", "n", "-O", "X"}},
+    {"after an option without a value", {"-GK", "-O", "X", "-N", "n"}},
+    {"after an unknown option's value", {"-Q", "-q", "-O", "X", "-N", "n"}},
+};
+
+struct Value {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const Value& value, std::ostream* os) { *os << value.name; }
+
+class CommandLineRoundTrip : public varno::testing::EngineFixture, public ::testing::WithParamInterface<Value> {
+ protected:
+  // The list's command evaluated for the value, read by both programs.
+  void ThroughTheListsCommand(const std::string& value) {
+    vars().SetVar("X", VarValue::Text(value.c_str()), VAR_CHAR);
+    for (const Reader& reader : kReaders) {
+      for (const Form& form : kForms) {
+        const std::string command = Command(form, reader);
+        CString line;
+        ASSERT_TRUE(db().EvalCommandLine(Buf(command), line)) << command;
+        const auto [taken, next] = reader.read(std::string(line));
+        EXPECT_EQ(taken, form.expected(value)) << reader.program << ", " << form.name << ": " << line;
+        EXPECT_EQ(next, "n") << reader.program << ", " << form.name << ": " << line;
+      }
+    }
+  }
+
+  // The words joined as for a program started from a shell, read by both.
+  static void ThroughAShellsWords(const std::string& value) {
+    for (const Reader& reader : kReaders) {
+      for (const Words& words : kShellWords) {
+        std::vector<std::string> host{"program"};
+        for (const std::string& word : words.words)
+          host.push_back(word == "-O" ? std::string("-") + reader.option
+                         : word == "-N" ? std::string("-") + reader.next
+                         : word == "X"  ? layer::Cp1252ToUtf8(value)
+                                        : word);
+        std::vector<const char*> argv;
+        for (const std::string& word : host) argv.push_back(word.c_str());
+        char32_t refused = 0;
+        const std::optional<std::string> line =
+            layer::EntryArguments(static_cast<int>(argv.size()), argv.data(), refused);
+        ASSERT_TRUE(line) << words.name;
+        const auto [taken, next] = reader.read(*line);
+        EXPECT_EQ(taken, value) << reader.program << ", " << words.name << ": " << *line;
+        EXPECT_EQ(next, "n") << reader.program << ", " << words.name << ": " << *line;
+      }
+    }
+  }
+};
+
+TEST_P(CommandLineRoundTrip, ThroughTheListsCommand) { ThroughTheListsCommand(GetParam().text); }
+
+TEST_P(CommandLineRoundTrip, ThroughAShellsWords) { ThroughAShellsWords(GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CommandLineRoundTrip,
+    ::testing::Values(Value{"Plain", "vnw.bin"}, Value{"Empty", ""}, Value{"Blank", "a b"}, Value{"Tab", "a\tb"},
+                      Value{"BlankFirst", " a"}, Value{"BlankLast", "a "}, Value{"OnlyBlanks", "  "},
+                      Value{"QuoteFirst", "'a"}, Value{"QuoteLast", "a'"}, Value{"OnlyAQuote", "'"},
+                      Value{"DoubledQuote", "it''s"}, Value{"TwoQuotes", "''"}, Value{"QuotedBlank", "' '"},
+                      Value{"QuotedWord", "'a b'"}, Value{"Apostrophes", "/x/O'Brien's Kataloge"},
+                      Value{"DashFirst", "-x"}, Value{"OnlyADash", "-"}, Value{"DashAndBlank", "- x"},
+                      Value{"QuotedDash", "'-x'"}, Value{"AnOptionInside", "a -S b -DL c"},
+                      Value{"ShellCharacters", "\" % & # $ ` ;"},
+                      Value{"Backslashes", "C:\\a b\\\"x\"\\"}, Value{"Everything", "-a' \t''\"%&#$`; -b'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The folders people name, as values of their own.
+TEST_F(CommandLineRoundTrip, FolderNamesComeBackWhole) {
+  for (const char* name : layer::testing::kAwkwardFolderNames) {
+    SCOPED_TRACE(name);
+    ThroughTheListsCommand(std::string("/x/") + name);
+    ThroughAShellsWords(std::string("/x/") + name);
+  }
+}
+
+}  // namespace
