@@ -1,8 +1,9 @@
 // The keyboard as a person uses it who works without the mouse, in German
-// and in English: the back key (Alt+Left) from every pane of a page, a
-// context menu's entries by their letters, the about box closed with
-// Return; and the editing keys in the text fields of the where-used search
-// and of an address card, which type no character of their own.
+// and in English: the back key (Alt+Left) from every pane of a page, which
+// leaves the menu bar to Alt pressed alone, a context menu's entries by their
+// letters, the about box closed with Return; and the editing keys in the text
+// fields of the where-used search and of an address card, which type no
+// character of their own.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,12 +32,14 @@ struct Language {
   const char* aboutEntryKey;
   const char* aboutCaption;
   const char* partsInfo;  // the parts-info window's caption
+  const char* housing;    // an assembly of the start page's table
+  const char* fileMenu;   // the first title of the menu bar
 };
 
 const Language kGerman{"German", "D", "Motor", "Rasenm\xC3\xA4her RM 46 - Motor", "Preise auf Anfrage.", "alt+h", "i",
-                       "Info \xC3\xBC" "ber VARNO 4", "Teile-Informationen"};
+                       "Info \xC3\xBC" "ber VARNO 4", "Teile-Informationen", "Geh\xC3\xA4use", "Datei"};
 const Language kEnglish{"English", "GB", "Engine", "Lawn mower RM 46 - Motor", "Prices on request.", "alt+h", "a",
-                        "About VARNO 4", "Parts information"};
+                        "About VARNO 4", "Parts information", "Housing", "File"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -59,6 +62,26 @@ bool ShowsKey(const SeenWindow& look, const std::string& key) {
   return false;
 }
 
+// The panes of the engine's page that a click gives the keyboard (where it
+// follows no link): the heading, the parts table below its rows, the
+// picture's corner, the foot.
+enum Pane { kHeading, kTable, kPicture, kFoot };
+constexpr Pane kPanes[] = {kHeading, kTable, kPicture, kFoot};
+
+// The title of the menu bar that is lit, as the keyboard's menu mode lights it; empty for none.
+std::string LitTitle(const SeenWindow& look) {
+  for (const auto& line : look.Lines())
+    if (line.kind == "menu" && line.depth == 1 && line.Has('h')) return Label(line.text);
+  return "";
+}
+
+// Whether one of the page's tables has the keyboard.
+bool ATableHasTheKeyboard(const SeenWindow& look) {
+  for (const auto& line : look.Lines())
+    if (line.kind == "window" && line.depth > 0 && line.Has('f')) return line.Has('v') && line.className != "Button";
+  return false;
+}
+
 class ViewerKeysJourney : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
   SeenWindow WaitForKey(const TopWindow& viewer, const std::string& key) {
@@ -66,19 +89,10 @@ class ViewerKeysJourney : public Journey, public ::testing::WithParamInterface<L
     EXPECT_TRUE(ShowsKey(look, key)) << "the viewer does not show " << key << ":\n" << look.Dump();
     return look;
   }
-};
 
-TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirKeys) {
-  const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
-  ASSERT_NE(viewer.handle, nullptr);
-
-  // The pane with the keyboard is the one a click went to (a click where it
-  // follows no link): the heading, the parts table below its rows, the
-  // picture's corner, the foot. Alt+Left goes back from each.
-  enum Pane { kHeading, kTable, kPicture, kFoot };
-  for (Pane pane : {kHeading, kTable, kPicture, kFoot}) {
-    SCOPED_TRACE(pane);
+  // Opens the engine's page and clicks one of its panes.
+  void ClickPaneOfTheEngine(const TopWindow& viewer, Pane pane) {
+    const Language& language = GetParam();
     ASSERT_TRUE(OpenAssembly(viewer, language.engine, "RM-2001"));
     const SeenWindow page = WaitForKey(viewer, "MOT");
     const SeenLine* target = nullptr;
@@ -97,11 +111,58 @@ TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirK
     const int x = pane == kPicture ? target->place.left + 4 : target->MiddleX();
     const int y = pane == kPicture ? target->place.top + 4 : pane == kTable ? target->place.bottom - 6 : target->MiddleY();
     desktop->Click(x, y);
+  }
+};
+
+TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirKeys) {
+  const Language& language = GetParam();
+  TopWindow viewer = StartViewerInLanguage(language.code);
+  ASSERT_NE(viewer.handle, nullptr);
+
+  // The pane with the keyboard is the one a click went to. Alt+Left goes back
+  // from each, and Alt held for it is the back key's modifier, not the menu's
+  // key: no title of the menu bar is lit, Tab gives the start page's table the
+  // keyboard and Return follows its current row.
+  for (Pane pane : kPanes) {
+    SCOPED_TRACE(pane);
+    ClickPaneOfTheEngine(viewer, pane);
+    if (HasFatalFailure()) return;
     desktop->Key("alt+Left");
     const SeenWindow back = WaitForLook(viewer, [](const SeenWindow& seen) { return ShowsKey(seen, "START"); });
     EXPECT_TRUE(ShowsKey(back, "START")) << "Alt+Left did not go back from pane " << pane << ":\n" << back.Dump();
     if (!ShowsKey(back, "START")) system->Screenshot("not-back-" + std::to_string(pane));
+    WaitForText(viewer, language.housing);  // the page is drawn: a person types on
+    desktop->Key("Tab");
+    const SeenWindow tabbed = WaitForLook(viewer, ATableHasTheKeyboard, std::chrono::seconds(10));
+    const std::string shot = system->Screenshot("tab-after-alt-left-" + std::to_string(pane));
+    EXPECT_EQ(LitTitle(tabbed), "") << "the menu bar stayed in keyboard mode (" << shot << ")";
+    EXPECT_TRUE(ATableHasTheKeyboard(tabbed)) << "Tab did not reach the start page's table (" << shot << "):\n"
+                                              << tabbed.Dump();
+    desktop->Key("Return");
+    const SeenWindow followed = WaitForLook(
+        viewer, [](const SeenWindow& seen) { return !ShowsKey(seen, "START"); }, std::chrono::seconds(10));
+    bool menuOpen = false;
+    for (const auto& window : layer::testing::TopWindows())
+      menuOpen = menuOpen || (window.visible && window.className == "#32768");
+    EXPECT_FALSE(menuOpen) << "Return opened a menu ("
+                           << system->Screenshot("return-after-alt-left-" + std::to_string(pane)) << ")";
+    EXPECT_FALSE(ShowsKey(followed, "START")) << "Return did not follow the table's row:\n" << followed.Dump();
+    if (menuOpen || !LitTitle(tabbed).empty()) {
+      desktop->Key("Escape");  // out of the menu, and off the bar
+      desktop->Key("Escape");
+    }
+    desktop->Key("Home");
+    WaitForKey(viewer, "START");
   }
+
+  // Alt alone is the menu's key.
+  desktop->Key("alt");
+  const SeenWindow bar = WaitForLook(
+      viewer, [&](const SeenWindow& seen) { return LitTitle(seen) == language.fileMenu; }, std::chrono::seconds(10));
+  const std::string shot = system->Screenshot("alt-alone");
+  EXPECT_EQ(LitTitle(bar), language.fileMenu) << "Alt alone did not enter the menu bar (" << shot << ")";
+  desktop->Key("Escape");
+  EXPECT_EQ(LitTitle(WaitForLook(viewer, [](const SeenWindow& seen) { return LitTitle(seen).empty(); })), "");
 
   // The context menu of a part's row: each entry by its own letter; the
   // parts-info window's comes up at once.

@@ -13,6 +13,7 @@
 #include "win32/CrossProcess.h"
 #include "win32/DesktopRole.h"
 #include "win32/Errors.h"
+#include "win32/MenuKey.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindowTable.h"
@@ -141,6 +142,7 @@ bool ActivateWindow(HWND handle, bool byMouse) {
   if (handle) handle = TopLevelOf(handle);
   HWND previous = Own().active;
   if (previous == handle) return true;
+  MenuKeyInterrupted();  // Alt let go after the activation moved (Alt+Tab) enters no menu
   if (previous && IsOwnWindow(previous)) {
     SendMessage(previous, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(handle));
     SendMessage(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(previous) ? 1 : 0),

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win32/Gdi.h"
+#include "win32/MenuKey.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMenuBar.h"
@@ -148,22 +149,18 @@ void SetRedraw(HWND handle, Window& window, bool on) {
   }
 }
 
-// The key that may open the menu when it is let go: Alt or F10 pressed alone.
-thread_local WPARAM menuKey = 0;
-
-void MenuKeyDown(HWND handle, UINT message, WPARAM key, LPARAM lParam) {
+// What a key does as it goes down: Alt+F4 closes the window, Shift+F10 asks
+// for the context menu, and Alt or F10 may become the menu's key.
+void SystemKeyDown(HWND handle, UINT message, WPARAM key, LPARAM lParam) {
   bool alt = (HIWORD(lParam) & KF_ALTDOWN) != 0;
-  bool repeat = (HIWORD(lParam) & KF_REPEAT) != 0;
   if (message == WM_SYSKEYDOWN && alt && key == VK_F4) {
     PostMessage(layer::TopLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
-    menuKey = 0;
+    layer::MenuKeyInterrupted();
   } else if (key == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
     SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(-1, -1));  // from the keyboard
-    menuKey = 0;
-  } else if ((key == VK_MENU && alt) || key == VK_F10) {
-    if (!repeat) menuKey = key;
+    layer::MenuKeyInterrupted();
   } else {
-    menuKey = 0;  // another key: Alt was a modifier
+    layer::MenuKeyWentDown(key, alt, (HIWORD(lParam) & KF_REPEAT) != 0);
   }
 }
 
@@ -295,13 +292,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYDOWN:
     case WM_KEYDOWN:
-      MenuKeyDown(handle, message, wParam, lParam);
+      SystemKeyDown(handle, message, wParam, lParam);
       return 0;
     case WM_SYSKEYUP:
     case WM_KEYUP:
-      // Alt or F10 pressed and let go alone opens the menu.
-      if ((wParam == VK_MENU || wParam == VK_F10) && std::exchange(menuKey, 0) == wParam)
-        SendMessage(layer::TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      if (layer::MenuKeyLetGo(wParam)) SendMessage(layer::TopLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
       // The context-menu key asks as it is let go, from the keyboard.
       if (wParam == VK_APPS)
         SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(-1, -1));

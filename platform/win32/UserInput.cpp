@@ -16,6 +16,7 @@
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/MenuKey.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindowTable.h"
@@ -146,6 +147,7 @@ bool MouseActivate(HWND window, LRESULT hit, UINT rawMessage) {
 
 InputOutcome ConvertMouse(const MSG& raw, bool remove, MSG* out) {
   RawMouse mouse = Unpack(raw);
+  if (remove && IsButtonDown(mouse.message)) MenuKeyInterrupted();  // Alt held with a click is no menu key
   *out = MSG{nullptr, mouse.message, mouse.keys, 0, raw.time, mouse.screen};
   if (mouse.message == WM_MOUSEWHEEL) {
     HWND focus = GetFocus();
@@ -227,10 +229,15 @@ void MakeSystemKey(UINT& message) {
 // Keys go to the window with the focus; without one, to the active window as
 // system keys; without either, nowhere. F10 is a system key wherever it goes:
 // it is the menu's key, which windows that handle their own keys pass on.
-InputOutcome ConvertKey(const MSG& raw, MSG* out) {
+InputOutcome ConvertKey(const MSG& raw, bool remove, MSG* out) {
   UINT message = static_cast<UINT>((raw.wParam >> 16) & 0xFFFF);
   WPARAM key = raw.wParam & 0xFFFF;
   NoteHeldKeys(message, static_cast<int>(key), static_cast<unsigned>((static_cast<uint64_t>(raw.wParam) >> 32) & 0xFF));
+  // Another key pressed makes a held Alt its modifier, whichever window or
+  // accelerator takes the key (one that takes it never passes it on to the
+  // default window procedure).
+  const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (remove && pressed && key != VK_MENU && key != VK_F10) MenuKeyInterrupted();
   if (key == VK_F10) MakeSystemKey(message);
   HWND target = GetFocus();
   if (!target) {
@@ -267,7 +274,7 @@ void NoteButton(UINT message) {
 }  // namespace
 
 InputOutcome ConvertInput(const MSG& raw, bool remove, MSG* out) {
-  if (raw.message == kKeyInput) return ConvertKey(raw, out);
+  if (raw.message == kKeyInput) return ConvertKey(raw, remove, out);
   return ConvertMouse(raw, remove, out);
 }
 

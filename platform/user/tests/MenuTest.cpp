@@ -3,6 +3,8 @@
 // owner hears; accelerators that reach the same commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -431,6 +433,171 @@ TEST(MenuBar, APointerRestingOnTheBarLeavesTheKeyboardsMenuOpen) {
     }
   }
 }
+
+// Alt let go enters the menu bar only when it was pressed alone: whatever
+// else the person did meanwhile - a key that an accelerator or a window took,
+// a click, another window made active - makes it the modifier of that. The
+// keys come as the desktop gives them, to a pane with the keyboard, and the
+// loop lets the accelerators see each message first, as a frame's does.
+struct Stroke {
+  enum Kind { kDown, kUp, kRepeat, kClickPane, kActivateOther, kActivateFrame } kind;
+  int key = 0;
+  unsigned held = 0;  // the modifiers the desktop reports with the key
+  char typed = 0;     // the character the key gives
+};
+
+constexpr unsigned kWithAlt = layer::kHeldAlt;
+constexpr unsigned kWithControl = layer::kHeldControl;
+constexpr unsigned kWithShift = layer::kHeldShift;
+
+Stroke Down(int key, unsigned held = 0, char typed = 0) { return Stroke{Stroke::kDown, key, held, typed}; }
+Stroke Up(int key, unsigned held = 0) { return Stroke{Stroke::kUp, key, held}; }
+const Stroke kAltDown = Down(VK_MENU, kWithAlt);
+const Stroke kAltRepeat = Stroke{Stroke::kRepeat, VK_MENU, kWithAlt};
+const Stroke kAltUp = Up(VK_MENU);  // the desktop reports Alt's release without Alt held
+const Stroke kClickPane{Stroke::kClickPane};
+const Stroke kActivateOther{Stroke::kActivateOther};
+const Stroke kActivateFrame{Stroke::kActivateFrame};
+
+// Alt held down while a key is pressed and let go.
+std::vector<Stroke> AltWith(int key, char typed = 0) {
+  return {kAltDown, Down(key, kWithAlt, typed), Up(key, kWithAlt), kAltUp};
+}
+
+struct MenuKeyCase {
+  const char* name;
+  std::vector<Stroke> strokes;
+  bool entersBar;
+  int openMenu;  // the bar item whose menu opened, -1 for none
+  std::vector<Command> commands;
+};
+
+void PrintTo(const MenuKeyCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr WORD kBack = 305;
+
+// A pane that takes Alt+Right itself, as a view handles its own keys.
+LRESULT CALLBACK PaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSKEYDOWN && wParam == VK_RIGHT) return 0;
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+class MenuKey : public ::testing::TestWithParam<MenuKeyCase> {
+ protected:
+  void SetUp() override {
+    WNDCLASSA paneClass{};
+    paneClass.lpfnWndProc = &PaneProcedure;
+    paneClass.lpszClassName = "MenuKeyPane";
+    RegisterClass(&paneClass);
+    pane = CreateWindowEx(0, "MenuKeyPane", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, frame.Handle(), nullptr,
+                          nullptr, nullptr);
+    other = CreateWindowEx(0, "MenuKeyPane", "Andere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200, 150, nullptr,
+                           nullptr, nullptr, nullptr);
+    SetMenu(other, otherBar = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDM_MAIN)));
+    ACCEL back{FVIRTKEY | FALT, VK_LEFT, kBack};
+    accelerators = CreateAcceleratorTable(&back, 1);
+    SetForegroundWindow(frame.Handle());
+    SetFocus(pane);
+    Pump();
+    frame.commands.clear();
+  }
+  void TearDown() override {
+    for (int key : {VK_MENU, VK_CONTROL, VK_SHIFT}) layer::SetKeyDown(key, false);
+    DestroyWindow(other);
+    DestroyMenu(otherBar);
+    DestroyAcceleratorTable(accelerators);
+  }
+
+  void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (TranslateAccelerator(frame.Handle(), accelerators, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+
+  // A key as the desktop gives it: a system key when Alt is held without Ctrl.
+  void Play(const Stroke& stroke) {
+    const bool system = (stroke.held & kWithAlt) && !(stroke.held & kWithControl);
+    const bool down = stroke.kind != Stroke::kUp;
+    const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = 1 | (system ? (1 << 29) : 0);
+    if (stroke.kind == Stroke::kRepeat) flags |= 1 << 30;
+    if (!down) flags |= static_cast<LPARAM>(3u << 30);
+    layer::NoteKeyCharacter(stroke.key, stroke.typed);
+    layer::KeyInput(message, stroke.key, flags, layer::kHeldKnown | stroke.held);
+  }
+
+  void Run(const Stroke& stroke) {
+    switch (stroke.kind) {
+      case Stroke::kClickPane: {
+        POINT middle{100, 50};
+        ClientToScreen(pane, &middle);
+        layer::MouseInput(middle, WM_LBUTTONDOWN, MK_LBUTTON);
+        layer::MouseInput(middle, WM_LBUTTONUP, 0);
+        break;
+      }
+      case Stroke::kActivateOther: SetForegroundWindow(other); break;
+      case Stroke::kActivateFrame: SetForegroundWindow(frame.Handle()); break;
+      default: Play(stroke); break;
+    }
+    Pump();
+  }
+
+  FrameWithBar frame;
+  HWND pane = nullptr;
+  HWND other = nullptr;
+  HMENU otherBar = nullptr;
+  HACCEL accelerators = nullptr;
+};
+
+TEST_P(MenuKey, EntersTheBarOnlyWhenPressedAlone) {
+  const MenuKeyCase& c = GetParam();
+  bool entered = false;
+  int lit = -1;
+  int open = -1;
+  ModalScript script([&](HWND) {
+    auto* tracker = layer::menus::MenuTracker::Current();
+    entered = true;
+    lit = std::max(layer::menus::MenuTracker::BarHighlight(frame.Handle()),
+                   layer::menus::MenuTracker::BarHighlight(other));
+    if (tracker && !tracker->Levels().empty()) open = lit;
+    EndMenu();
+  });
+  for (const Stroke& stroke : c.strokes) Run(stroke);
+  EXPECT_EQ(entered, c.entersBar);
+  if (c.entersBar) {
+    EXPECT_EQ(lit, c.openMenu < 0 ? 0 : c.openMenu) << "the title lit on the bar";
+  }
+  EXPECT_EQ(open, c.openMenu);
+  EXPECT_EQ(frame.commands, c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuBar, MenuKey,
+    ::testing::Values(
+        MenuKeyCase{"AltAlone", {kAltDown, kAltUp}, true, -1, {}},
+        MenuKeyCase{"AltHeldLongAlone", {kAltDown, kAltRepeat, kAltUp}, true, -1, {}},
+        MenuKeyCase{"F10Alone", {Down(VK_F10), Up(VK_F10)}, true, -1, {}},
+        MenuKeyCase{"AltAndALetterOpensItsMenu", AltWith('H', 'h'), true, 1, {}},
+        MenuKeyCase{"AltLeftThroughAnAccelerator", AltWith(VK_LEFT), false, -1, {{kBack, 1}}},
+        MenuKeyCase{"AltRightTakenByThePane", AltWith(VK_RIGHT), false, -1, {}},
+        MenuKeyCase{"AltUpTakenByNobody", AltWith(VK_UP), false, -1, {}},
+        MenuKeyCase{"AltShift",
+                    {kAltDown, Down(VK_SHIFT, kWithAlt | kWithShift), Up(VK_SHIFT, kWithAlt), kAltUp},
+                    false, -1, {}},
+        MenuKeyCase{"AltGrIsCtrlWithAlt",
+                    {Down(VK_CONTROL, kWithControl), Down(VK_MENU, kWithControl | kWithAlt), Up(VK_MENU, kWithControl),
+                     Up(VK_CONTROL)},
+                    false, -1, {}},
+        MenuKeyCase{"AltClickRelease", {kAltDown, kClickPane, kAltUp}, false, -1, {}},
+        MenuKeyCase{"AltReleasedInAnotherWindow", {kAltDown, kActivateOther, kAltUp}, false, -1, {}},
+        MenuKeyCase{"AltReleasedAfterComingBack", {kAltDown, kActivateOther, kActivateFrame, kAltUp}, false, -1, {}},
+        MenuKeyCase{"AltAloneAfterAnAccelerator",
+                    {kAltDown, Down(VK_LEFT, kWithAlt), Up(VK_LEFT, kWithAlt), kAltUp, kAltDown, kAltUp}, true, -1,
+                    {{kBack, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuBar, ALetterNoItemHasBeepsAndLeavesTheBar) {
   FrameWithBar frame;
