@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -227,6 +229,18 @@ class WindowOfAnotherThread {
     }
     EXPECT_TRUE(done) << "the window's thread did not finish its work";
   }
+  // The window does the work while this thread runs a modal loop of Qt's
+  // own (a desktop's dialog), which knows nothing of the layer's messages.
+  void DoWhileInQtsLoop(const std::function<void()>& work) const {
+    QEventLoop loop;
+    const std::function<void()> job = [&] {
+      work();
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a guard against a hang
+    PostMessage(m_window, kDo, 0, reinterpret_cast<LPARAM>(&job));
+    loop.exec();
+  }
 
  private:
   static constexpr UINT kDo = WM_APP + 1;
@@ -247,7 +261,8 @@ struct Meanwhile {
   void (WindowOfAnotherThread::*run)(const std::function<void()>&) const;
 };
 const Meanwhile kMeanwhile[] = {{"while Qt's thread waits for the window's answer", &WindowOfAnotherThread::DoWhileSending},
-                                {"while Qt's thread runs its loop", &WindowOfAnotherThread::DoWhilePumping}};
+                                {"while Qt's thread runs its loop", &WindowOfAnotherThread::DoWhilePumping},
+                                {"while Qt's thread runs a modal loop of Qt's own", &WindowOfAnotherThread::DoWhileInQtsLoop}};
 
 // The text the clipboard gives the calling thread.
 std::string TextThere() {
