@@ -60,10 +60,10 @@ InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const 
 
 InstalledSystem::~InstalledSystem() { EndPrograms(); }
 
-bool InstalledSystem::StartViewer(const std::vector<std::string>& arguments) {
+bool InstalledSystem::StartViewer(const std::vector<std::string>& arguments, const std::vector<std::string>& changes) {
   std::vector<std::string> argv{VARNO_VIEWER};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  m_viewer = StartProgram(argv, {}, "viewer.err");
+  m_viewer = StartProgram(argv, changes, "viewer.err");
   if (m_viewer > 0) m_others.pop_back();  // ended as the viewer
   m_viewerEnded = false;
   return m_viewer > 0;

@@ -38,8 +38,9 @@ class InstalledSystem {
   std::string MailFile() const { return m_root / "mail.txt"; }
 
   // Starts the viewer as scripts/setup does: in the installation's folder, on
-  // the test desktop. False when it could not be started.
-  bool StartViewer(const std::vector<std::string>& arguments = {});
+  // the test desktop, with the variables of changes set over the programs'
+  // environment. False when it could not be started.
+  bool StartViewer(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& changes = {});
   pid_t ViewerProcess() const { return m_viewer; }
   // Waits for the viewer to end; its exit code, -1 when it did not end in
   // time or was ended by a signal.

@@ -70,18 +70,18 @@ std::string Journey::Name() const {
   return name;
 }
 
-TopWindow Journey::StartViewer() {
-  EXPECT_TRUE(system->StartViewer());
+TopWindow Journey::StartViewer(const std::vector<std::string>& changes) {
+  EXPECT_TRUE(system->StartViewer({}, changes));
   TopWindow viewer = system->WaitForViewer();
   EXPECT_NE(viewer.handle, nullptr) << "the viewer shows no face; it said: " << system->ViewerErrors();
   return viewer;
 }
 
-TopWindow Journey::StartViewerInLanguage(const std::string& code) {
+TopWindow Journey::StartViewerInLanguage(const std::string& code, const std::vector<std::string>& changes) {
   std::ofstream settings(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary);
   settings << "[SYSTEM]\r\nLanguage=\"" << code << "\"\r\n[VARIABLES_CHAR]\r\nDATALANGUAGE=\"" << code << "\"\r\n";
   settings.close();
-  return StartViewer();
+  return StartViewer(changes);
 }
 
 bool Journey::OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown) {

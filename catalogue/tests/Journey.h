@@ -39,8 +39,9 @@ class Journey : public ::testing::Test {
   // The journey's name, from the test's.
   std::string Name() const;
 
-  // Starts the viewer and waits for its main window; fails the journey when it does not come.
-  TopWindow StartViewer();
+  // Starts the viewer (with the variables of changes set over the programs'
+  // environment) and waits for its main window; fails the journey when it does not come.
+  TopWindow StartViewer(const std::vector<std::string>& changes = {});
 
   // A fresh look at a window.
   SeenWindow Look(const TopWindow& window) const { return layer::testing::Look(window.handle); }
@@ -74,7 +75,7 @@ class Journey : public ::testing::Test {
 
   // Starts the viewer in the program and data language a person chose before
   // ("D", "GB": the viewer's user settings).
-  TopWindow StartViewerInLanguage(const std::string& code);
+  TopWindow StartViewerInLanguage(const std::string& code, const std::vector<std::string>& changes = {});
   // Opens an assembly's page from the start page by a click on its name;
   // whether the page shows a text of it (a part number, say).
   bool OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown);

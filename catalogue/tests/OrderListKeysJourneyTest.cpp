@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 constexpr long long kLineCount = 1159;
 // The insert dialog's part number.
 constexpr long long kPartField = 1039;
+// The part-number dialog's field; the parts-info window's list and quantity.
+constexpr long long kPartNumberField = 1156;
+constexpr long long kPartsInfoList = 1000;
+constexpr long long kQuantityField = 1005;
 
 // What a person types and reads in one program language (texts in UTF-8).
 struct Language {
@@ -115,6 +119,20 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
     desktop->Key(answer);
     EXPECT_TRUE(WaitUntilGone(question, std::chrono::seconds(10))) << "\"" << answer << "\" did not answer the question";
   }
+  // Starts the viewer in a language (with the variables of changes set over
+  // the programs' environment) and shows the order list by the viewer's
+  // keys; the order list, empty.
+  TopWindow OrderListByTheViewersKeys(const Language& language, const std::vector<std::string>& changes = {}) {
+    TopWindow viewer = StartViewerInLanguage(language.code, changes);
+    if (!viewer.handle) return {};
+    desktop->Key(language.viewerViewKeys);
+    WaitForOpenMenu();
+    desktop->Key(language.orderListKey);
+    TopWindow orderList = WaitForDialog(Latin1(language.title));
+    EXPECT_NE(orderList.handle, nullptr) << "the viewer's keys did not show the order list";
+    EXPECT_TRUE(orderList.handle && LineCountBecomes(orderList, "0"));
+    return orderList;
+  }
   // The open menu shows an entry: its look, after which Escape leaves the menus.
   void ExpectOpenMenuShows(const std::string& entry, const std::string& how) {
     const SeenWindow open = WaitForOpenMenu();
@@ -126,14 +144,8 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
 
 TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
   const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
-  ASSERT_NE(viewer.handle, nullptr);
-  desktop->Key(language.viewerViewKeys);
-  WaitForOpenMenu();
-  desktop->Key(language.orderListKey);
-  TopWindow orderList = WaitForDialog(Latin1(language.title));
-  ASSERT_NE(orderList.handle, nullptr) << "the viewer's keys did not show the order list";
-  ASSERT_TRUE(LineCountBecomes(orderList, "0"));
+  TopWindow orderList = OrderListByTheViewersKeys(language);
+  ASSERT_NE(orderList.handle, nullptr);
   EXPECT_EQ(MenuKeyFaults(Look(orderList)), "") << Look(orderList).Dump();
 
   // Into the menus: Alt with a title's letter, and F10 then Down.
@@ -233,6 +245,78 @@ TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
   AnswerByLetter(orderList, language, "Delete", language.yesKey);
   EXPECT_TRUE(LineCountBecomes(orderList, "0")) << "\"" << language.yesKey << "\" did not delete the line";
   system->Screenshot("done");
+}
+
+// The desktop's clipboard, as another program (xclip) puts and reads it.
+class DesktopClipboard {
+ public:
+  explicit DesktopClipboard(const std::string& display) : m_display("DISPLAY=" + display) {}
+  void Put(const std::string& text) const {
+    // xclip stays to serve the text, its output elsewhere.
+    layer::testing::RunProgram({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", text},
+                               {m_display});
+  }
+  std::string Text() const { return layer::testing::RunProgram({"xclip", "-selection", "clipboard", "-o"}, {m_display}).output; }
+  bool Holds(const std::string& text) const {
+    return layer::testing::WaitUntil([&] { return Text() == text; }, std::chrono::seconds(10));
+  }
+
+ private:
+  std::string m_display;
+};
+
+// The parts-info window runs in a thread of its own: a copy there reaches
+// the desktop's clipboard, and a later paste in the order list takes what
+// another program put there since, not the copy it replaced.
+TEST_P(OrderListKeysJourney, ACopyInThePartsInfoWindowReachesTheDesktop) {
+  const Language& language = GetParam();
+  // On a desktop of the program's language.
+  const std::string locale = std::string(language.code) == "D" ? "LANG=de_DE.UTF-8" : "LANG=en_US.UTF-8";
+  TopWindow orderList = OrderListByTheViewersKeys(language, {locale});
+  ASSERT_NE(orderList.handle, nullptr);
+  const DesktopClipboard clipboard(desktop->Display());
+  clipboard.Put("before");
+  ASSERT_TRUE(clipboard.Holds("before")) << "xclip put nothing there: \"" << clipboard.Text() << "\"";
+
+  // F3 asks for the part; Return shows it in the parts-info window.
+  WaitForKeyboard(orderList);
+  desktop->Key("F3");
+  TopWindow asking = WaitForDialog(Latin1(language.partsInfo));
+  ASSERT_NE(asking.handle, nullptr) << "F3 did not ask for a part";
+  ASSERT_NE(ControlWithId(WaitForText(asking, "OK"), kPartNumberField), nullptr) << Look(asking).Dump();
+  desktop->Type("RM-1001");
+  desktop->Key("Return");
+  TopWindow info = layer::testing::WaitForWindow([&](const TopWindow& window) {
+    return window.visible && window.title == Latin1(language.partsInfo) && ControlWithId(Look(window), kPartsInfoList);
+  });
+  ASSERT_NE(info.handle, nullptr) << "Return did not show the parts-info window";
+  WaitForText(info, "RM-1001");
+  // The quantity field has the keyboard, its text chosen whole: typed digits replace it.
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return ControlText(info, kQuantityField) == "1"; })) << Look(info).Dump();
+  desktop->Type("45");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return ControlText(info, kQuantityField) == "45"; }))
+      << "the quantity field holds \"" << ControlText(info, kQuantityField) << "\"";
+  desktop->Key("ctrl+a");
+  desktop->Key("ctrl+c");
+  EXPECT_TRUE(clipboard.Holds("45")) << "the copy did not reach the desktop, which holds \"" << clipboard.Text() << "\"";
+  system->Screenshot("copied");
+
+  // Another program's text, then a paste into the order list's new line.
+  clipboard.Put("77");
+  ASSERT_TRUE(clipboard.Holds("77"));
+  desktop->Key("Escape");
+  ASSERT_TRUE(WaitUntilGone(info)) << "Escape did not close the parts-info window";
+  WaitForKeyboard(orderList);
+  desktop->Key("Insert");
+  TopWindow insert = WaitForDialog(Latin1(language.insertLine));
+  ASSERT_NE(insert.handle, nullptr) << "Insert did not open \"" << language.insertLine << "\"";
+  WaitForText(insert, "OK");
+  desktop->Key("ctrl+v");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return ControlText(insert, kPartField) == "77"; }))
+      << "the part's field holds \"" << ControlText(insert, kPartField) << "\"";
+  system->Screenshot("pasted");
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(insert));
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderListKeysJourney, OrderListKeysJourney, ::testing::Values(kGerman, kEnglish),

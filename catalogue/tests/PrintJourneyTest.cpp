@@ -7,7 +7,9 @@
 #include <iostream>
 
 #include "Journey.h"
+#include "testing/AccessibleDesktop.h"
 #include "testing/PdfFile.h"
+#include "testing/TempFolder.h"
 
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::print_journey {
@@ -458,6 +460,155 @@ TEST_F(PrintJourney, NamesWithUmlautsKeepThemAndALetterTheSystemLacksIsRefused) 
   EXPECT_EQ(names, (std::vector<std::string>{"Motor Uebersicht \xC3\xA4\xC3\xB6\xC3\x9F.pdf",
                                              "VARNO 4 Bestellliste - M\xC3\xBCller 1.pdf"}));
 }
+
+// What the viewer and the desktop's save dialog say in a program language
+// (texts in UTF-8).
+struct ProgramLanguage {
+  const char* name;
+  const char* code;  // the viewer's program and data language
+  const char* assembly;  // the start page's name of the motor's assembly
+  const char* fileMenu;
+  const char* printWithChoice;
+  const char* printChoice;  // the caption of the viewer's choice of what to print
+  const char* languageMenu;
+  const char* chooseLanguage;
+  const char* languageDialog;
+  const char* switchKey;  // in the language dialog's first list: to the other language
+  const char* viewMenu;
+  const char* orderListEntry;
+  const char* orderListTitle;
+  // The save dialog.
+  const char* saveTitle;
+  std::vector<std::string> labels;
+  std::vector<std::string> buttons;
+  std::vector<std::string> columns;
+};
+
+const ProgramLanguage kGermanProgram{
+    "German", "D", "Motor", "Datei", "Drucken mit Druckerauswahl...", "Drucken", "Sprache", "Sprache w\xC3\xA4hlen...",
+    "Sprache w\xC3\xA4hlen", "Down", "Ansicht", "Bestellliste", "VARNO 4 Bestellliste", "Druckausgabe speichern unter",
+    {"Suchen in:", "Dateiname:", "Dateien des Typs:"}, {"Speichern", "Abbrechen"},
+    {"Name", "Gr\xC3\xB6\xC3\x9F" "e", "Typ", "\xC3\x84nderungsdatum"}};
+const ProgramLanguage kEnglishProgram{
+    "English", "GB", "Engine", "File", "Print with printer choice...", "Print", "Language", "Choose language...",
+    "Choose language", "Up", "View", "Order list", "VARNO 4 order list", "Save Print Output As",
+    {"Look in:", "File name:", "Files of type:"}, {"Save", "Cancel"}, {"Name", "Size", "Type", "Date Modified"}};
+
+// A person's desktop: its language, its session, and the program language
+// the person chose first and then switches to.
+struct DesktopSetting {
+  const char* name;
+  std::vector<std::string> variables;
+  const ProgramLanguage* first;
+  const ProgramLanguage* then;
+};
+
+void PrintTo(const DesktopSetting& setting, std::ostream* out) { *out << setting.name; }
+
+const DesktopSetting kGermanGnomeDesktop{
+    "GermanGnomeDesktop", {"LANG=de_DE.UTF-8", "XDG_CURRENT_DESKTOP=GNOME"}, &kGermanProgram, &kEnglishProgram};
+const DesktopSetting kEnglishDesktop{"EnglishDesktop", {"LANG=en_US.UTF-8"}, &kEnglishProgram, &kGermanProgram};
+
+std::string Items(const std::vector<layer::testing::AccessibleItem>& items) {
+  std::string text;
+  for (const auto& item : items) text += item.role + ": \"" + item.name + "\"\n";
+  return text;
+}
+
+// The desktop's save dialog of a print speaks the program's language, in
+// any session of a German or an English desktop, also after the person
+// switched the program's language: read by a screen reader's way, and
+// seen in the screenshots.
+class DesktopDialogJourney : public PrintJourney, public ::testing::WithParamInterface<DesktopSetting> {
+ protected:
+  void SetUp() override {
+    PrintJourney::SetUp();
+    if (IsSkipped()) return;
+    accessible = std::make_unique<layer::testing::AccessibleDesktop>(desktop->Display(), buses.Path());
+    if (!accessible->Running()) GTEST_SKIP() << "the dialog cannot be read: " << accessible->Problem();
+  }
+  void TearDown() override {
+    PrintJourney::TearDown();
+    accessible.reset();
+  }
+
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> variables = GetParam().variables;
+    for (const std::string& variable : accessible->Environment()) variables.push_back(variable);
+    return variables;
+  }
+
+  // The save dialog that a print brought up, read and then cancelled.
+  void ExpectSaveDialogSpeaks(const ProgramLanguage& language, const std::string& step) {
+    ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+    std::vector<layer::testing::AccessibleItem> items;
+    const auto shows = [&](const std::string& role, const std::string& name) {
+      return std::ranges::any_of(items, [&](const auto& item) { return item.role == role && item.name == name; });
+    };
+    layer::testing::WaitUntil([&] {
+      items = accessible->ItemsOfWindow(language.saveTitle);
+      return shows("push button", language.buttons.back());
+    });
+    system->Screenshot(step);
+    EXPECT_FALSE(items.empty()) << "no save dialog titled \"" << language.saveTitle << "\" (" << language.name
+                                << "), the desktop shows: " << TitlesShown();
+    for (const std::string& label : language.labels) EXPECT_TRUE(shows("label", label)) << label << " in\n" << Items(items);
+    for (const std::string& button : language.buttons)
+      EXPECT_TRUE(shows("push button", button)) << button << " in\n" << Items(items);
+    for (const std::string& column : language.columns)
+      EXPECT_TRUE(shows("column header", column)) << column << " in\n" << Items(items);
+    desktop->Key("Escape");
+    EXPECT_TRUE(layer::testing::WaitUntil([&] { return !WaitForSaveDialog(std::chrono::milliseconds(100)); }))
+        << "Escape did not close the save dialog: " << TitlesShown();
+  }
+
+  void PrintPageWithChoice(const TopWindow& viewer, const ProgramLanguage& language, const std::string& step) {
+    ChooseMenu(viewer, {language.fileMenu, language.printWithChoice});
+    ChoosePrintOption(language.printChoice, "OK");
+    AnswerPrintDialog(step + "-print-dialog");
+    ExpectSaveDialogSpeaks(language, step + "-save-dialog");
+  }
+
+  // The program language through the viewer's language dialog, whose first
+  // list holds the program's languages, German first.
+  void SwitchLanguage(const TopWindow& viewer, const ProgramLanguage& from, const ProgramLanguage& to) {
+    ChooseMenu(viewer, {from.languageMenu, from.chooseLanguage});
+    TopWindow dialog = WaitForDialog(Latin1(from.languageDialog));
+    ASSERT_NE(dialog.handle, nullptr);
+    WaitForText(dialog, "OK");
+    desktop->Key(from.switchKey);
+    desktop->Key("Return");
+    ASSERT_TRUE(WaitUntilGone(dialog));
+    const SeenWindow look = WaitForLook(viewer, [&](const SeenWindow& seen) { return seen.Shows(std::string("&") + to.fileMenu); });
+    ASSERT_TRUE(look.Shows(std::string("&") + to.fileMenu)) << look.Dump();
+  }
+
+  layer::testing::TempFolder buses;
+  std::unique_ptr<layer::testing::AccessibleDesktop> accessible;
+};
+
+TEST_P(DesktopDialogJourney, ThePrintsSaveDialogSpeaksTheProgramsLanguage) {
+  const DesktopSetting& setting = GetParam();
+  TopWindow viewer = StartViewerInLanguage(setting.first->code, Environment());
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, setting.first->assembly, "RM-2001"));
+  PrintPageWithChoice(viewer, *setting.first, "first");
+
+  ASSERT_NO_FATAL_FAILURE(SwitchLanguage(viewer, *setting.first, *setting.then));
+  PrintPageWithChoice(viewer, *setting.then, "switched");
+
+  // The order list, shown now, prints in the language the viewer gives it.
+  ChooseMenu(viewer, {setting.then->viewMenu, setting.then->orderListEntry});
+  TopWindow orders = WaitForDialog(setting.then->orderListTitle);
+  ASSERT_NE(orders.handle, nullptr);
+  WaitForLook(orders, [](const SeenWindow& seen) { return !seen.Empty() && seen.Lines().front().Has('a'); });
+  desktop->Key("ctrl+p");
+  AnswerPrintDialog("order-list-print-dialog", "Return");
+  ExpectSaveDialogSpeaks(*setting.then, "order-list-save-dialog");
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopDialogJourney, DesktopDialogJourney, ::testing::Values(kGermanGnomeDesktop, kEnglishDesktop),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace catalogue::testing::print_journey

@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QThread>
+#include <QTranslator>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "win32/Codepage.h"
 #include "win32/GdiObjects.h"
 #include "win32/Icons.h"
+#include "win32/Locale.h"
 #include "win32/MessageBox.h"
 #include "win32/RefusedCharacter.h"
 
@@ -283,12 +286,37 @@ bool PaintWithDesktopStyle(HDC dc, const RECT& rect, UINT type, UINT state) {
   return painted;
 }
 
+namespace {
+
+// Qt's own texts (the file dialog's labels, buttons and columns) speak the
+// language of the thread that shows the dialog: the program's, which may
+// change while it runs. Qt's thread only.
+void SpeakLanguage(LANGID language) {
+  static auto* german = new QTranslator;  // never deleted: the application it serves lives to the end
+  static bool installed = false;
+  const bool wanted = PRIMARYLANGID(language) == LANG_GERMAN;
+  if (wanted == installed) return;
+  if (wanted) {
+    if (german->isEmpty() && !german->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    installed = QCoreApplication::installTranslator(german);
+  } else {
+    QCoreApplication::removeTranslator(german);
+    installed = false;
+  }
+}
+
+}  // namespace
+
 bool ShowDesktopFileDialog(DesktopFileChoice& choice, std::string& chosenPath) {
   if (!Widgets() || !OnGuiThread() || !ScreenIsVisible()) return false;
+  SpeakLanguage(GetThreadUILanguage());
   QFileDialog dialog(nullptr, QString::fromUtf8(Cp1252ToUtf8(choice.title).c_str()), QString::fromStdString(choice.folder));
   dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(choice.save || !choice.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the layer asks as the platform does
+  // The desktop's native dialog (GTK's, in a GNOME session) speaks the
+  // desktop's language, whatever the program's: Qt's own dialog is shown.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   QStringList filters = QString::fromUtf8(choice.filters.c_str()).split('\n', Qt::SkipEmptyParts);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "qt/GuiApplication.h"
+#include "qt/GuiCalls.h"
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
 #include "win32/DesktopRole.h"
@@ -488,6 +489,8 @@ class QtWindowHost : public WindowHost {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))
       dispatcher->wakeUp();
   }
+  bool CallOnHostThread(const std::function<void()>& work) override { return GuiCalls::Run(work); }
+  void AnswerCalls() override { GuiCalls::Answer(); }
   DWORD ThreadId() override {
     if (!QCoreApplication::instance()) return 0;
     if (!m_threadId && QThread::currentThread() == QCoreApplication::instance()->thread()) m_threadId = GetCurrentThreadId();

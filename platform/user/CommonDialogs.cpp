@@ -14,6 +14,7 @@
 #include "win32/DesktopIntegration.h"
 #include "win32/Codepage.h"
 #include "win32/CommDlg.h"
+#include "win32/Locale.h"
 #include "win32/MessageBox.h"
 #include "win32/Paths.h"
 #include "win32/RefusedCharacter.h"
@@ -110,26 +111,33 @@ std::string FolderOf(const std::string& path) {
   return start ? path.substr(0, start - 1) : std::string();
 }
 
+// The dialog's own words, in the language of the program that shows it.
+const char* Say(const char* german, const char* english) { return SpeaksGerman() ? german : english; }
+
 // Whether the flags let a chosen path stand; asks the user where they say so.
 bool Acceptable(const FileDialogRequest& request, const std::string& path) {
   std::string folder = FolderOf(path);
   if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !Exists(folder, true)) {
-    std::string text = path + "\nDer Pfad existiert nicht.\n\xDC" "berpr\xFC" "fen Sie den Pfad.";
+    std::string text = path + Say("\nDer Pfad existiert nicht.\n\xDC" "berpr\xFC" "fen Sie den Pfad.",
+                                  "\nPath does not exist.\nCheck the path and try again.");
     MessageBox(request.owner, text.c_str(), request.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   bool exists = Exists(path, false);
   if (!request.save && (request.flags & OFN_FILEMUSTEXIST) && !exists) {
-    std::string text = path + "\nDie Datei wurde nicht gefunden.\n\xDC" "berpr\xFC" "fen Sie den Dateinamen.";
+    std::string text = path + Say("\nDie Datei wurde nicht gefunden.\n\xDC" "berpr\xFC" "fen Sie den Dateinamen.",
+                                  "\nFile not found.\nCheck the file name and try again.");
     MessageBox(request.owner, text.c_str(), request.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   if (!request.save && (request.flags & OFN_CREATEPROMPT) && !exists) {
-    std::string text = path + "\nDie Datei existiert nicht.\nSoll sie erstellt werden?";
+    std::string text = path + Say("\nDie Datei existiert nicht.\nSoll sie erstellt werden?",
+                                  "\nThis file does not exist.\nDo you want to create it?");
     return MessageBox(request.owner, text.c_str(), request.title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
   }
   if (request.save && (request.flags & OFN_OVERWRITEPROMPT) && exists) {
-    std::string text = path + " existiert bereits.\nSoll die Datei ersetzt werden?";
+    std::string text = path + Say(" existiert bereits.\nSoll die Datei ersetzt werden?",
+                                  " already exists.\nDo you want to replace it?");
     return MessageBox(request.owner, text.c_str(), request.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
   }
   return true;
@@ -145,7 +153,7 @@ FileDialogRequest RequestOf(const OPENFILENAMEA& ofn, bool save) {
   FileDialogRequest request;
   request.save = save;
   request.owner = ofn.hwndOwner;
-  request.title = ofn.lpstrTitle ? ofn.lpstrTitle : save ? "Speichern unter" : "\xD6" "ffnen";
+  request.title = ofn.lpstrTitle ? ofn.lpstrTitle : save ? Say("Speichern unter", "Save As") : Say("\xD6" "ffnen", "Open");
   request.filters = FiltersOf(ofn.lpstrFilter);
   int index = static_cast<int>(ofn.nFilterIndex) - 1;
   request.filterIndex = index >= 0 && index < static_cast<int>(request.filters.size()) ? index : 0;

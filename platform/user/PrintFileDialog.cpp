@@ -22,10 +22,8 @@ std::string DocumentsFolder() {
   return backend ? backend->DocumentsFolder() : std::filesystem::temp_directory_path().string();
 }
 
-// The title follows the user's language, as the printing library's texts do.
-const char* Title() {
-  return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN ? "Druckausgabe speichern unter" : "Save Print Output As";
-}
+// The title speaks the program's language, as the desktop's dialog that shows it does.
+const char* Title() { return SpeaksGerman() ? "Druckausgabe speichern unter" : "Save Print Output As"; }
 
 }  // namespace
 

@@ -5,11 +5,16 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
+#include "win32/Errors.h"
 #include "win32/Gdi.h"
 #include "win32/Memory.h"
 #include "win32/OemCodepage.h"
+#include "win32/RefusedCharacter.h"
 #include "win32/ScreenBackend.h"
+#include "win32/UserMessages.h"
+#include "win32/WindowHost.h"
 
 namespace {
 
@@ -196,9 +201,35 @@ HANDLE Provide(ClipboardState& state, UINT format) {
   return made;
 }
 
-}  // namespace
+// The desktop's clipboard lives on the desktop's thread, and the program's
+// clipboard with it: a call from another thread (a window of a thread of its
+// own) is carried out there, so that every thread of the program shares the
+// desktop's clipboard, and no thread holds the clipboard while it waits for
+// the desktop's thread. What the call says of a failure (the thread's last
+// error, a refused character) is said to the caller.
+template <class Work>
+std::invoke_result_t<Work> OnDesktopThread(Work work) {
+  State();  // loads the backend, whose host is asked here
+  layer::WindowHost* host = layer::LoadedScreenWindowHost();
+  if (!host || host->ThreadId() == GetCurrentThreadId()) return work();
+  std::invoke_result_t<Work> result{};
+  DWORD error = ERROR_SUCCESS;
+  std::string refused;
+  const bool ran = host->CallOnHostThread([&] {
+    const DWORD before = GetLastError();
+    SetLastError(ERROR_SUCCESS);
+    result = work();
+    error = GetLastError();
+    if (error == ERROR_NO_UNICODE_TRANSLATION) refused = layer::LastRefusedHostText();
+    SetLastError(before);
+  });
+  if (!ran) return work();
+  if (!refused.empty()) layer::RefuseHostText(refused);
+  else if (error != ERROR_SUCCESS) SetLastError(error);
+  return result;
+}
 
-BOOL OpenClipboard(HWND owner) {
+BOOL OpenClipboardHere(HWND owner) {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   if (state.open) return FALSE;
@@ -215,7 +246,7 @@ BOOL OpenClipboard(HWND owner) {
   return TRUE;
 }
 
-BOOL CloseClipboard() {
+BOOL CloseClipboardHere() {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   if (!state.open) return FALSE;
@@ -225,7 +256,7 @@ BOOL CloseClipboard() {
   return TRUE;
 }
 
-BOOL EmptyClipboard() {
+BOOL EmptyClipboardHere() {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   if (!state.open) return FALSE;
@@ -237,7 +268,7 @@ BOOL EmptyClipboard() {
   return TRUE;
 }
 
-HANDLE SetClipboardData(UINT format, HANDLE data) {
+HANDLE SetClipboardDataHere(UINT format, HANDLE data) {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   if (!state.open) return nullptr;
@@ -252,14 +283,14 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   return data;
 }
 
-HANDLE GetClipboardData(UINT format) {
+HANDLE GetClipboardDataHere(UINT format) {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   if (!state.open) return nullptr;
   return Provide(state, format);
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) {
+BOOL IsClipboardFormatAvailableHere(UINT format) {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   ForgetOwnIfReplaced(state);
@@ -270,7 +301,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   return Offers(offered, format) || Offers(offered, FetchedAs(format)) ? TRUE : FALSE;
 }
 
-int CountClipboardFormats() {
+int CountClipboardFormatsHere() {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   ForgetOwnIfReplaced(state);
@@ -279,12 +310,31 @@ int CountClipboardFormats() {
   return formats.empty() ? static_cast<int>(state.formats.size()) : static_cast<int>(formats.size());
 }
 
-HWND GetClipboardOwner() {
+HWND GetClipboardOwnerHere() {
   ClipboardState& state = State();
   std::lock_guard<std::recursive_mutex> guard(state.lock);
   ForgetOwnIfReplaced(state);
   return state.owner;
 }
+
+}  // namespace
+
+BOOL OpenClipboard(HWND owner) {
+  return OnDesktopThread([=] { return OpenClipboardHere(owner); });
+}
+BOOL CloseClipboard() { return OnDesktopThread(CloseClipboardHere); }
+BOOL EmptyClipboard() { return OnDesktopThread(EmptyClipboardHere); }
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  return OnDesktopThread([=] { return SetClipboardDataHere(format, data); });
+}
+HANDLE GetClipboardData(UINT format) {
+  return OnDesktopThread([=] { return GetClipboardDataHere(format); });
+}
+BOOL IsClipboardFormatAvailable(UINT format) {
+  return OnDesktopThread([=] { return IsClipboardFormatAvailableHere(format); });
+}
+int CountClipboardFormats() { return OnDesktopThread(CountClipboardFormatsHere); }
+HWND GetClipboardOwner() { return OnDesktopThread(GetClipboardOwnerHere); }
 
 namespace layer {
 

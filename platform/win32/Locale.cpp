@@ -207,6 +207,8 @@ int GetLocaleInfo(LCID locale, LCTYPE type, LPSTR buffer, int size) {
 
 namespace layer {
 
+bool SpeaksGerman() { return PRIMARYLANGID(GetThreadUILanguage()) == LANG_GERMAN; }
+
 void SetUserLocale(LCID locale) { injectedLocale.store(locale == kGerman || locale == kEnglish ? locale : 0); }
 
 const char* LocaleValue(LCID locale, LCTYPE type) {

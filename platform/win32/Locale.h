@@ -149,4 +149,8 @@ void SetUserLocale(LCID locale);
 // not known. LOCALE_USER_DEFAULT and LOCALE_SYSTEM_DEFAULT name the user's.
 const char* LocaleValue(LCID locale, LCTYPE type);
 
+// Whether the layer speaks German to the calling thread's user (its
+// GetThreadUILanguage); English otherwise.
+bool SpeaksGerman();
+
 }  // namespace layer

@@ -12,9 +12,6 @@ namespace {
 thread_local char32_t lastRefused = 0;
 thread_local std::string lastRefusedText;
 
-// The refusal is the system's own text: it speaks the program's language.
-bool German() { return PRIMARYLANGID(GetThreadUILanguage()) == LANG_GERMAN; }
-
 }  // namespace
 
 void RefuseHostText(std::string_view hostText) {
@@ -28,13 +25,13 @@ char32_t LastRefusedCharacter() { return lastRefused; }
 const std::string& LastRefusedHostText() { return lastRefusedText; }
 
 std::string RefusedCharacterText(char32_t character) {
-  if (German())
+  if (SpeaksGerman())
     return "Das Zeichen " + CharacterCode(character) +
            " gibt es im Zeichensatz Windows-1252 nicht.\nEs kann hier nicht verwendet werden.";
   return "The character " + CharacterCode(character) + " is not in the Windows-1252 character set.\nIt cannot be used here.";
 }
 
-std::string RefusedCharacterCaption() { return German() ? "Ung\xFCltiges Zeichen" : "Invalid character"; }
+std::string RefusedCharacterCaption() { return SpeaksGerman() ? "Ung\xFCltiges Zeichen" : "Invalid character"; }
 
 void TellRefusedCharacter(HWND owner, char32_t character) {
   MessageBox(owner, RefusedCharacterText(character).c_str(), RefusedCharacterCaption().c_str(),

@@ -370,6 +370,14 @@ std::shared_ptr<MessageQueue> QueueOfWindow(HWND handle) {
   return FindQueue(window->threadId);
 }
 
+// The desktop's thread, waiting for another thread, does meanwhile what other
+// threads ask of the desktop (the clipboard, say): the thread it waits for
+// may be waiting for it.
+void AnswerDesktopCalls() {
+  WindowHost* screen = LoadedScreenWindowHost();
+  if (screen && screen->ThreadId() == GetCurrentThreadId()) screen->AnswerCalls();
+}
+
 // Another thread's window: its thread runs the procedure (or the request);
 // meanwhile this thread answers what is sent to it, so two threads sending
 // to each other do not wait for ever. A window whose thread is gone answers 0.
@@ -389,6 +397,7 @@ LRESULT SendAndWait(HWND handle, const std::shared_ptr<SentMessage>& sent) {
       if (target->arrived.wait_for(lock, std::chrono::milliseconds(5), [&] { return sent->done; })) return sent->result;
     }
     HandleIncomingSent(own);
+    AnswerDesktopCalls();
     if (!IsOwnWindow(handle)) return 0;
   }
 }

@@ -3,6 +3,7 @@
 // which is how the window core is tested.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "win32/Surface.h"
@@ -32,6 +33,16 @@ class WindowHost {
   virtual void Wake() = 0;
   // The thread whose loop runs the host's events.
   virtual DWORD ThreadId() = 0;
+  // Runs work on the host's thread and returns once it has run there (at
+  // once on that thread itself); false, with the work not run, when the
+  // host's thread cannot run it (no desktop, or the thread does not come to
+  // it). The host's thread runs it wherever it looks at its events: in its
+  // message loops, in the desktop's own modal loops, and in AnswerCalls.
+  virtual bool CallOnHostThread(const std::function<void()>& work) { return false; }
+  // On the host's thread: runs the work that other threads wait for. The
+  // layer calls it while that thread waits for another thread (a message it
+  // sent), which may be waiting for the host's thread in turn.
+  virtual void AnswerCalls() {}
   // What a top-level window shows now (its canvas with its children's),
   // composed by the window's own thread; called from any thread. Only the
   // changed parts are new; they are all of the picture when it is not the

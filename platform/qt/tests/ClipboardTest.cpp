@@ -1,7 +1,8 @@
 // The clipboard is the desktop's: what a program of the system puts there
 // reaches the desktop's other programs as text and picture, and what they put
-// there comes back as the platform's formats. In one process on Qt's
-// offscreen platform; across processes on an X server of the test's own.
+// there comes back as the platform's formats, in every thread of the
+// program. In one process on Qt's offscreen platform; across processes on an
+// X server of the test's own.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -10,13 +11,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +32,8 @@
 #include "win32/Gdi.h"
 #include "win32/Memory.h"
 #include "win32/RefusedCharacter.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -173,6 +179,154 @@ TEST_F(DesktopClipboard, AnotherProgramsDataThatComeWhereTheOwnLayAreNotTakenFor
   }
 }
 
+// A window of a user-interface thread of its own, as the order list's
+// parts-info window has: it does on its thread the clipboard work it is given.
+class WindowOfAnotherThread {
+ public:
+  WindowOfAnotherThread() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.lpszClassName = "ClipboardThreadWindow";
+    RegisterClass(&windowClass);
+    std::promise<HWND> made;
+    m_thread = std::thread([this, &made] {
+      m_threadId = GetCurrentThreadId();
+      HWND window = CreateWindowEx(0, "ClipboardThreadWindow", "Teile Informations Fenster", WS_OVERLAPPED, 0, 0, 100,
+                                   100, nullptr, nullptr, nullptr, nullptr);
+      made.set_value(window);
+      MSG msg;
+      while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+      DestroyWindow(window);
+    });
+    std::future<HWND> window = made.get_future();
+    if (window.wait_for(std::chrono::seconds(20)) == std::future_status::ready) m_window = window.get();
+  }
+  ~WindowOfAnotherThread() {
+    PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
+    m_thread.join();
+  }
+  WindowOfAnotherThread(const WindowOfAnotherThread&) = delete;
+  WindowOfAnotherThread& operator=(const WindowOfAnotherThread&) = delete;
+
+  HWND Window() const { return m_window; }
+  // The window does the work while this thread (Qt's) waits for its answer
+  // to a message sent to it.
+  void DoWhileSending(const std::function<void()>& work) const {
+    SendMessage(m_window, kDo, 0, reinterpret_cast<LPARAM>(&work));
+  }
+  // The window does the work while this thread runs its message loop.
+  void DoWhilePumping(const std::function<void()>& work) const {
+    std::atomic<bool> done{false};
+    const std::function<void()> job = [&] {
+      work();
+      done = true;
+    };
+    PostMessage(m_window, kDo, 0, reinterpret_cast<LPARAM>(&job));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < end) {
+      layer::PumpUntilIdle();
+      std::this_thread::yield();
+    }
+    EXPECT_TRUE(done) << "the window's thread did not finish its work";
+  }
+  // The window does the work while this thread runs a modal loop of Qt's
+  // own (a desktop's dialog), which knows nothing of the layer's messages.
+  void DoWhileInQtsLoop(const std::function<void()>& work) const {
+    QEventLoop loop;
+    const std::function<void()> job = [&] {
+      work();
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a guard against a hang
+    PostMessage(m_window, kDo, 0, reinterpret_cast<LPARAM>(&job));
+    loop.exec();
+  }
+
+ private:
+  static constexpr UINT kDo = WM_APP + 1;
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kDo) return DefWindowProc(window, message, wParam, lParam);
+    (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
+  }
+
+  std::thread m_thread;
+  DWORD m_threadId = 0;
+  HWND m_window = nullptr;
+};
+
+// How Qt's thread passes the time while the other thread works.
+struct Meanwhile {
+  const char* name;
+  void (WindowOfAnotherThread::*run)(const std::function<void()>&) const;
+};
+const Meanwhile kMeanwhile[] = {{"while Qt's thread waits for the window's answer", &WindowOfAnotherThread::DoWhileSending},
+                                {"while Qt's thread runs its loop", &WindowOfAnotherThread::DoWhilePumping},
+                                {"while Qt's thread runs a modal loop of Qt's own", &WindowOfAnotherThread::DoWhileInQtsLoop}};
+
+// The text the clipboard gives the calling thread.
+std::string TextThere() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    std::vector<BYTE> bytes = Bytes(data, true);
+    text.assign(bytes.begin(), bytes.end());
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(DesktopClipboard, AWindowOfAnotherThreadCopiesToTheDesktopAndPastesFromIt) {
+  WindowOfAnotherThread other;
+  ASSERT_NE(other.Window(), nullptr);
+  for (const Meanwhile& meanwhile : kMeanwhile) {
+    SCOPED_TRACE(meanwhile.name);
+    const std::string copied = std::string("45, ") + meanwhile.name;
+    (other.*meanwhile.run)([&] { Put(CF_TEXT, TextBytes(copied)); });
+    EXPECT_EQ(Desktop()->text().toStdString(), copied);
+    EXPECT_EQ(TextThere(), copied) << "Qt's thread pastes what the other thread copied";
+
+    const std::string pasted = std::string("77, ") + meanwhile.name;
+    Desktop()->setText(QString::fromStdString(pasted));
+    std::string seen;
+    (other.*meanwhile.run)([&] { seen = TextThere(); });
+    EXPECT_EQ(seen, pasted);
+
+    // A text the system's letters cannot hold is refused to the thread that asked, as to Qt's.
+    Desktop()->setText(QString::fromUtf8("Motor \xCE\xA9"));
+    HANDLE refused = reinterpret_cast<HANDLE>(1);
+    DWORD error = 0;
+    char32_t character = 0;
+    (other.*meanwhile.run)([&] {
+      SetLastError(ERROR_SUCCESS);
+      if (!OpenClipboard(nullptr)) return;
+      refused = GetClipboardData(CF_TEXT);
+      error = GetLastError();
+      character = layer::LastRefusedCharacter();
+      CloseClipboard();
+    });
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_EQ(character, U'\u03A9');
+  }
+}
+
+// The parts-info window's copy, then another program's: every thread of the
+// program pastes the other program's text, not the copy it replaced.
+TEST_F(DesktopClipboard, AnotherProgramsTextReplacesACopyMadeInAnotherThreadForEveryThread) {
+  WindowOfAnotherThread other;
+  ASSERT_NE(other.Window(), nullptr);
+  for (const Meanwhile& meanwhile : kMeanwhile) {
+    SCOPED_TRACE(meanwhile.name);
+    (other.*meanwhile.run)([] { Put(CF_TEXT, TextBytes("45")); });
+    Desktop()->setText("77");
+    EXPECT_EQ(TextThere(), "77") << "pasted in Qt's thread";
+    std::string seen;
+    (other.*meanwhile.run)([&] { seen = TextThere(); });
+    EXPECT_EQ(seen, "77") << "pasted in the other thread";
+  }
+}
+
 // An X server of the test's own, for programs that meet on its clipboard. It
 // must not reset when its last client leaves: a program starting just then
 // would find no server to connect to.
@@ -267,49 +421,106 @@ std::string Targets(const std::string& onServer) {
   return Shell(onServer + "xclip -selection clipboard -o -t TARGETS 2>/dev/null");
 }
 
+// Programs of the system on an X server of the tests' own, meeting on its
+// clipboard; each test's files and the programs' output in a folder. The
+// tests share the server: a loaded machine is slow to let the first
+// program in.
+class DesktopClipboardOnX : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (std::getenv("VARNO_X_SERVER_TESTS")) server = new XServer;
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    if (!server) GTEST_SKIP() << "runs in a test entry of its own, alone (VARNO_X_SERVER_TESTS)";
+    if (server->Display().empty())
+      GTEST_SKIP() << "no X server could be started (Xvfb missing?): the desktop clipboard test is left out";
+    onServer = OnServer(server->Display(), folder / "");
+    ASSERT_TRUE(WaitForClients(onServer)) << "the X server " << server->Display() << " lets no program in";
+  }
+
+  // A program of the system that puts a text and the picture there and
+  // serves them (its standard input, which ends it, is the result); how
+  // ("thread": from a second thread) as the peer takes it. It says "ready"
+  // once the desktop has them; a loaded machine may take a while to start
+  // a program: up to a minute.
+  FILE* PutByAProgram(const std::string& text, const std::string& how = "") {
+    folder.Write("text", text);
+    folder.Write("dib", std::string(dib.begin(), dib.end()));
+    FILE* owner = popen((onServer + peer + " put " + (folder / "text") + " " + (folder / "dib") + " " + how + " >" +
+                         (folder / "owner.out") + " 2>" + (folder / "owner.err"))
+                            .c_str(),
+                        "w");
+    if (!owner) return nullptr;
+    bool ready = WaitUntil([&] { return folder.Read("owner.out").find("ready") != std::string::npos; }, std::chrono::seconds(60));
+    EXPECT_TRUE(ready) << "the program that puts the data did not get ready; it said:\n" << folder.Read("owner.err");
+    return owner;
+  }
+  // Another program of the system takes what is there into the files NAME
+  // and NAME.dib; its exit status.
+  std::string TakeByAProgram(const std::string& name, const std::string& how = "") {
+    return Shell(onServer + peer + " get " + (folder / name) + " " + (folder / (name + ".dib")) + " " + how + "; echo $?");
+  }
+  // The desktop's tool puts a text there; whether it holds it.
+  bool PutByTheDesktopsTool(const std::string& shellText, const std::string& text) {
+    Shell("printf '" + shellText + "' | " + onServer + "xclip -selection clipboard -i >/dev/null 2>&1 &");
+    return WaitUntil([&] { return Shell(onServer + "xclip -selection clipboard -o 2>/dev/null") == text; },
+                     std::chrono::seconds(30));
+  }
+  std::string TakenByTheDesktopsTool() const {
+    return Shell(onServer + "xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null");
+  }
+
+  static XServer* server;
+  layer::testing::TempFolder folder;
+  std::string onServer;
+  const std::string peer = ProgramFolder() + "/layer_clipboard_peer";
+  const std::vector<BYTE> dib = SmallDib();
+};
+XServer* DesktopClipboardOnX::server = nullptr;
+
 }  // namespace
 
-TEST(DesktopClipboardOnX, TextAndPicturesTravelToOtherProgramsAndBackUnchanged) {
-  if (!std::getenv("VARNO_X_SERVER_TESTS")) GTEST_SKIP() << "runs in a test entry of its own, alone (VARNO_X_SERVER_TESTS)";
-  XServer server;
-  if (server.Display().empty()) GTEST_SKIP() << "no X server could be started (Xvfb missing?): the desktop clipboard test is left out";
-  layer::testing::TempFolder folder;
-  const std::string onServer = OnServer(server.Display(), folder / "");
-  ASSERT_TRUE(WaitForClients(onServer)) << "the X server " << server.Display() << " lets no program in";
-  std::string text = "Teil 4711: Rasenm\xE4her \x80 20\r\nzweite Zeile";
-  std::vector<BYTE> dib = SmallDib();
-  folder.Write("text", text);
-  folder.Write("dib", std::string(dib.begin(), dib.end()));
-  std::string peer = ProgramFolder() + "/layer_clipboard_peer";
-
-  // One program of the system puts them there and serves them; it says
-  // "ready" once the desktop has them. A loaded machine may take a while to
-  // start a program: up to a minute.
-  FILE* owner = popen((onServer + peer + " put " + (folder / "text") + " " + (folder / "dib") + " >" + (folder / "owner.out") +
-                       " 2>" + (folder / "owner.err"))
-                          .c_str(),
-                      "w");
+TEST_F(DesktopClipboardOnX, TextAndPicturesTravelToOtherProgramsAndBackUnchanged) {
+  const std::string text = "Teil 4711: Rasenm\xE4her \x80 20\r\nzweite Zeile";
+  // One program of the system puts them there and serves them.
+  FILE* owner = PutByAProgram(text);
   ASSERT_NE(owner, nullptr);
-  bool ready = WaitUntil([&] { return folder.Read("owner.out").find("ready") != std::string::npos; }, std::chrono::seconds(60));
-  ASSERT_TRUE(ready) << "the program that puts the data did not get ready; it said:\n" << folder.Read("owner.err");
   // The owner is there as soon as it says so: the desktop's tool sees its formats.
   std::string targets = Targets(onServer);
   EXPECT_NE(targets.find("text/plain"), std::string::npos)
-      << "the clipboard of " << server.Display() << " offers:\n" << targets << "the owner said:\n" << folder.Read("owner.err");
+      << "the clipboard of " << server->Display() << " offers:\n" << targets << "the owner said:\n" << folder.Read("owner.err");
   // ... the desktop's own tool reads the text as UTF-8 ...
-  std::string pasted = Shell(onServer + "xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null");
-  EXPECT_EQ(pasted, "Teil 4711: Rasenm\xC3\xA4her \xE2\x82\xAC 20\r\nzweite Zeile");
+  EXPECT_EQ(TakenByTheDesktopsTool(), "Teil 4711: Rasenm\xC3\xA4her \xE2\x82\xAC 20\r\nzweite Zeile");
   // ... and another program of the system takes both back unchanged.
-  EXPECT_EQ(Shell(onServer + peer + " get " + (folder / "text.back") + " " + (folder / "dib.back") + "; echo $?"), "0\n");
-  EXPECT_EQ(folder.Read("text.back"), text);
-  EXPECT_EQ(folder.Read("dib.back"), std::string(dib.begin(), dib.end()));
+  EXPECT_EQ(TakeByAProgram("back"), "0\n");
+  EXPECT_EQ(folder.Read("back"), text);
+  EXPECT_EQ(folder.Read("back.dib"), std::string(dib.begin(), dib.end()));
   pclose(owner);
 
   // What the desktop's tool puts there comes to the system's programs as CF_TEXT.
-  Shell("printf 'vom Desktop \\303\\274ber xclip' | " + onServer + "xclip -selection clipboard -i >/dev/null 2>&1 &");
-  EXPECT_TRUE(WaitUntil([&] { return !Shell(onServer + "xclip -selection clipboard -o 2>/dev/null").empty(); },
-                        std::chrono::seconds(30)));
-  Shell(onServer + peer + " get " + (folder / "text.desktop") + " " + (folder / "dib.desktop"));
-  EXPECT_EQ(folder.Read("text.desktop"), "vom Desktop \xFC" "ber xclip");
+  EXPECT_TRUE(PutByTheDesktopsTool("vom Desktop \\303\\274ber xclip", "vom Desktop \xC3\xBC" "ber xclip"));
+  TakeByAProgram("desktop");
+  EXPECT_EQ(folder.Read("desktop"), "vom Desktop \xFC" "ber xclip");
 }
 
+// A second thread of a program (the order list's parts-info window has one)
+// puts its data on the desktop's clipboard and takes the desktop's from it,
+// as the program's first thread does.
+TEST_F(DesktopClipboardOnX, ASecondThreadOfAProgramPutsAndTakesTheDesktopsData) {
+  const std::string text = "Anzahl 45 aus dem Teile Informations Fenster";
+  FILE* owner = PutByAProgram(text, "thread");
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(TakenByTheDesktopsTool(), text);
+  EXPECT_EQ(TakeByAProgram("back", "thread"), "0\n");
+  EXPECT_EQ(folder.Read("back"), text);
+  EXPECT_EQ(folder.Read("back.dib"), std::string(dib.begin(), dib.end()));
+  pclose(owner);
+
+  EXPECT_TRUE(PutByTheDesktopsTool("77", "77"));
+  EXPECT_EQ(TakeByAProgram("desktop", "thread"), "0\n");
+  EXPECT_EQ(folder.Read("desktop"), "77");
+}

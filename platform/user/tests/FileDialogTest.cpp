@@ -10,6 +10,7 @@
 #include "UserTestSupport.h"
 #include "testing/TempFolder.h"
 #include "user/CommonDialogs.h"
+#include "win32/Locale.h"
 #include "win32/Paths.h"
 
 using namespace layer::testing;
@@ -71,7 +72,15 @@ struct Record {
 
 const char kTextFilter[] = "Textdateien (*.TXT)\0*.TXT\0Alle Dateien (*.*)\0*.*\0";
 
+// The thread speaks a language while it lives.
+class ThreadLanguage {
+ public:
+  explicit ThreadLanguage(WORD primary) { SetThreadUILanguage(MAKELANGID(primary, SUBLANG_DEFAULT)); }
+  ~ThreadLanguage() { SetThreadUILanguage(0); }
+};
+
 TEST(FileDialogs, TheRequestCarriesFiltersFolderAndNameAndTheAnswerItsParts) {
+  ThreadLanguage german(LANG_GERMAN);
   Answers answers({"C:\\orders\\liste"}, 1);
   Record record(kTextFilter, "TXT", OFN_HIDEREADONLY);
   std::strcpy(record.file, "alt.txt");
@@ -169,6 +178,50 @@ TEST(FileDialogs, AHostPathInsideADrivesFolderComesBackInTheSystemsForm) {
   ASSERT_TRUE(GetOpenFileName(&record.ofn));
   EXPECT_STREQ(record.file, "Q:\\a.pro");
   layer::SetDriveFolder('Q', previous);
+}
+
+// The dialog's own words (its title when the program gives none, its
+// questions and refusals) speak the language of the thread that shows it.
+TEST(FileDialogs, ItsOwnWordsSpeakTheLanguageOfTheThreadThatShowsIt) {
+  struct Case {
+    const char* name;
+    WORD language;
+    const char* saveTitle;
+    const char* openTitle;
+    const char* overwrite;
+    const char* missingFile;
+    const char* missingPath;
+  };
+  const Case cases[] = {
+      {"German", LANG_GERMAN, "Speichern unter", "\xD6" "ffnen", "da.txt existiert bereits.\nSoll die Datei ersetzt werden?",
+       "fehlt.txt\nDie Datei wurde nicht gefunden.", "Der Pfad existiert nicht."},
+      {"English", LANG_ENGLISH, "Save As", "Open", "da.txt already exists.\nDo you want to replace it?",
+       "fehlt.txt\nFile not found.", "Path does not exist."},
+      {"German again", LANG_GERMAN, "Speichern unter", "\xD6" "ffnen",
+       "da.txt existiert bereits.\nSoll die Datei ersetzt werden?", "fehlt.txt\nDie Datei wurde nicht gefunden.",
+       "Der Pfad existiert nicht."},
+  };
+  TempFolder folder;
+  folder.Write("da.txt", "alt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreadLanguage language(c.language);
+    BoxAnswers boxes(IDYES);
+    Answers answers({folder / "da.txt", folder / "fehlt.txt", folder / "da.txt", folder / "nirgends/da.txt", folder / "da.txt"});
+    Record saved(kTextFilter, nullptr, OFN_OVERWRITEPROMPT);
+    ASSERT_TRUE(GetSaveFileName(&saved.ofn));
+    Record opened(kTextFilter, nullptr, OFN_FILEMUSTEXIST);
+    ASSERT_TRUE(GetOpenFileName(&opened.ofn));
+    Record elsewhere(kTextFilter, nullptr, OFN_PATHMUSTEXIST);
+    ASSERT_TRUE(GetOpenFileName(&elsewhere.ofn));
+    ASSERT_EQ(answers.requests.size(), 5u);
+    EXPECT_EQ(answers.requests[0].title, c.saveTitle);
+    EXPECT_EQ(answers.requests[1].title, c.openTitle);
+    ASSERT_EQ(boxes.texts.size(), 3u);
+    EXPECT_NE(boxes.texts[0].find(c.overwrite), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[1].find(c.missingFile), std::string::npos) << boxes.texts[1];
+    EXPECT_NE(boxes.texts[2].find(c.missingPath), std::string::npos) << boxes.texts[2];
+  }
 }
 
 TEST(FileDialogs, WithoutAPresenterOnAScreenNobodySeesTheDialogIsCancelled) {
