@@ -26,10 +26,9 @@ constexpr const char* kEnglishTemplate = "LAYER_PRINT_ENGLISH";
 constexpr int kMostCopies = 9999;
 constexpr int kNoPage = 0xFFFF;  // the caller left the page box empty
 
-// The desktop's own dialogs speak the user's language: German for a German
-// locale, English for any other.
-bool GermanDesktop() { return PRIMARYLANGID(GetUserDefaultLangID()) == LANG_GERMAN; }
-const char* Say(const char* german, const char* english) { return GermanDesktop() ? german : english; }
+// The desktop's dialogs speak the program's language (the thread's, which a
+// program sets with its own), else the user's: German or English.
+const char* Say(const char* german, const char* english) { return SpeaksGerman() ? german : english; }
 
 PrintChoice& ChoiceOf(HWND dialog) { return *reinterpret_cast<PrintChoice*>(GetWindowLongPtr(dialog, DWLP_USER)); }
 
@@ -181,7 +180,7 @@ bool ShowPrintDialogWindow(HWND owner, PrintChoice& choice) {
     SetCommonDialogError(PDERR_NODEVICES);
     return false;
   }
-  const char* templateName = GermanDesktop() ? kGermanTemplate : kEnglishTemplate;
+  const char* templateName = SpeaksGerman() ? kGermanTemplate : kEnglishTemplate;
   std::vector<HMODULE> holders = ModulesWithResource(templateName, RT_DIALOG);
   if (holders.empty()) {
     SetCommonDialogError(CDERR_FINDRESFAILURE);

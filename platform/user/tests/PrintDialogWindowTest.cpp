@@ -241,26 +241,34 @@ TEST_F(PrintDialogWindow, ImpossibleCopiesAreRefused) {
   }
 }
 
-TEST_F(PrintDialogWindow, SpeaksTheDesktopsLanguage) {
+TEST_F(PrintDialogWindow, SpeaksTheProgramsLanguageElseTheDesktops) {
+  const std::vector<std::string> german{"Drucken", "Drucker", "&Name:", "&Eigenschaften", "Ausgabe in &Datei umleiten",
+                                        "Druckbereich", "&Alles", "Seite&n", "&Markierung", "&von:", "&bis:", "Exemplare",
+                                        "Anzahl E&xemplare:", "&Sortieren", "OK", "Abbrechen", "Bereit"};
+  const std::vector<std::string> english{"Print", "Printer", "&Name:", "&Properties", "Print to fi&le", "Print range", "&All",
+                                         "Pa&ges", "&Selection", "&from:", "&to:", "Copies", "Number of &copies:",
+                                         "C&ollate", "OK", "Cancel", "Ready"};
+  const char* germanRefusal = "Die Anzahl der Exemplare mu\xDF zwischen 1 und 9999 liegen.";
+  const char* englishRefusal = "The number of copies must be between 1 and 9999.";
+  const LANGID programGerman = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+  const LANGID programEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT);
   struct Case {
+    const char* name;
     const char* locale;
-    std::vector<std::string> labels;
+    LANGID program;  // 0: the program set no language of its own
+    const std::vector<std::string>& labels;
     const char* refusal;
   } cases[] = {
-      {"de_DE.UTF-8",
-       {"Drucken", "Drucker", "&Name:", "&Eigenschaften", "Ausgabe in &Datei umleiten", "Druckbereich", "&Alles", "Seite&n",
-        "&Markierung", "&von:", "&bis:", "Exemplare", "Anzahl E&xemplare:", "&Sortieren", "OK", "Abbrechen", "Bereit"},
-       "Die Anzahl der Exemplare mu\xDF zwischen 1 und 9999 liegen."},
-      {"en_GB.UTF-8",
-       {"Print", "Printer", "&Name:", "&Properties", "Print to fi&le", "Print range", "&All", "Pa&ges", "&Selection", "&from:",
-        "&to:", "Copies", "Number of &copies:", "C&ollate", "OK", "Cancel", "Ready"},
-       "The number of copies must be between 1 and 9999."},
-      {"C", {"Print", "Printer", "&Name:", "&Properties", "Print to fi&le", "Print range", "&All", "Pa&ges", "&Selection",
-             "&from:", "&to:", "Copies", "Number of &copies:", "C&ollate", "OK", "Cancel", "Ready"},
-       "The number of copies must be between 1 and 9999."},
+      {"GermanDesktop", "de_DE.UTF-8", 0, german, germanRefusal},
+      {"EnglishDesktop", "en_GB.UTF-8", 0, english, englishRefusal},
+      {"PlainDesktop", "C", 0, english, englishRefusal},
+      {"GermanProgramOnAnEnglishDesktop", "en_GB.UTF-8", programGerman, german, germanRefusal},
+      {"EnglishProgramOnAGermanDesktop", "de_DE.UTF-8", programEnglish, english, englishRefusal},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     DesktopLanguage language(c.locale);
+    SetThreadUILanguage(c.program);
     boxes.clear();
     std::vector<std::string> shown;
     ModalScript script([&](HWND dialog) {
@@ -269,10 +277,11 @@ TEST_F(PrintDialogWindow, SpeaksTheDesktopsLanguage) {
       PressKey(dialog, VK_RETURN);
       PressKey(dialog, VK_ESCAPE);
     });
-    EXPECT_FALSE(PrintDlg(&record)) << c.locale;
-    EXPECT_EQ(shown, c.labels) << c.locale;
-    EXPECT_EQ(boxes, std::vector<std::string>{c.refusal}) << c.locale;
+    EXPECT_FALSE(PrintDlg(&record));
+    EXPECT_EQ(shown, c.labels);
+    EXPECT_EQ(boxes, std::vector<std::string>{c.refusal});
   }
+  SetThreadUILanguage(0);
 }
 
 TEST_F(PrintDialogWindow, WhatThePrintersPropertiesChangeComesBack) {
