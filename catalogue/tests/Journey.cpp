@@ -78,10 +78,13 @@ TopWindow Journey::StartViewer() {
 }
 
 TopWindow Journey::StartViewerInLanguage(const std::string& code) {
+  KeepLanguage(code);
+  return StartViewer();
+}
+
+void Journey::KeepLanguage(const std::string& code) {
   std::ofstream settings(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary);
   settings << "[SYSTEM]\r\nLanguage=\"" << code << "\"\r\n[VARIABLES_CHAR]\r\nDATALANGUAGE=\"" << code << "\"\r\n";
-  settings.close();
-  return StartViewer();
 }
 
 bool Journey::OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown) {
