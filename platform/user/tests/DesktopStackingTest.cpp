@@ -99,8 +99,8 @@ TEST(DialogsOnADesktop, ADialogWithoutOwnerComesInFrontOfTheProgramsNote) {
       if (shown.title == title) return true;
     return false;
   };
-  ASSERT_TRUE(WaitUntil([&] { return shows("VARNO 4 Hinweis") && shows("Alle Steuerelemente"); }, std::chrono::seconds(60)))
-      << Stacking(desktop);
+  const auto bothShown = [&] { return shows("VARNO 4 Hinweis") && shows("Alle Steuerelemente"); };
+  ASSERT_TRUE(WaitUntil(bothShown, std::chrono::seconds(60))) << Stacking(desktop);
   EXPECT_TRUE(WaitUntil([&] { return OnTopAndActive(desktop, "Alle Steuerelemente"); }, std::chrono::seconds(10)))
       << Stacking(desktop);
 }
