@@ -5,14 +5,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <functional>
+#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testing/WindowLook.h"
 #include "testing/XDesktop.h"
 
 extern char** environ;
@@ -20,14 +19,8 @@ extern char** environ;
 namespace {
 
 using layer::testing::DesktopWindow;
+using layer::testing::WaitUntil;
 using layer::testing::XDesktop;
-
-std::string ProgramFolder() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string text(path, length > 0 ? static_cast<std::size_t>(length) : 0);
-  return text.substr(0, text.find_last_of('/'));
-}
 
 // A program of the test's on the desktop, ended with the test.
 class Peer {
@@ -60,16 +53,6 @@ class Peer {
   pid_t m_pid = -1;
 };
 
-// Polls a condition until it holds or the limit has passed.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
-
 std::string Stacking(const XDesktop& desktop) {
   std::string list = "stacking, the topmost last:\n";
   for (const DesktopWindow& shown : desktop.StackedWindows()) list += "  \"" + shown.title + "\"\n";
@@ -92,7 +75,7 @@ bool OnTopAndActive(const XDesktop& desktop, const std::string& title) {
 TEST(DialogsOnADesktop, ADialogWithoutOwnerComesInFrontOfTheProgramsNote) {
   XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
-  Peer peer(ProgramFolder() + "/user_stacking_peer", desktop.Display());
+  Peer peer(std::filesystem::canonical("/proc/self/exe").parent_path() / "user_stacking_peer", desktop.Display());
   ASSERT_TRUE(peer.Started());
   auto shows = [&](const std::string& title) {
     for (const DesktopWindow& shown : desktop.StackedWindows())
