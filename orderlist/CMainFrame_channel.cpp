@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/CompanionDatabase.h"
+#include "foundation/ProgramLanguage.h"
 #include "interfaces/ProtocolCommands.h"
 #include "orderlist/CMainFrame.h"
 #include "orderlist/PartsInfoCalls.h"
@@ -27,6 +28,21 @@ CString LeadingText(const CDynBuf& data, int start = 0) {
   const int end = data.Find('\0', start);
   const int stop = end < 0 ? data.GetLength() : end;
   return CString(static_cast<const char*>(data) + start, stop - start);
+}
+
+// The log's note of a kept order, in the program language.
+CString KeptOrderNote(const CString& language, bool written, const CString& path) {
+  const bool german = PRIMARYLANGID(ProgramLanguageId(language)) == LANG_GERMAN;
+  const char* format =
+      german ? (written ? "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt "
+                          "in %s"
+                        : "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung konnte nicht "
+                          "geschrieben werden: %s")
+             : (written ? "The viewer ended the order list; its unsaved order was written to %s"
+                        : "The viewer ended the order list; its unsaved order could not be written to %s");
+  CString note;
+  note.Format(format, static_cast<const char*>(path));
+  return note;
 }
 
 }  // namespace
@@ -177,13 +193,14 @@ void CMainFrame::KeepUnsavedOrder() {
   GetLocalTime(&now);
   CString name;
   name.Format("%04d%02d%02d_%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-  CString path = m_app->m_order_dir + "\\" + name + ".pro";
+  // The path is written the system's way, with backslashes alone, also
+  // where the order folder came from the host with slashes.
+  CString folder = m_app->m_order_dir;
+  folder.Replace('/', '\\');
+  CString path = folder + "\\" + name + ".pro";
   for (int copy = 2; GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; ++copy)
-    path.Format("%s\\%s_%d.pro", static_cast<const char*>(m_app->m_order_dir), static_cast<const char*>(name), copy);
-  if (m_view->WriteOrderFileTo(path)) {
-    m_view->SetModifiedFlag(false);
-    m_app->Log("The viewer ended the order list; its unsaved order was written to " + path);
-  } else {
-    m_app->Log("The viewer ended the order list; its unsaved order could not be written to " + path);
-  }
+    path.Format("%s\\%s_%d.pro", static_cast<const char*>(folder), static_cast<const char*>(name), copy);
+  const bool written = m_view->WriteOrderFileTo(path);
+  if (written) m_view->SetModifiedFlag(false);
+  m_app->Log(KeptOrderNote(m_app->m_prg_language_new, written, path));
 }

@@ -8,7 +8,7 @@ std::vector<CString> WhereUsedHistory::Split(const char* history) {
   for (;;) {
     const char* end = std::strchr(piece, '~');
     const int length = end != nullptr ? static_cast<int>(end - piece) : static_cast<int>(std::strlen(piece));
-    entries.emplace_back(piece, length < kEntryLimit ? length : kEntryLimit);
+    if (length > 0) entries.emplace_back(piece, length < kEntryLimit ? length : kEntryLimit);
     if (end == nullptr) return entries;
     piece = end + 1;
   }
@@ -18,6 +18,7 @@ CString WhereUsedHistory::Join(const std::vector<CString>& entries) {
   CString history;
   const char* separator = " ";
   for (const CString& entry : entries) {
+    if (entry.IsEmpty()) continue;
     if (history.GetLength() + entry.GetLength() >= kHistoryLimit) break;
     history += separator;
     history += entry;

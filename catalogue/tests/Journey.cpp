@@ -78,12 +78,14 @@ TopWindow Journey::StartViewer(const std::vector<std::string>& changes) {
 }
 
 TopWindow Journey::StartViewerInLanguage(const std::string& code, const std::vector<std::string>& changes) {
-  std::ofstream settings(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary);
-  settings << "[SYSTEM]\r\nLanguage=\"" << code << "\"\r\n[VARIABLES_CHAR]\r\nDATALANGUAGE=\"" << code << "\"\r\n";
-  settings.close();
+  KeepLanguage(code);
   return StartViewer(changes);
 }
 
+void Journey::KeepLanguage(const std::string& code) {
+  std::ofstream settings(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary);
+  settings << "[SYSTEM]\r\nLanguage=\"" << code << "\"\r\n[VARIABLES_CHAR]\r\nDATALANGUAGE=\"" << code << "\"\r\n";
+}
 bool Journey::OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown) {
   const SeenWindow start = WaitForText(viewer, assembly);
   const SeenLine* name = start.Find("text", assembly);

@@ -76,6 +76,9 @@ class Journey : public ::testing::Test {
   // Starts the viewer in the program and data language a person chose before
   // ("D", "GB": the viewer's user settings).
   TopWindow StartViewerInLanguage(const std::string& code, const std::vector<std::string>& changes = {});
+  // Keeps a program and data language in the viewer's user settings, as
+  // the language a person chose before; the next start speaks it.
+  void KeepLanguage(const std::string& code);
   // Opens an assembly's page from the start page by a click on its name;
   // whether the page shows a text of it (a part number, say).
   bool OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown);

@@ -102,5 +102,42 @@ TEST_F(MessagesJourney, ADamagedStartPageIsReportedOnceAndReturnClosesTheReport)
   system->Screenshot("after-the-report");
 }
 
+// Without its order-list program the viewer reports so while its note
+// "please wait" still stands: the report comes in front of the note and
+// takes the keyboard, so Return closes it, and the viewer runs on.
+struct StartLanguage {
+  const char* name;
+  const char* code;
+  const char* reportCaption;
+  const char* note;
+};
+constexpr StartLanguage kGermanStart{"German", "D", "VARNO 4 Fehler", "VARNO 4 Hinweis"};
+constexpr StartLanguage kEnglishStart{"English", "GB", "VARNO 4 error", "VARNO 4 note"};
+void PrintTo(const StartLanguage& language, std::ostream* out) { *out << language.name; }
+
+class MissingOrderListJourney : public MessagesJourney, public ::testing::WithParamInterface<StartLanguage> {};
+
+TEST_P(MissingOrderListJourney, IsReportedInFrontOfTheStartNoteAndTheViewerRunsOn) {
+  const StartLanguage& language = GetParam();
+  fs::remove(fs::path(system->Folder()) / "protokoll" / "protocol");
+  KeepLanguage(language.code);
+  ASSERT_TRUE(system->StartViewer());
+  TopWindow report = WaitForDialog(language.reportCaption);
+  ASSERT_NE(report.handle, nullptr) << system->ViewerErrors();
+  WaitForTextHolding(report, "310");
+  const TopWindow note = WaitForDialog(language.note);
+  EXPECT_TRUE(ComesOnTopAndActive(report)) << "the report is not in front:\n" << Stacking();
+  system->Screenshot("report");
+  desktop->Key("Return");
+  ASSERT_TRUE(WaitUntilGone(report)) << "Return does not close the report:\n" << Stacking();
+  TopWindow viewer = system->WaitForViewer();
+  ASSERT_NE(viewer.handle, nullptr) << system->ViewerErrors();
+  EXPECT_TRUE(WaitUntilGone(note)) << "the note stays after the start";
+  system->Screenshot("running");
+}
+
+INSTANTIATE_TEST_SUITE_P(MessagesJourney, MissingOrderListJourney, ::testing::Values(kGermanStart, kEnglishStart),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace catalogue::testing::messages_journey

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Journey.h"
+#include "win32/Paths.h"
 
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::order_list_journey {
@@ -55,6 +56,8 @@ struct Language {
   const char* mailed;
   const char* overwrite;
   std::string missingAddresses;
+  std::vector<std::string> viewerExit;  // the viewer's menu entry that ends it
+  const char* keptOrderNote;            // the order list's log, before the kept order's path
 };
 
 const Language kGerman{"German", "D", "VARNO 4 Bestellliste", "Datei", "Bearbeiten", "Ansicht",
@@ -66,14 +69,20 @@ const Language kGerman{"German", "D", "VARNO 4 Bestellliste", "Datei", "Bearbeit
                        "Die Bestellung wurde an das Mailprogramm \xC3\xBC" "bergeben.",
                        "Die Bestellung gibt es schon. \xC3\x9C" "berschreiben?",
                        "Der H\xC3\xA4ndler der Bestellung ist in der Adresskartei nicht vorhanden.\n"
-                       "Der Lieferant der Bestellung ist in der Adresskartei nicht vorhanden."};
+                       "Der Lieferant der Bestellung ist in der Adresskartei nicht vorhanden.",
+                       {"Datei", "Beenden"},
+                       "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in "};
 const Language kEnglish{"English", "GB", "VARNO 4 order list", "File", "Edit", "View", "Insert line", "Order data...", "Cancel", "Save as...",
                         "Save as", "New", "Open...", "Open order", "Save", "Send as mail...", "No prices", "Yes",
                         {"Quantity", "Part number", "Description", "Remark", "Price (EUR)", "Total (EUR)"},
                         "Lines :", "Total", "Total incl. VAT", "Cutting deck", "The supplier has no e-mail address.",
                         "The order was handed to the mail program.", "The order exists. Overwrite it?",
                         "The order's dealer is not in the address book.\n"
-                        "The order's supplier is not in the address book."};
+                        "The order's supplier is not in the address book.",
+                        {"File", "Exit"},
+                        "The viewer ended the order list; its unsaved order was written to "};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.name; }
 
@@ -313,6 +322,48 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   ExpectLineCount(orderList, "1", "opening the order with its addresses");
   for (const auto& window : layer::testing::TopWindows())
     EXPECT_FALSE(window.visible && window.className == "#32770") << "another box came up: " << window.title;
+}
+
+// Ending the viewer ends the order list without a question: the line the
+// person collected and did not save is kept in an order file of its own,
+// and the order list's log says where, in the program language, with the
+// path written one way.
+TEST_P(OrderListJourney, AnOrderLeftUnsavedAtTheViewersEndIsKeptAndLogged) {
+  const Language& language = GetParam();
+  TopWindow viewer = StartViewerInLanguage(language.code);
+  ASSERT_NE(viewer.handle, nullptr);
+  TopWindow orderList = ShowOrderList(viewer, language);
+  ASSERT_NE(orderList.handle, nullptr);
+  ExpectLineCount(orderList, "0", "showing the order list");
+  ChooseMenu(orderList, {language.editMenu, language.insertLine});
+  TopWindow insert = WaitForDialog(Latin1(language.insertLine));
+  ASSERT_NE(insert.handle, nullptr);
+  WaitForText(insert, "OK");
+  desktop->Type("RM-1001");
+  desktop->Key("Tab");
+  desktop->Type("2");
+  ClickButton(insert, "OK");
+  EXPECT_TRUE(WaitUntilGone(insert));
+  ExpectLineCount(orderList, "1", "inserting a line");
+
+  BackToViewer(viewer);
+  ChooseMenu(viewer, language.viewerExit);
+  EXPECT_EQ(system->WaitForViewerEnd(), 0) << system->ViewerErrors();
+  const fs::path log = fs::path(system->Folder()) / "protokoll" / "V4ProtLog.txt";
+  std::string note;
+  layer::testing::WaitUntil([&] {
+    std::ifstream in(log, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (line.find(".pro") != std::string::npos) note = line;
+    return !note.empty();
+  });
+  ASSERT_FALSE(note.empty()) << "the order list's log names no kept order";
+  const std::size_t said = note.find(language.keptOrderNote);
+  ASSERT_NE(said, std::string::npos) << note;
+  std::string path = note.substr(said + std::string(language.keptOrderNote).size());
+  while (!path.empty() && (path.back() == '\r' || path.back() == '\n')) path.pop_back();
+  EXPECT_EQ(path.find('/'), std::string::npos) << "the path mixes its separators: " << path;
+  EXPECT_TRUE(fs::exists(layer::HostPath(path))) << "the log names " << path << ", which is not there";
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, OrderListJourney, ::testing::Values(kGerman, kEnglish), LanguageName);

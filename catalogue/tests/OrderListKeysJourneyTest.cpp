@@ -42,13 +42,20 @@ struct Language {
   const char* yes;     // the questions' first button, as the order list labels it
   const char* yesKey;  // the first letters of the questions' buttons
   const char* noKey;
+  const char* editMenuKeys;  // opens the order list's Edit menu
+  const char* vatKey;        // its entry of the VAT rates
+  const char* vatCaption;
 };
 
 const Language kGerman{"German", "D", "alt+a", "b", "VARNO 4 Bestellliste", "alt+d", "&Neu",
                        "Position einf\xC3\xBCgen", "Anzahl \xC3\xA4ndern", "Teile-Informationen",
-                       "Bestellung \xC3\xB6" "ffnen", "Ja", "j", "n"};
+                       "Bestellung \xC3\xB6" "ffnen", "Ja", "j", "n", "alt+b", "m", "Mehrwertsteuer"};
 const Language kEnglish{"English", "GB", "alt+v", "o", "VARNO 4 order list", "alt+f", "&New",
-                        "Insert line", "Change quantity", "Parts information", "Open order", "Yes", "y", "n"};
+                        "Insert line", "Change quantity", "Parts information", "Open order", "Yes", "y", "n",
+                        "alt+e", "a", "VAT"};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+// The VAT dialog's field of the first rate.
+constexpr long long kFirstVatRate = 1179;
 
 // Every menu of a window's menu bar, the bar itself included, marks each of
 // its keys once; the bar marks one for every menu. The faults, one a line.
@@ -119,19 +126,22 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
     desktop->Key(answer);
     EXPECT_TRUE(WaitUntilGone(question, std::chrono::seconds(10))) << "\"" << answer << "\" did not answer the question";
   }
+  // The order list shown from the viewer's View menu by its keys (null when it did not come).
+  TopWindow ShowOrderListByKeys(const Language& language) {
+    desktop->Key(language.viewerViewKeys);
+    WaitForOpenMenu();
+    desktop->Key(language.orderListKey);
+    TopWindow orderList = WaitForDialog(Latin1(language.title));
+    if (orderList.handle && !LineCountBecomes(orderList, "0")) return {};
+    return orderList;
+  }
   // Starts the viewer in a language (with the variables of changes set over
   // the programs' environment) and shows the order list by the viewer's
   // keys; the order list, empty.
   TopWindow OrderListByTheViewersKeys(const Language& language, const std::vector<std::string>& changes = {}) {
     TopWindow viewer = StartViewerInLanguage(language.code, changes);
     if (!viewer.handle) return {};
-    desktop->Key(language.viewerViewKeys);
-    WaitForOpenMenu();
-    desktop->Key(language.orderListKey);
-    TopWindow orderList = WaitForDialog(Latin1(language.title));
-    EXPECT_NE(orderList.handle, nullptr) << "the viewer's keys did not show the order list";
-    EXPECT_TRUE(orderList.handle && LineCountBecomes(orderList, "0"));
-    return orderList;
+    return ShowOrderListByKeys(language);
   }
   // The open menu shows an entry: its look, after which Escape leaves the menus.
   void ExpectOpenMenuShows(const std::string& entry, const std::string& how) {
@@ -317,6 +327,29 @@ TEST_P(OrderListKeysJourney, ACopyInThePartsInfoWindowReachesTheDesktop) {
   system->Screenshot("pasted");
   desktop->Key("Escape");
   EXPECT_TRUE(WaitUntilGone(insert));
+}
+
+// The VAT rates by the keyboard alone: the dialog comes up with the first
+// rate's field ready, so digits typed at once replace that rate.
+TEST_P(OrderListKeysJourney, TheVatDialogTakesDigitsTypedAtOnce) {
+  const Language& language = GetParam();
+  TopWindow viewer = StartViewerInLanguage(language.code);
+  ASSERT_NE(viewer.handle, nullptr);
+  TopWindow orderList = ShowOrderListByKeys(language);
+  ASSERT_NE(orderList.handle, nullptr) << "the viewer's keys did not show the order list";
+  WaitForKeyboard(orderList);
+  desktop->Key(language.editMenuKeys);
+  WaitForOpenMenu();
+  desktop->Key(language.vatKey);
+  TopWindow rates = WaitForDialog(language.vatCaption);
+  ASSERT_NE(rates.handle, nullptr) << "the Edit menu's letter did not open the VAT rates";
+  WaitForText(rates, "19");
+  desktop->Type("16");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return ControlText(rates, kFirstVatRate) == "16"; }))
+      << "the first rate's field holds \"" << ControlText(rates, kFirstVatRate) << "\":\n" << Look(rates).Dump();
+  system->Screenshot("vat-typed");
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(rates));
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderListKeysJourney, OrderListKeysJourney, ::testing::Values(kGerman, kEnglish),

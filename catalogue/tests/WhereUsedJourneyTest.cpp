@@ -276,5 +276,63 @@ TEST_F(WhereUsedJourney, StartedByHandItTakesAFileNameWithAnApostropheWhole) {
   EXPECT_EQ(system->WaitForEnd(program), 0) << system->Errors("vnw.err");
 }
 
+// The search field's history by the keyboard, in both languages: started by
+// hand with no history kept, the search that was taken is kept; at the next
+// start the field shows it, and Down in the field finds no empty entry
+// below it that would empty the field.
+TEST_F(WhereUsedJourney, DownInTheSearchFieldKeepsTheSearchItShows) {
+  const std::string folder = system->Folder();
+  const std::filesystem::path settings = std::filesystem::path(WhereUsedProgram()).parent_path() / "v4vnw_user.ini";
+  const struct {
+    const char* code;
+    const char* caption;
+    const char* label;
+  } languages[] = {{"D", "Verwendungsnachweis", "Teilenummer:"}, {"GB", "Where used", "Part number:"}};
+  auto start = [&](const char* code) {
+    return system->StartProgram({WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj", "-S",
+                                 "VNW", "-L", code, "-M", folder + "/data/meldungen.dud", "-C", "0"},
+                                {}, "vnw.err");
+  };
+  auto field = [&](const TopWindow& search) {
+    const SeenWindow look = Look(search);
+    for (const auto& line : look.Lines())
+      if (line.kind == "window" && line.className == "ComboBox") return line.text;
+    return std::string("(no search field)");
+  };
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.code);
+    std::filesystem::remove(settings);
+    pid_t program = start(language.code);
+    ASSERT_GT(program, 0);
+    TopWindow search = WaitForSearch(language.caption);
+    ASSERT_NE(search.handle, nullptr) << system->Errors("vnw.err");
+    WaitForText(search, language.label);
+    desktop->Type("RM-4002");
+    desktop->Key("Return");
+    TopWindow box = layer::testing::WaitForWindow([&](const TopWindow& window) {
+      return window.visible && window.handle != search.handle && window.processId == static_cast<DWORD>(program);
+    });
+    ASSERT_NE(box.handle, nullptr) << system->Errors("vnw.err");
+    WaitForText(box, "GRI");
+    desktop->Key("Return");
+    ASSERT_EQ(system->WaitForEnd(program), 0) << system->Errors("vnw.err");
+
+    program = start(language.code);
+    ASSERT_GT(program, 0);
+    search = WaitForSearch(language.caption);
+    ASSERT_NE(search.handle, nullptr) << system->Errors("vnw.err");
+    WaitForText(search, "RM-4002");
+    desktop->Key("Down");
+    desktop->Key("End");
+    desktop->Type("X");
+    EXPECT_TRUE(layer::testing::WaitUntil([&] { return field(search) == "RM-4002X"; }))
+        << "after Down the field holds \"" << field(search) << "\"";
+    system->Screenshot(std::string("history-") + language.code);
+    desktop->Key("Escape");
+    EXPECT_EQ(system->WaitForEnd(program), 0) << system->Errors("vnw.err");
+  }
+  std::filesystem::remove(settings);
+}
+
 }  // namespace
 }  // namespace catalogue::testing::where_used_journey

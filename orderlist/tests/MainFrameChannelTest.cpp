@@ -4,6 +4,7 @@
 // ends the list, and the export and calculation programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -319,6 +320,35 @@ TEST_F(MainFrameChannel, TheViewersCloseKeepsUnsavedLinesInANewFile) {
   ASSERT_TRUE(readBack.ReadOrderFile());
   ASSERT_EQ(readBack.GetItemCount(), 1);
   EXPECT_STREQ(readBack.GetItem(0).partNumber, "A1");
+}
+
+// The log's note of the kept order speaks the program language and writes
+// the order's path one way, with backslashes, as the system writes paths.
+TEST_F(MainFrameChannel, TheKeptOrdersNoteSpeaksTheProgramLanguageAndWritesItsPathOneWay) {
+  struct Case {
+    const char* language;
+    const char* note;
+  } cases[] = {
+      {"D", "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in "},
+      {"GB", "The viewer ended the order list; its unsaved order was written to "},
+  };
+  for (const Case& c : cases) {
+    Open();
+    m_app->m_prg_language_new = c.language;
+    SetNow(1, 30, 5);
+    const OrderItem line = Line("A1", "2");
+    m_view->AddOrderLines(nullptr, &line, 1);
+    m_view->SetModifiedFlag();
+    Command(PROTOCOL_CMD_CLOSE);
+    std::string path = m_folder / "20261211_013005.pro";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    EXPECT_NE(Log().find(c.note + path + "\r\n"), std::string::npos) << c.language << "\n" << Log();
+    TakeMessages(WM_CLOSE);
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    for (const std::string& name : OrderFiles()) std::filesystem::remove(m_folder / name);
+    std::filesystem::remove(m_folder / "V4ProtLog.txt");
+  }
 }
 
 TEST_F(MainFrameChannel, NothingIsWrittenForASavedOrEmptyOrder) {

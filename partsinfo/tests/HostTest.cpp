@@ -154,8 +154,10 @@ TEST_F(HostTest, TheWindowOpensModallyOrdersAQuantityAndOpensANote) {
   EXPECT_EQ(Answers(PROTOCOL_CMD_ORDER_ANSWER),
             std::vector<std::string>{Bytes("6\0K-200\0Mutter\0\0" "1000\0" "0\0" "\0" "\0")});
   EXPECT_TRUE(m_folder.Exists("user/Notizen/Teile/P200.notiz"));
-  for (int wait = 0; wait < 200 && !m_folder.Exists("user/Notizen/Teile/editor.args"); ++wait) usleep(10000);
-  EXPECT_EQ(m_folder.Read("user/Notizen/Teile/editor.args"), "P200.notiz\n");
+  // The editor's shell makes the file before it writes its line: the line is waited for whole.
+  const auto editorArgs = [&] { return m_folder.Read("user/Notizen/Teile/editor.args"); };
+  for (int wait = 0; wait < 3000 && editorArgs().find('\n') == std::string::npos; ++wait) usleep(10000);
+  EXPECT_EQ(editorArgs(), "P200.notiz\n");
 }
 
 TEST_F(HostTest, OtherMessagesAreLeftToTheHost) {

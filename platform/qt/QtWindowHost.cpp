@@ -576,9 +576,13 @@ class QtWindowHost : public WindowHost {
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
     const bool frontWanted = widget.frontWanted && facts.shown && facts.foreground && !unmanaged;
     if (facts.shown) widget.frontWanted = false;
+    // A dialog is the program's active window before it shows (it gives a
+    // control the focus first): the desktop hears of it as it shows, else a
+    // manager that keeps the focus where it was would stack it below.
+    const bool activated = facts.foreground && (!before.foreground || !before.shown);
     if (frontWanted) {
       BringForward(widget, CurrentUserAction().desktopTime);
-    } else if (facts.shown && facts.foreground && !before.foreground && !unmanaged && !widget.isActiveWindow()) {
+    } else if (facts.shown && activated && !unmanaged && !widget.isActiveWindow()) {
       // A window the desktop activated (the user's click) is in front already;
       // asking again could only take it back from where the user went since.
       Raise(widget);

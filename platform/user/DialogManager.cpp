@@ -314,6 +314,9 @@ HWND CreateFromTemplate(HINSTANCE module, const void* bytes, std::size_t size, H
     HWND focus = GetFocus();
     if (focus != focusBefore && focus && IsChild(dialog, focus)) data->savedFocus = focus;
     else if (focusFirst && first) data->savedFocus = first;
+    // A dialog that became active while it initialised (it moved or sized
+    // itself, say) hears of no activation later: its focus goes in now.
+    if (GetActiveWindow() == dialog && !IsChild(dialog, GetFocus())) RestoreFocus(dialog, *data);
   }
   UpdateDefaultButton(dialog, nullptr);
   if ((info.style & WS_VISIBLE) && !modal) ShowWindow(dialog, SW_SHOWNORMAL);

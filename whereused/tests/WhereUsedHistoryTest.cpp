@@ -13,17 +13,20 @@ std::vector<std::string> Strings(const std::vector<CString>& entries) {
   return strings;
 }
 
-TEST(WhereUsedHistory, SplitsAtEveryTilde) {
+TEST(WhereUsedHistory, SplitsAtEveryTildeIntoSearches) {
   struct Case {
     const char* history;
     std::vector<std::string> entries;
   };
   const Case cases[] = {
       {"A-100~b*~C?", {"A-100", "b*", "C?"}},
-      {"", {""}},  // an empty history still gives the field one entry
-      {"A~", {"A", ""}},
-      {"~~", {"", "", ""}},
+      // an empty piece is no search: none of them is an entry
+      {"", {}},
+      {"A~", {"A"}},
+      {"~~", {}},
+      {"A~~B", {"A", "B"}},
       {"only", {"only"}},
+      {" ~A", {" ", "A"}},  // a blank is a search of its own
   };
   for (const Case& c : cases) EXPECT_EQ(Strings(WhereUsedHistory::Split(c.history)), c.entries) << c.history;
 }
@@ -46,7 +49,8 @@ TEST(WhereUsedHistory, JoinsEntriesWhileTheyFitTheLimit) {
   const Case cases[] = {
       {"blank before the first", {"A-100", "B*"}, " A-100~B*"},
       {"nothing", {}, ""},
-      {"one empty entry", {""}, " "},
+      {"one empty entry", {""}, ""},
+      {"empty entries left out", {"", "A-100", "", "B*", ""}, " A-100~B*"},
       // 1 + 100 + 1 + 100 = 202; 202 + 38 reaches 240 and stops the history there
       {"stops at the limit", {a.c_str(), b.c_str(), c.c_str(), "e"}, " " + a + "~" + b},
       {"just below the limit", {a.c_str(), b.c_str(), d.c_str()}, " " + a + "~" + b + "~" + d},

@@ -212,7 +212,7 @@ TEST_F(WhereUsedProgram, ASingleHitIsHandedBackAtOnce) {
   EXPECT_EQ(resultsShown, 0);
   EXPECT_EQ(boxes, std::vector<std::string>{});
   EXPECT_EQ(Answer(), AnswerFor("\"Antrieb\"", "ANT"));  // column 0 only: GRI's record is in column 1
-  EXPECT_EQ(UserSetting("LAST"), "a-2*~");               // the empty entry of the empty history stays behind it
+  EXPECT_EQ(UserSetting("LAST"), "a-2*");  // the empty history gives the search no empty entry behind it
 }
 
 TEST_F(WhereUsedProgram, TheFlagColumnAndTheCaseOptionChooseTheRecords) {
@@ -239,6 +239,17 @@ void PressKeys(HWND control, const std::vector<UINT>& keys) {
   MSG msg;
   for (int bound = 0; bound < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++bound)
     AfxGetThread()->PumpMessage();
+}
+
+// The entries of the search field's list, in order.
+std::vector<std::string> Entries(HWND combo) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
+    char entry[300] = {};
+    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+    entries.emplace_back(entry);
+  }
+  return entries;
 }
 
 // A click on a row of the list; the row's rectangle.
@@ -521,11 +532,7 @@ TEST_F(WhereUsedProgram, CancelWritesNoAnswerButKeepsPlaceAndHistory) {
     shown = Text(combo);
     GetWindowRect(search, &place);
     Search(search, "a-2");  // no hit; the older "A-200" makes room for it
-    for (int i = 0; i < SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
-      char entry[64] = {};
-      SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
-      entries.emplace_back(entry);
-    }
+    entries = Entries(combo);
     SendMessage(search, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_EQ(shown, "A-100");
@@ -536,6 +543,29 @@ TEST_F(WhereUsedProgram, CancelWritesNoAnswerButKeepsPlaceAndHistory) {
   EXPECT_EQ(UserSetting("LAST"), "a-2~A-100~B-1");
   EXPECT_EQ(UserSetting("XPos"), "30");
   EXPECT_EQ(UserSetting("YPos"), "40");
+}
+
+// An empty search is no search to go back to: a history kept with an empty
+// entry (as the empty history left one behind the first search) shows the
+// field no empty entry, Down in the field keeps the search it shows, and
+// the next search keeps the history without it.
+TEST_F(WhereUsedProgram, TheHistoryHoldsNoEmptySearch) {
+  SetUserSetting("LAST", " A-100~~B-1~");
+  std::vector<std::string> entries;
+  std::vector<std::string> shown;
+  Run(Options(), [&](HWND search) {
+    HWND combo = GetDlgItem(search, IDC_SEARCH_TEXT);
+    entries = Entries(combo);
+    for (int press = 0; press < 3; ++press) {
+      PressKeys(GetFocus(), {VK_DOWN});
+      shown.push_back(Text(combo));
+    }
+    Search(search, "XYZ");  // nothing found
+    SendMessage(search, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(entries, (std::vector<std::string>{"A-100", "B-1"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"B-1", "B-1", "B-1"}));
+  EXPECT_EQ(UserSetting("LAST"), "XYZ~A-100~B-1");
 }
 
 // A place kept from a larger screen is pulled back onto this one.

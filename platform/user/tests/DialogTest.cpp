@@ -113,6 +113,37 @@ TEST_F(Dialogs, AFocusChosenWhileInitialisingStaysWhenTheDialogComesUp) {
   EXPECT_EQ(selection, 0) << "the field's text is not selected";
 }
 
+// A dialog that sizes itself while it initialises, without keeping the
+// activation out (as a dialog that shortens itself to its rows does), is
+// active before it comes up, and no later activation moves the focus into
+// it; with TRUE it still leaves the focus to the dialog manager, which gives
+// the first tab stop the focus at once: digits typed go into that field.
+INT_PTR CALLBACK SelfSizingProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  SetDlgItemText(dialog, IDC_NAME, "19");
+  RECT place{};
+  GetWindowRect(dialog, &place);
+  SetWindowPos(dialog, nullptr, 0, 0, place.right - place.left, place.bottom - place.top - 20,
+               SWP_NOMOVE | SWP_NOZORDER);
+  return TRUE;
+}
+
+TEST_F(Dialogs, ADialogActiveBeforeItComesUpGivesItsFirstTabStopTheFocus) {
+  int focusId = 0;
+  std::string typed;
+  ModalScript script([&](HWND dialog) {
+    focusId = GetDlgCtrlID(GetFocus());
+    TypeText(dialog, "16");
+    char text[16] = {};
+    GetDlgItemText(dialog, IDC_NAME, text, sizeof text);
+    typed = text;
+    EndDialog(dialog, IDOK);
+  });
+  EXPECT_EQ(DialogBoxParam(ThisProgram(), MAKEINTRESOURCE(IDD_ALL), owner.Handle(), SelfSizingProc, 0), IDOK);
+  EXPECT_EQ(focusId, IDC_NAME);
+  EXPECT_EQ(typed, "16");
+}
+
 TEST_F(Dialogs, TabShiftTabArrowsAndMnemonicsMoveTheFocusAsOnThePlatform) {
   std::vector<int> focusIds;
   auto note = [&focusIds]() { focusIds.push_back(GetDlgCtrlID(GetFocus())); };
