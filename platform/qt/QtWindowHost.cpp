@@ -296,7 +296,10 @@ class CanvasWidget : public QWidget {
       // window's thread activates it.
       bool fromDesktop = expectedActivation == nullptr && !GetForegroundWindow() &&
                          QGuiApplication::platformName() != QLatin1String("offscreen");
-      if (fromDesktop) PostRequest(m_window, kActivationRequest, TRUE, 0);
+      if (fromDesktop) {
+        PostRequest(m_window, kActivationRequest, TRUE, 0);
+        ReportPointerOnWindow();
+      }
       if (expectedActivation == this) expectedActivation = nullptr;
     } else if (!syncing && event->type() == QEvent::ActivationChange && RealScreenShown() &&
                !QApplication::activeWindow() && expectedActivation == nullptr) {
@@ -361,6 +364,18 @@ class CanvasWidget : public QWidget {
   }
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+  // The desktop activated the window, where the user pressed on it as a
+  // rule, often before the program took the press: a window that lets the
+  // pointer pass while it is not active hears where the pointer rests on it
+  // now, as after a press that activated it (the desktop's own stacking
+  // tells whether the pointer is on this window).
+  void ReportPointerOnWindow() {
+    const QPoint at = QCursor::pos();
+    if (QGuiApplication::topLevelAt(at) != windowHandle()) return;
+    MouseInput(ScreenPoint(at), WM_MOUSEMOVE,
+               MouseKeys(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()));
+  }
 
   static bool IsUserInput(QEvent::Type type) {
     switch (type) {

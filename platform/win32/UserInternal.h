@@ -151,5 +151,11 @@ enum class InputOutcome {
 InputOutcome ConvertInput(const MSG& raw, bool remove, MSG* out);
 // Queues raw input for a thread; false when the thread has no queue or it is full.
 bool QueueInput(DWORD threadId, const MSG& raw);
+// The windows under the pointer changed while it rested (a press brought a
+// window to the front, a menu that held the pointer closed): as on the
+// platform, the window under it hears where it is, as a move there once its
+// thread reads its queue, so that a window that heeds the pointer only while
+// it is active learns where the next press will land.
+void ReportPointerAgain();
 
 }  // namespace layer
