@@ -586,6 +586,11 @@ class QtWindowHost : public WindowHost {
     else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
     else if (!facts.shown && widget.isVisible()) widget.hide();
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
+    // An activation asked of Qt that has not come when the program lets the
+    // window's activation go is not waited for: the desktop activating the
+    // window later is the user's doing.
+    if (!facts.foreground && before.foreground && CanvasWidget::expectedActivation == &widget)
+      CanvasWidget::expectedActivation = nullptr;
     const bool frontWanted = widget.frontWanted && facts.shown && facts.foreground && !unmanaged;
     if (facts.shown) widget.frontWanted = false;
     if (frontWanted) {

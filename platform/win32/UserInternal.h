@@ -112,6 +112,10 @@ HWND EnabledPopupOf(HWND window);
 // while it is disabled, its enabled popup (EnabledPopupOf) where it has one;
 // activating a window activates that one, as a press on it does.
 HWND InputWindowOf(HWND window);
+// Another program's window took the desktop's front at this program's
+// request: the program's foreground window lets its activation go, as on
+// the platform, so that the keys are not taken for a window behind.
+void LetForegroundGo();
 // Forgets focus, activation and capture that a window being destroyed held.
 void ForgetInputOf(HWND window);
 // The window with the keyboard focus in the thread of the foreground window.
