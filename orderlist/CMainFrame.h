@@ -4,6 +4,7 @@
 // export and calculation programs.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "foundation/CDynBuf.h"
@@ -16,6 +17,8 @@
 #include "orderlist/CProtocolView.h"
 #include "win32/CrossProcess.h"
 #include "win32/UserTypes.h"
+
+struct TifCommand;
 
 // The two registered messages, the same number in every program.
 UINT ProtocolCommandMessage();
@@ -52,6 +55,11 @@ class CMainFrame : public CFrameWnd {
   // Handlers of the viewer's channel; each answers whether it took the code.
   LRESULT OnProtocolCommand(WPARAM code, LPARAM value);
   BOOL OnCopyData(CWnd* sender, const COPYDATASTRUCT* block);
+  // Hands a message of this thread to the parts-info library, whose filter
+  // runs a window it opens for parts until the window closes; a window that
+  // the viewer's parts opened gives the front back to the viewer when it
+  // closes. Whether the library took the message.
+  BOOL PassToPartsInfo(MSG* msg);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
@@ -134,6 +142,8 @@ class CMainFrame : public CFrameWnd {
   CV4PrtToolBar m_tool_bar;
   CStringArray m_text_list;
   HWND m_viewer_window = nullptr;
+  // The window that sent each command of parts still on its way to the library.
+  std::map<const TifCommand*, HWND> m_parts_askers;
   UINT_PTR m_timer_id = 0;
   int m_print_busy = 0;
   int m_mail_busy = 0;
@@ -164,7 +174,9 @@ class CMainFrame : public CFrameWnd {
   // settings name and that does not open, so that prices of 0 are explained.
   void NameMissingPriceDatabase();
   void PostToViewer(int code);
-  void HandOverParts(const CDynBuf& lines, int tag);
+  void HandOverParts(const CDynBuf& lines, int tag, HWND asker);
+  // The window that asked for the parts of a command handed to the library, taken out.
+  HWND TakePartsAsker(const MSG& msg);
   bool TakeDictionaries(const CDynBuf& data);
   void TakeDataLanguage(const CString& language);
   void TakePartsDatabase(const CString& path);

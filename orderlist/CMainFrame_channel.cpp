@@ -69,7 +69,7 @@ LRESULT CMainFrame::OnProtocolCommand(WPARAM code, LPARAM value) {
   }
 }
 
-BOOL CMainFrame::OnCopyData(CWnd*, const COPYDATASTRUCT* block) {
+BOOL CMainFrame::OnCopyData(CWnd* sender, const COPYDATASTRUCT* block) {
   if (!block || block->cbData > kLargestBlock || (block->cbData > 0 && !block->lpData)) return FALSE;
   CDynBuf data;
   data.SetGrowBy(kGrowStep);
@@ -78,7 +78,7 @@ BOOL CMainFrame::OnCopyData(CWnd*, const COPYDATASTRUCT* block) {
   switch (block->dwData) {
     case PROTOCOL_CMD_PART_INFO:
     case PROTOCOL_CMD_ORDER_PART:
-      HandOverParts(data, block->dwData == PROTOCOL_CMD_ORDER_PART ? 1 : 0);
+      HandOverParts(data, block->dwData == PROTOCOL_CMD_ORDER_PART ? 1 : 0, sender ? sender->m_hWnd : nullptr);
       return TRUE;
     case PROTOCOL_CMD_PROGRAM_LANGUAGE:
       if (text.GetLength() > kLongestLanguage) return FALSE;
@@ -115,10 +115,11 @@ BOOL CMainFrame::OnCopyData(CWnd*, const COPYDATASTRUCT* block) {
 // The parts-info library takes the rows in this thread's message filter,
 // with the program language the viewer sent last, while the frame's own
 // texts wait for the next idle time.
-void CMainFrame::HandOverParts(const CDynBuf& lines, int tag) {
+void CMainFrame::HandOverParts(const CDynBuf& lines, int tag, HWND asker) {
   const PartsInfoCalls& calls = ThePartsInfoCalls();
   if (!calls.newCommand) return;
   TifCommand* command = calls.newCommand(lines, lines.GetLength(), tag);
+  if (asker) m_parts_askers[command] = asker;
   if (m_app->m_prg_language_new.Compare(m_app->m_prg_language) != 0) {
     const CString current = m_app->m_prg_language;
     m_app->SetProgramLanguage(m_app->m_prg_language_new);
@@ -126,6 +127,30 @@ void CMainFrame::HandOverParts(const CDynBuf& lines, int tag) {
   }
   PostThreadMessage(GetCurrentThreadId(), ProtocolToTifMessage(), static_cast<WPARAM>(lines.GetLength()),
                     reinterpret_cast<LPARAM>(command));
+}
+
+HWND CMainFrame::TakePartsAsker(const MSG& msg) {
+  if (msg.message != ProtocolToTifMessage() || msg.hwnd) return nullptr;
+  const auto asked = m_parts_askers.find(reinterpret_cast<const TifCommand*>(msg.lParam));
+  if (asked == m_parts_askers.end()) return nullptr;
+  const HWND asker = asked->second;
+  m_parts_askers.erase(asked);
+  return asker;
+}
+
+// The window that the viewer's parts opened ends by activating its owner,
+// this frame, which would come up above the viewer where the user asked for
+// the parts and goes on working; the viewer takes the front back instead.
+// Parts that went to an open window or straight into the order leave the
+// activation as it was.
+BOOL CMainFrame::PassToPartsInfo(MSG* msg) {
+  auto filter = ThePartsInfoCalls().preTranslateMessage;
+  if (!filter) return FALSE;
+  const HWND asker = TakePartsAsker(*msg);
+  const bool wasActive = ::GetActiveWindow() == m_hWnd;
+  const BOOL taken = filter(msg);
+  if (asker && ::IsWindow(asker) && !wasActive && ::GetActiveWindow() == m_hWnd) ::SetForegroundWindow(asker);
+  return taken;
 }
 
 // Two texts, each with its NUL; a block without the second is cut.

@@ -108,6 +108,7 @@ int CProtocolApp::ExitInstance() {
 
 BOOL CProtocolApp::PreTranslateMessage(MSG* msg) {
   if (CWinApp::PreTranslateMessage(msg)) return TRUE;
+  if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) return frame->PassToPartsInfo(msg);
   auto filter = ThePartsInfoCalls().preTranslateMessage;
   return filter && filter(msg);
 }

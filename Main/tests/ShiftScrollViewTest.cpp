@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,70 @@ TEST_F(ShiftScrollViewTest, AContextMenuFromTheKeyboardOpensAtTheCurrentRow) {
   EXPECT_EQ(CShiftScrollView::ContextView(), view);
   SendMessage(view->m_hWnd, WM_COMMAND, ID_CTX_COPY_ROW, 0);
   EXPECT_EQ(ClipboardText(), "2\tRM-2\tDeckel\r\n");
+}
+
+// Parts info asked for by the mouse on the second row, where the pointer
+// came while the view did not hear it: while another window was active (the
+// view lets moves pass then) before a click activated the viewer, or while
+// an open menu held the pointer before a click beside the menu closed it.
+// The right click at the same place opens the menu without the pointer
+// having moved; the entry asks for that row, not for the one the pointer was
+// on when the view heard it last.
+TEST_F(ShiftScrollViewTest, ThePartsInfoEntryAsksForTheRowUnderThePointerThoughTheViewDidNotHearItComeThere) {
+  SetWindowPos(app.m_hMainWnd, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  auto input = [this](UINT message, CPoint at, WPARAM keys = 0) {
+    view->ClientToScreen(&at);
+    layer::MouseInput(POINT{at.x, at.y}, message, keys);
+  };
+  auto click = [&](UINT down, UINT up, WPARAM keys, CPoint at) {
+    input(down, at, keys);
+    input(up, at);
+    layer::PumpUntilIdle();
+  };
+  // The second row's first cell lies left of a menu opened on the first row's part number.
+  const CPoint row1 = RowPoint(0, 1), row2 = RowPoint(1, 0);
+  struct Way {
+    const char* name;
+    std::function<void()> comeToRow2;
+  } ways[] = {
+      {"while another window was active",
+       [&] {
+         HWND other = CreateWindow("VarnoKeyTarget", "order list", WS_POPUP | WS_VISIBLE, 2000, 0, 100, 100, nullptr,
+                                   nullptr, nullptr, nullptr);
+         SetActiveWindow(other);
+         input(WM_MOUSEMOVE, row2);
+         layer::PumpUntilIdle();
+         click(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, row2);
+         EXPECT_EQ(GetActiveWindow(), app.m_hMainWnd);
+         DestroyWindow(other);
+       }},
+      {"while a menu held it",
+       [&] {
+         layer::SetModalHook([&](HWND) {
+           input(WM_MOUSEMOVE, row2);
+           input(WM_LBUTTONDOWN, row2, MK_LBUTTON);  // beside the menu: it closes
+           input(WM_LBUTTONUP, row2);
+         });
+         click(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, row1);
+         layer::SetModalHook(nullptr);
+       }},
+  };
+  for (const Way& way : ways) {
+    varno::testing::OrderListStandIn orderList;
+    SetActiveWindow(app.m_hMainWnd);
+    input(WM_MOUSEMOVE, row1);  // the part asked for before
+    layer::PumpUntilIdle();
+    way.comeToRow2();
+    layer::SetModalHook([](HWND popup) {
+      SendMessage(popup, WM_KEYDOWN, VK_DOWN, 0);  // the first entry: parts information
+      SendMessage(popup, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    click(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, row2);
+    layer::SetModalHook(nullptr);
+    ASSERT_EQ(orderList.copies.size(), 1U) << way.name;
+    EXPECT_EQ(orderList.copies[0].code, static_cast<ULONG_PTR>(PROTOCOL_CMD_PART_INFO)) << way.name;
+    EXPECT_EQ(orderList.copies[0].bytes, std::string("RM-2\0\0", 6)) << way.name;
+  }
 }
 
 // The table's context menu brings the order list up, as the picture's does.

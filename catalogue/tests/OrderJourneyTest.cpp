@@ -40,10 +40,12 @@ struct Language {
   const char* partsInfoCaption;
   const char* order;
   const char* cancel;
+  const char* wheelsRemark;  // the remark on the housing's second row, the wheels'
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen",
-                       "Abbrechen"};
-const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel"};
+                       "Abbrechen", "Satz mit Achsen"};
+const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel",
+                        "set with axles"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -194,6 +196,19 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     return viewer;
   }
 
+  // Starts the viewer in a language with the order list used: shown from the
+  // View menu, it comes up active above the viewer; the person goes back to
+  // the viewer and opens the housing's page. Whether all of it went so.
+  bool StartWithOrderListUsed(const Language& language, TopWindow& viewer, TopWindow& orderList) {
+    viewer = StartWithOrderList(language, orderList);
+    if (!orderList.handle) return false;
+    ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
+    EXPECT_TRUE(ComesOnTopAndActive(orderList)) << "the order list is not on top and active:\n" << Stacking();
+    system->Screenshot("order-list");
+    BackToViewer(viewer);
+    return OpenAssembly(viewer, language.housing, "RM-1003");
+  }
+
   // Opens the housing's page from the start page.
   TopWindow HousingPage(const Language& language = kGerman) {
     TopWindow viewer = StartViewerInLanguage(language.code);
@@ -298,21 +313,15 @@ TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
 // by Shift+F10.
 TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
   const Language& language = GetParam();
-  TopWindow orderList;
-  TopWindow viewer = StartWithOrderList(language, orderList);
-  ASSERT_NE(orderList.handle, nullptr);
-  ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
-  EXPECT_TRUE(ComesOnTopAndActive(orderList)) << "the order list is not on top and active:\n" << Stacking();
-  system->Screenshot("order-list");
-
-  BackToViewer(viewer);
-  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  TopWindow viewer, orderList;
+  ASSERT_TRUE(StartWithOrderListUsed(language, viewer, orderList));
   RightClick(PartInTable(viewer, "RM-1003"));
   ChooseContextEntry(kPartInfoEntry);
   ExpectPartsInfoInFront(language, "RM-1003", "by the mouse", "parts-info-by-mouse");
-  // The order list takes the focus back from its closed window; the person
-  // goes back to the viewer after that, and it stays on top.
-  desktop->SettledScreen();
+  // The viewer that asked for the window has the front back once it closed;
+  // the person's click on it keeps it there.
+  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the closed window did not give the front back to the viewer:\n"
+                                           << Stacking();
 
   BackToViewer(viewer);
   Click(PartInTable(viewer, "RM-1002"));
@@ -320,6 +329,57 @@ TEST_P(OrderJourney, WindowsAskedForInTheViewerComeToTheFront) {
   desktop->Key("shift+F10");
   ChooseContextEntryByKeys(kPartInfoEntry);
   ExpectPartsInfoInFront(language, "RM-1002", "by Shift+F10", "parts-info-by-keys");
+}
+
+// Parts info from the viewer after the order list was used, six times
+// over: the window the viewer asked for shows the part and, closed by
+// Escape, gives the front back to the viewer, on top and active; a right
+// click on the order list beside the viewer brings the order list up, active;
+// a click on the viewer's second row brings the viewer back, and parts info
+// asked for on that row by a right click at the same place shows that row's
+// part, not the one asked for before.
+TEST_P(OrderJourney, PartsInfoFromTheViewerAfterTheOrderListWasUsed) {
+  const Language& language = GetParam();
+  TopWindow viewer, orderList;
+  ASSERT_TRUE(StartWithOrderListUsed(language, viewer, orderList));
+  const RECT lists = Place(orderList);
+  const RECT viewers = Place(viewer);
+  ASSERT_LT(lists.left, viewers.left) << "the order list shows nothing beside the viewer to click on";
+
+  auto askAndEscape = [&](const std::string& part, const std::string& other, const std::string& step) {
+    ChooseContextEntry(kPartInfoEntry);
+    TopWindow info = WaitForDialog(language.partsInfoCaption);
+    ASSERT_NE(info.handle, nullptr) << step;
+    const SeenWindow look = WaitForText(info, part);
+    EXPECT_FALSE(look.Shows(other)) << step << ": the window shows " << other << ", not (only) " << part << ":\n"
+                                    << look.Dump();
+    EXPECT_TRUE(ComesOnTopAndActive(info)) << step << ": the parts-info window is not on top and active:\n"
+                                           << Stacking();
+    system->Screenshot(step);
+    desktop->Key("Escape");
+    EXPECT_TRUE(WaitUntilGone(info)) << step;
+    EXPECT_TRUE(ComesOnTopAndActive(viewer)) << step << ": after Escape the viewer that asked is not on top and active:\n"
+                                             << Stacking();
+    system->Screenshot(step + "-closed");
+  };
+  for (int round = 1; round <= 6; ++round) {
+    const std::string name = "round-" + std::to_string(round);
+    RightClick(PartInTable(viewer, "RM-1001"));
+    askAndEscape("RM-1001", "RM-1002", name + "-first-row");
+    if (HasFatalFailure()) return;
+
+    desktop->RightClick((lists.left + viewers.left) / 2, (lists.top + lists.bottom) / 2);
+    EXPECT_TRUE(ComesOnTopAndActive(orderList)) << name << ": the right click did not reach the order list:\n"
+                                                << Stacking();
+    // The order list, on top again, hides the part numbers: the person
+    // clicks the second row where it shows beside the order list.
+    const SeenLine second = PartInTable(viewer, language.wheelsRemark);
+    Click(second);
+    EXPECT_TRUE(ComesOnTopAndActive(viewer)) << name << ": the click did not bring the viewer back:\n" << Stacking();
+    RightClick(second);
+    askAndEscape("RM-1002", "RM-1001", name + "-second-row");
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);

@@ -47,6 +47,20 @@ TifCommand* RecordCommand(const char* data, int length, int tag) {
   return reinterpret_cast<TifCommand*>(&g_commandToken);
 }
 
+// The library's filter as it handles the command of parts: opening a modal
+// window of this thread owned by the frame (which a script closes), or
+// taking the command without one.
+bool g_opensWindow = false;
+CWnd* g_windowOwner = nullptr;
+int RunPartsCommand(MSG* msg) {
+  if (msg->message != ProtocolToTifMessage()) return 0;
+  if (g_opensWindow) {
+    CDialog window(IDD_QUANTITY, g_windowOwner);
+    window.DoModal();
+  }
+  return 1;
+}
+
 // The viewer's main window: it notes the codes the order list answers.
 class ViewerWindow : public CFrameWnd {
  public:
@@ -266,6 +280,47 @@ TEST_F(MainFrameChannel, PartsGoToTheLibraryInTheNewLanguage) {
   EXPECT_TRUE(Data(PROTOCOL_CMD_TEXT_REQUEST, std::string("\x01\x02\x03\x04" "A1\0x\0", 9)));
   EXPECT_EQ(g_told, std::vector<std::string>{"text request of 9 bytes"});
   EXPECT_EQ(TakeMessages(WM_ENABLE).size(), 1u);
+}
+
+// The order list shown beside the viewer, whose parts open the parts-info
+// window in the frame's thread: when the window closes, its owner, the
+// frame, is activated, above the viewer where the user asked; the viewer's
+// window, which sent the parts, takes the front back. Parts that open no
+// window, and a window that the order list's own command opened, leave the
+// activation where it was.
+TEST_F(MainFrameChannel, AWindowTheViewersPartsOpenedGivesTheFrontBackToTheViewer) {
+  Open();
+  MeetViewer();
+  m_app->m_pMainWnd = m_frame;
+  ThePartsInfoCalls().preTranslateMessage = RunPartsCommand;
+  g_windowOwner = m_frame;
+  m_frame->ShowWindow(SW_SHOW);
+  m_viewer->ShowWindow(SW_SHOW);
+  const std::string lines("1\0A1\0\0", 6);
+  auto asked = [&](int code, bool opensWindow, HWND sender) {
+    ::SetForegroundWindow(m_viewer->m_hWnd);
+    g_opensWindow = opensWindow;
+    COPYDATASTRUCT block{static_cast<ULONG_PTR>(code), static_cast<DWORD>(lines.size()), const_cast<char*>(lines.data())};
+    m_frame->SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&block));
+    layer::ModalHook previous = layer::SetModalHook([](HWND window) { PostMessage(window, WM_COMMAND, IDCANCEL, 0); });
+    for (MSG& handed : TakeMessages(ProtocolToTifMessage())) m_app->PreTranslateMessage(&handed);
+    layer::SetModalHook(previous);
+    return ::GetForegroundWindow();
+  };
+  EXPECT_EQ(asked(PROTOCOL_CMD_PART_INFO, true, m_viewer->m_hWnd), m_viewer->m_hWnd)
+      << "the window's end left the order list in front of the viewer that asked";
+  EXPECT_EQ(asked(PROTOCOL_CMD_ORDER_PART, true, m_viewer->m_hWnd), m_viewer->m_hWnd) << "an order the checks refused";
+  EXPECT_EQ(asked(PROTOCOL_CMD_ORDER_PART, false, m_viewer->m_hWnd), m_viewer->m_hWnd) << "an order without a window";
+
+  // The order list's own window (its parts-info command) goes back to the frame.
+  ::SetForegroundWindow(m_frame->m_hWnd);
+  g_opensWindow = true;
+  MSG own{nullptr, ProtocolToTifMessage(), 0, 0, 0, {}};
+  layer::ModalHook previous = layer::SetModalHook([](HWND window) { PostMessage(window, WM_COMMAND, IDCANCEL, 0); });
+  m_app->PreTranslateMessage(&own);
+  layer::SetModalHook(previous);
+  EXPECT_EQ(::GetForegroundWindow(), m_frame->m_hWnd);
+  m_app->m_pMainWnd = nullptr;
 }
 
 TEST_F(MainFrameChannel, OrderAnswersAddLinesAndMarkTheOrder) {

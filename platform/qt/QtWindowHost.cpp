@@ -297,7 +297,10 @@ class CanvasWidget : public QWidget {
       // window's thread activates it.
       bool fromDesktop = expectedActivation == nullptr && !GetForegroundWindow() &&
                          QGuiApplication::platformName() != QLatin1String("offscreen");
-      if (fromDesktop) PostRequest(m_window, kActivationRequest, TRUE, 0);
+      if (fromDesktop) {
+        PostRequest(m_window, kActivationRequest, TRUE, 0);
+        ReportPointerOnWindow();
+      }
       if (expectedActivation == this) expectedActivation = nullptr;
     } else if (!syncing && event->type() == QEvent::ActivationChange && RealScreenShown() &&
                !QApplication::activeWindow() && expectedActivation == nullptr) {
@@ -362,6 +365,18 @@ class CanvasWidget : public QWidget {
   }
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+  // The desktop activated the window, where the user pressed on it as a
+  // rule, often before the program took the press: a window that lets the
+  // pointer pass while it is not active hears where the pointer rests on it
+  // now, as after a press that activated it (the desktop's own stacking
+  // tells whether the pointer is on this window).
+  void ReportPointerOnWindow() {
+    const QPoint at = QCursor::pos();
+    if (QGuiApplication::topLevelAt(at) != windowHandle()) return;
+    MouseInput(ScreenPoint(at), WM_MOUSEMOVE,
+               MouseKeys(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()));
+  }
 
   static bool IsUserInput(QEvent::Type type) {
     switch (type) {
@@ -574,6 +589,11 @@ class QtWindowHost : public WindowHost {
     else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
     else if (!facts.shown && widget.isVisible()) widget.hide();
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
+    // An activation asked of Qt that has not come when the program lets the
+    // window's activation go is not waited for: the desktop activating the
+    // window later is the user's doing.
+    if (!facts.foreground && before.foreground && CanvasWidget::expectedActivation == &widget)
+      CanvasWidget::expectedActivation = nullptr;
     const bool frontWanted = widget.frontWanted && facts.shown && facts.foreground && !unmanaged;
     if (facts.shown) widget.frontWanted = false;
     // A dialog is the program's active window before it shows (it gives a

@@ -8,6 +8,7 @@
 #include "user/Dialogs.h"
 #include "win32/Errors.h"
 #include "win32/Gdi.h"
+#include "win32/UserInternal.h"
 #include "win32/UserMenuBar.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -533,6 +534,8 @@ UINT MenuTracker::RunLoop(HWND first) {
   }
   if (GetCapture() && LevelOf(GetCapture()) < m_levels.size()) ReleaseCapture();
   CloseFrom(0);
+  // The windows did not hear the pointer while the menu held it.
+  ReportPointerAgain();
   return m_command;
 }
 

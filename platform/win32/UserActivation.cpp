@@ -195,6 +195,13 @@ void ActivateOtherWindow(HWND handle) {
   ActivateWindow(next, false);
 }
 
+void LetForegroundGo() {
+  const HWND foreground = GetForegroundWindow();
+  if (!foreground) return;
+  if (ThreadOf(foreground) == GetCurrentThreadId()) ActivateWindow(nullptr, false);
+  else PostRequest(foreground, kActivationRequest, FALSE, 0);
+}
+
 void ForgetInputOf(HWND handle) {
   InputState& input = Input();
   std::lock_guard<std::mutex> lock(input.mutex);
@@ -263,7 +270,11 @@ HWND SetActiveWindow(HWND handle) {
 HWND GetActiveWindow() { return Own().active; }
 
 BOOL SetForegroundWindow(HWND handle) {
-  if (auto* remote = layer::RemoteWindowsFor(handle)) return remote->BringToFront(handle);
+  if (auto* remote = layer::RemoteWindowsFor(handle)) {
+    if (!remote->BringToFront(handle)) return FALSE;
+    layer::LetForegroundGo();
+    return TRUE;
+  }
   if (!layer::WindowOf(handle)) return FALSE;
   handle = layer::InputWindowOf(layer::TopLevelOf(handle));
   auto window = layer::WindowOf(handle);

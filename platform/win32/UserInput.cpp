@@ -126,6 +126,14 @@ bool WantsDoubleClicks(HWND handle, bool client) {
   return window && window->windowClass && (window->windowClass->style & CS_DBLCLKS);
 }
 
+// A press that activates a window brings it to the front under the pointer:
+// the window hears where the pointer rests.
+bool ActivateByPress(HWND top) {
+  const bool activated = ActivateWindow(top, true);
+  if (activated) ReportPointerAgain();
+  return activated;
+}
+
 // What a press does to activation; false when the window eats the press.
 bool MouseActivate(HWND window, LRESULT hit, UINT rawMessage) {
   HWND top = TopLevelOf(window);
@@ -138,10 +146,10 @@ bool MouseActivate(HWND window, LRESULT hit, UINT rawMessage) {
     case MA_NOACTIVATE:
       return true;
     case MA_ACTIVATEANDEAT:
-      ActivateWindow(top, true);
+      ActivateByPress(top);
       return false;
     default:  // MA_ACTIVATE, or nothing said
-      return ActivateWindow(top, true) && IsWindow(window);
+      return ActivateByPress(top) && IsWindow(window);
   }
 }
 
@@ -271,7 +279,19 @@ void NoteButton(UINT message) {
   }
 }
 
+WPARAM HeldMouseKeys() {
+  auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+  return (held(VK_LBUTTON) ? MK_LBUTTON : 0) | (held(VK_RBUTTON) ? MK_RBUTTON : 0) | (held(VK_MBUTTON) ? MK_MBUTTON : 0) |
+         (held(VK_SHIFT) ? MK_SHIFT : 0) | (held(VK_CONTROL) ? MK_CONTROL : 0);
+}
+
 }  // namespace
+
+void ReportPointerAgain() {
+  POINT at;
+  GetCursorPos(&at);
+  MouseInput(at, WM_MOUSEMOVE, HeldMouseKeys());
+}
 
 InputOutcome ConvertInput(const MSG& raw, bool remove, MSG* out) {
   if (raw.message == kKeyInput) return ConvertKey(raw, remove, out);

@@ -112,6 +112,10 @@ HWND EnabledPopupOf(HWND window);
 // while it is disabled, its enabled popup (EnabledPopupOf) where it has one;
 // activating a window activates that one, as a press on it does.
 HWND InputWindowOf(HWND window);
+// Another program's window took the desktop's front at this program's
+// request: the program's foreground window lets its activation go, as on
+// the platform, so that the keys are not taken for a window behind.
+void LetForegroundGo();
 // Forgets focus, activation and capture that a window being destroyed held.
 void ForgetInputOf(HWND window);
 // The window with the keyboard focus in the thread of the foreground window.
@@ -151,5 +155,11 @@ enum class InputOutcome {
 InputOutcome ConvertInput(const MSG& raw, bool remove, MSG* out);
 // Queues raw input for a thread; false when the thread has no queue or it is full.
 bool QueueInput(DWORD threadId, const MSG& raw);
+// The windows under the pointer changed while it rested (a press brought a
+// window to the front, a menu that held the pointer closed): as on the
+// platform, the window under it hears where it is, as a move there once its
+// thread reads its queue, so that a window that heeds the pointer only while
+// it is active learns where the next press will land.
+void ReportPointerAgain();
 
 }  // namespace layer

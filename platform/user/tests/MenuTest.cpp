@@ -188,6 +188,33 @@ TEST(Menus, ReturnCmdGivesTheCommandInsteadOfSendingIt) {
   }
 }
 
+// While a menu is open it takes the pointer; when a press beside it closes
+// it, the window under the pointer hears where the pointer rests, so that a
+// window that acts where the pointer last moved acts there next.
+TEST(Menus, AMenuClosedByAPressBesideItLetsTheWindowBelowHearThePointer) {
+  MenuOwner owner;
+  std::vector<POINT> moves;
+  owner.answer = [&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+    if (message == WM_MOUSEMOVE) moves.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+  };
+  POINT beside{300, 250};
+  ClientToScreen(owner.Handle(), &beside);
+  HMENU menu = RunTimeMenu();
+  ModalScript script([&](HWND) {
+    layer::MouseInput(beside, WM_MOUSEMOVE, 0);
+    layer::MouseInput(beside, WM_LBUTTONDOWN, MK_LBUTTON);
+    layer::MouseInput(beside, WM_LBUTTONUP, 0);
+  });
+  EXPECT_FALSE(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, 100, 100, 0, owner.Handle(), nullptr));
+  DrainThroughDialog(nullptr);
+  EXPECT_TRUE(owner.commands.empty());
+  ASSERT_FALSE(moves.empty()) << "the window under the pointer did not hear where it rests";
+  EXPECT_EQ(moves.back().x, 300);
+  EXPECT_EQ(moves.back().y, 250);
+  DestroyMenu(menu);
+}
+
 TEST(Menus, AMenuFromAResourceSendsItsCommandAndAnAcceleratorTheSameOne) {
   MenuOwner owner;
   HMENU bar = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDM_MAIN));

@@ -91,7 +91,12 @@ TEST(Input, AClickIntoAnInactiveFrameActivatesIt) {
                            {"inactive", WM_SETFOCUS, kByDefault},
                            {"field", WM_SETCURSOR, kSent | kLParam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
                            {"inactive", WM_SETCURSOR, kByDefault},
-                           {"field", WM_LBUTTONDOWN, kPosted | kWParam | kLParam, MK_LBUTTON, MAKELPARAM(5, 6)}}));
+                           {"field", WM_LBUTTONDOWN, kPosted | kWParam | kLParam, MK_LBUTTON, MAKELPARAM(5, 6)},
+                           // The window came to the front under the pointer: it hears where the pointer rests.
+                           {"field", WM_NCHITTEST},
+                           {"field", WM_SETCURSOR, kSent | kLParam, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+                           {"inactive", WM_SETCURSOR, kByDefault},
+                           {"field", WM_MOUSEMOVE, kPosted | kWParam | kLParam, MK_LBUTTON, MAKELPARAM(5, 6)}}));
   EXPECT_EQ(GetActiveWindow(), inactive);
   EXPECT_EQ(GetForegroundWindow(), inactive);
 
@@ -103,6 +108,37 @@ TEST(Input, AClickIntoAnInactiveFrameActivatesIt) {
                            {"field", WM_LBUTTONUP, kPosted}}));
 }
 
+// A window that heeds the pointer only while it is active (as a view that
+// acts at the place the pointer last moved to) learns where a press that
+// activated it landed, though the pointer came there while another window
+// was active and did not move since: the next press there acts on that place.
+TEST(Input, AWindowActivatedByAPressHearsWhereThePointerRests) {
+  MessageLog log;
+  HWND view = log.Create("view", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 300, 300});
+  HWND other = log.Create("other", WS_POPUP | WS_VISIBLE, nullptr, {400, 100, 500, 200});
+  SetActiveWindow(view);
+  log.Pump();
+  POINT heeded{-1, -1};
+  log.handlers[WM_MOUSEMOVE] = [&](HWND window, WPARAM, LPARAM lParam) -> LRESULT {
+    if (window == view && GetActiveWindow() == view) heeded = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return 0;
+  };
+  layer::MouseInput(OnScreen(view, 20, 30), WM_MOUSEMOVE, 0);
+  log.Pump();
+  EXPECT_EQ(heeded.x, 20) << "the view was active: it heeds the move";
+  SetActiveWindow(other);
+  const POINT row2 = OnScreen(view, 20, 80);
+  layer::MouseInput(row2, WM_MOUSEMOVE, 0);
+  log.Pump();
+  EXPECT_EQ(heeded.y, 30) << "the view was not active: it let the move pass";
+
+  Click(row2);
+  log.Pump();
+  EXPECT_EQ(GetActiveWindow(), view);
+  EXPECT_EQ(heeded.x, 20);
+  EXPECT_EQ(heeded.y, 80) << "the press that activated the view did not tell it where the pointer rests";
+}
+
 namespace {
 
 struct ActivateCase {
@@ -110,6 +146,7 @@ struct ActivateCase {
   LRESULT answer;
   bool activates;
   bool delivers;
+  bool reportsPointer;  // a move at the press follows it
 };
 
 std::ostream& operator<<(std::ostream& out, const ActivateCase& c) { return out << c.name; }
@@ -131,14 +168,20 @@ TEST_P(MouseActivation, TheAnswerDecidesActivationAndThePress) {
   log.Pump();
   EXPECT_EQ(GetActiveWindow() == target, c.activates);
   EXPECT_EQ(!log.Entries(WM_LBUTTONDOWN).empty(), c.delivers);
-  EXPECT_EQ(log.Entries(WM_SETCURSOR).size(), 1u);  // the cursor is chosen all the same
+  int pressCursors = 0;  // the cursor is chosen for the press all the same
+  for (const auto& entry : log.Entries(WM_SETCURSOR))
+    if (entry.window == target && HIWORD(entry.lParam) == WM_LBUTTONDOWN) ++pressCursors;
+  EXPECT_EQ(pressCursors, 1);
+  const auto moves = log.Entries(WM_MOUSEMOVE);
+  ASSERT_EQ(moves.size(), c.reportsPointer ? 1u : 0u);
+  if (c.reportsPointer) EXPECT_EQ(moves[0].lParam, MAKELPARAM(10, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, MouseActivation,
-                         ::testing::Values(ActivateCase{"Activate", MA_ACTIVATE, true, true},
-                                           ActivateCase{"ActivateAndEat", MA_ACTIVATEANDEAT, true, false},
-                                           ActivateCase{"NoActivate", MA_NOACTIVATE, false, true},
-                                           ActivateCase{"NoActivateAndEat", MA_NOACTIVATEANDEAT, false, false}),
+                         ::testing::Values(ActivateCase{"Activate", MA_ACTIVATE, true, true, true},
+                                           ActivateCase{"ActivateAndEat", MA_ACTIVATEANDEAT, true, false, true},
+                                           ActivateCase{"NoActivate", MA_NOACTIVATE, false, true, false},
+                                           ActivateCase{"NoActivateAndEat", MA_NOACTIVATEANDEAT, false, false, false}),
                          [](const ::testing::TestParamInfo<ActivateCase>& info) { return std::string(info.param.name); });
 
 TEST(Input, ATransparentWindowPassesThePointToTheWindowBelow) {

@@ -56,9 +56,10 @@ class OtherProgram : public layer::RemoteWindows {
   }
   BOOL BringToFront(HWND) override {
     asked.push_back("front");
-    return TRUE;
+    return takesFront;
   }
   std::vector<std::string> asked;
+  BOOL takesFront = TRUE;
 };
 
 LRESULT CALLBACK Plain(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -121,6 +122,24 @@ TEST_F(RemoteWindowsTest, PublicCallsAnswerForTheOtherProgramsWindow) {
   std::vector<std::string> expected{"show 9",      "enable 1", "front", "post 1025 8", "send 1026 waiting",
                                     "send 1027 timed"};
   EXPECT_EQ(other.asked, expected);
+}
+
+// The other program's window that comes to the front at this program's
+// request takes the keys: this program's active window lets its activation
+// go, as on the platform, unless the other program could not be brought.
+TEST_F(RemoteWindowsTest, BringingTheOtherProgramsWindowForwardLetsTheOwnActivationGo) {
+  SetActiveWindow(own);
+  ASSERT_EQ(GetForegroundWindow(), own);
+  other.takesFront = FALSE;
+  EXPECT_FALSE(SetForegroundWindow(kOther));
+  EXPECT_EQ(GetActiveWindow(), own);
+  EXPECT_EQ(GetForegroundWindow(), own);
+  other.takesFront = TRUE;
+  EXPECT_TRUE(SetForegroundWindow(kOther));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_FALSE(layer::KeyInput(WM_KEYDOWN, VK_RETURN, 1)) << "a key went to a window behind the other program's";
 }
 
 TEST_F(RemoteWindowsTest, TheWindowCoreKeepsToItsOwnWindows) {
