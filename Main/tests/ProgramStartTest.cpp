@@ -21,7 +21,9 @@
 #include "testing/TempFolder.h"
 #include "user/Menus.h"
 #include "win32/Clock.h"
+#include "win32/Icons.h"
 #include "win32/MessageBox.h"
+#include "win32/Module.h"
 #include "win32/Process.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -110,6 +112,13 @@ TEST_F(ProgramStartTest, SampleCatalogueStartsWithBothFramesAndAsksForHome) {
   EXPECT_EQ(GetMenu(main), nullptr) << "the catalogue's menus replace the resource's";
   ASSERT_TRUE(IsWindow(app().m_hPopupWnd));
   EXPECT_FALSE(IsWindowVisible(app().m_hPopupWnd));
+  // Both frames come from the frame resources and carry the program's picture.
+  HICON picture = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(128));
+  EXPECT_NE(picture, nullptr);
+  for (HWND frame : {main, app().m_hPopupWnd}) {
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(frame, WM_GETICON, ICON_BIG, 0)), picture);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(frame, WM_GETICON, ICON_SMALL, 0)), picture);
+  }
   EXPECT_FALSE(theGlobals.m_show_toolbar);
   EXPECT_TRUE(theGlobals.m_FirstStart);
   EXPECT_EQ(app().m_pStartDlg, nullptr) << "the start note is gone once the frames stand";

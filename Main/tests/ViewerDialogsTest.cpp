@@ -2,6 +2,7 @@
 // resources, filled, and closed with the keys and buttons.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "win32/Clipboard.h"
 #include "win32/Locale.h"
 #include "win32/GdiTypes.h"
+#include "win32/Icons.h"
 #include "win32/Memory.h"
 #include "win32/Module.h"
 #include "Main/tests/EngineFixture.h"
@@ -30,6 +32,40 @@
 #include "win32/MessageBox.h"
 
 namespace {
+
+// The static control of a dialog that shows this icon, or null.
+HWND ChildShowingIcon(HWND dialog, HICON icon) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (reinterpret_cast<HICON>(SendMessage(child, STM_GETICON, 0, 0)) == icon) return child;
+  return nullptr;
+}
+
+RECT PlaceInParent(HWND child) {
+  RECT place;
+  GetWindowRect(child, &place);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// The share of an icon's opaque pixels that a control shows as they are.
+double ShareOfIconDrawn(HWND control, HICON icon) {
+  const layer::IconPicture* picture = layer::IconPictureOf(icon);
+  if (picture == nullptr) return 0;
+  UpdateWindow(control);
+  HDC dc = GetDC(control);
+  int opaque = 0;
+  int drawn = 0;
+  for (int y = 0; y < picture->height; ++y) {
+    for (int x = 0; x < picture->width; ++x) {
+      const std::uint32_t pixel = picture->pixels[static_cast<size_t>(y * picture->width + x)];
+      if (pixel >> 24 != 0xFF) continue;
+      ++opaque;
+      if (GetPixel(dc, x, y) == RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF)) ++drawn;
+    }
+  }
+  ReleaseDC(control, dc);
+  return opaque == 0 ? 0 : static_cast<double>(drawn) / opaque;
+}
 
 CDynBuf Block(const std::string& bytes) {
   CDynBuf block;
@@ -363,6 +399,44 @@ TEST_F(ViewerDialogsTest, ErrorDialogShowsDetailsOnRequestAndCopiesThem) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Fehler 374|Details", "Schl\xFCssel MOT\r\n[374] fehlt|Kurz",
                                              "Fehler 374|Details"}));
   EXPECT_EQ(copied, "Schl\xFCssel MOT\r\n[374] fehlt");
+}
+
+// Left of the report stand the program's picture and, below it, the error's,
+// where the template places them, drawn whole and clear of the text.
+TEST_F(ViewerDialogsTest, ErrorDialogShowsTheProgramsAndTheErrorsPictures) {
+  struct Picture {
+    const char* name;
+    WORD icon;
+    RECT place;  // dialog units
+  };
+  const Picture pictures[] = {{"program", 128, RECT{21, 43, 42, 63}}, {"error", 138, RECT{21, 88, 42, 108}}};
+  CErrorDlg error(CWnd::FromHandle(app.m_hMainWnd));
+  error.m_short_text = "Fehler 374";
+  int seen = 0;
+  layer::SetModalHook([&](HWND window) {
+    const RECT text = PlaceInParent(GetDlgItem(window, CErrorDlg::IDC_TEXT));
+    for (const Picture& picture : pictures) {
+      SCOPED_TRACE(picture.name);
+      HICON icon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(picture.icon));
+      HWND control = icon != nullptr ? ChildShowingIcon(window, icon) : nullptr;
+      if (control == nullptr) {
+        ADD_FAILURE() << "no control shows icon " << picture.icon;
+        continue;
+      }
+      ++seen;
+      RECT expected = picture.place;
+      MapDialogRect(window, &expected);
+      const RECT place = PlaceInParent(control);
+      EXPECT_EQ(place.left, expected.left);
+      EXPECT_EQ(place.top, expected.top);
+      RECT overlap;
+      EXPECT_FALSE(IntersectRect(&overlap, &place, &text));
+      EXPECT_GT(ShareOfIconDrawn(control, icon), 0.99);
+    }
+    PostMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(error.DoModal(), IDOK);
+  EXPECT_EQ(seen, 2);
 }
 
 // A long report opens at its beginning, and Return closes the dialog: the

@@ -1,7 +1,7 @@
 // Pictures of the running viewer on the sample catalogue for a look with
 // one's own eyes: the start key with menus, toolbar and status bar, the
 // assembly a click on the start page's drawing leads to, the start key again
-// in English, and the about box over it.
+// in English, the about box over it, and the error report's dialog.
 //
 //   varno4_screenshots folder   (under Xvfb: QT_QPA_PLATFORM=xcb)
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Main/CAboutDlg.h"
+#include "Main/CErrorDlg.h"
 #include "Main/tests/ViewerSession.h"
 #include "qt/Screenshot.h"
 
@@ -58,6 +59,15 @@ int main(int argc, char** argv) {
     Save(about.m_hWnd, "viewer-about.png");
     SaveScreen("viewer-about-screen.png");
     about.DestroyWindow();
+  }
+
+  CErrorDlg error(viewer.Main());
+  error.m_short_text = "Fehler 374: Schl\xFCssel nicht lesbar";
+  if (error.Create(CErrorDlg::IDD, viewer.Main())) {
+    error.ShowWindow(SW_SHOW);
+    viewer.Pump();
+    Save(error.m_hWnd, "viewer-error.png");
+    error.DestroyWindow();
   }
   return 0;
 }
