@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -35,6 +37,18 @@ inline int Shell(const std::string& command) { return std::system((command + " >
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a command writes to its standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) text.append(chunk, got);
+    pclose(pipe);
+  }
+  return text;
 }
 
 // Waits for something another program does, a short step at a time.
@@ -94,7 +108,22 @@ class CupsScheduler {
     }
   }
 
+  // The document of the queue's last job. The job writes it a piece at a
+  // time, and what it writes first already holds the marks of a document's
+  // end: it is whole once the job is complete.
   std::string Output() const { return m_folder.Path() + "/out/job.ps"; }
+  // How many of the queue's jobs are complete; count them before a job is
+  // handed over, and wait for one more.
+  int CompletedJobs() const {
+    std::istringstream jobs(CommandOutput("lpstat -W completed -o " + std::string(kQueue)));
+    const std::string job = std::string(kQueue) + "-";
+    int count = 0;
+    for (std::string line; std::getline(jobs, line);) count += line.rfind(job, 0) == 0 ? 1 : 0;
+    return count;
+  }
+  bool AwaitCompletedJobs(int count) const {
+    return WaitFor([&] { return CompletedJobs() >= count; }, std::chrono::seconds(60));
+  }
   std::string Log() const { return ReadAll(m_folder.Path() + "/log/error_log"); }
 
  private:
