@@ -197,7 +197,7 @@ TEST_F(DesktopJourney, ASecondStartBringsTheViewerAboveTheOrderList) {
   ASSERT_TRUE(layer::testing::WaitUntil([&] { return OnTopAndActive(shownOrders.id); }, kDesktopWait)) << Stacking();
   system->Screenshot("behind-the-order-list");
 
-  pid_t second = system->StartProgram({VARNO_VIEWER}, {}, "second.err");
+  pid_t second = system->StartProgram({system->Viewer()}, {}, "second.err");
   ASSERT_GT(second, 0);
   EXPECT_EQ(system->WaitForEnd(second), 0);
   EXPECT_NE(system->Errors("second.err").find("brought to the front"), std::string::npos) << system->Errors("second.err");

@@ -260,7 +260,9 @@ XDesktop::XDesktop(int width, int height) {
     return;
   }
   m_display = ":" + std::string(number, std::strcspn(number, "\n"));
-  m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display});
+  const std::string home = m_managerHome.Path();
+  m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                  "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
   if (m_manager <= 0 || !WaitForWindowManager()) m_problem = "openbox did not start on " + m_display;
 }
 

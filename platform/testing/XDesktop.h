@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/TempFolder.h"
+
 namespace layer::testing {
 
 struct ProgramOutput {
@@ -98,6 +100,9 @@ class XDesktop {
 
   std::string m_display;
   std::string m_problem;
+  // The window manager's home: the user's settings, themes and logs are no
+  // part of a test's desktop.
+  TempFolder m_managerHome;
   pid_t m_server = -1;
   pid_t m_manager = -1;
   // Where the last move left the pointer.
