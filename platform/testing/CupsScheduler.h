@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +19,9 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 
 namespace layer::testing {
 
@@ -49,17 +48,6 @@ inline std::string CommandOutput(const std::string& command) {
     pclose(pipe);
   }
   return text;
-}
-
-// Waits for something another program does, a short step at a time.
-template <class Done>
-inline bool WaitFor(Done done, std::chrono::seconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 class CupsScheduler {
@@ -92,7 +80,7 @@ class CupsScheduler {
       _exit(127);
     }
     if (m_pid < 0) return "the scheduler could not be started";
-    if (!WaitFor([&] { return Answers(); }, std::chrono::seconds(15)))
+    if (!WaitFor([&] { return Answers(); }))
       return "the scheduler did not answer: " + ReadAll(root + "/log/error_log");
     std::string add = "lpadmin -p " + std::string(kQueue) + " -E -v file://" + Output() +
                       " -m drv:///sample.drv/generic.ppd";
@@ -122,7 +110,7 @@ class CupsScheduler {
     return count;
   }
   bool AwaitCompletedJobs(int count) const {
-    return WaitFor([&] { return CompletedJobs() >= count; }, std::chrono::seconds(60));
+    return WaitFor([&] { return CompletedJobs() >= count; });
   }
   std::string Log() const { return ReadAll(m_folder.Path() + "/log/error_log"); }
 
