@@ -9,8 +9,10 @@
 namespace catalogue::testing {
 namespace {
 
-constexpr auto kMenuWait = std::chrono::seconds(10);
-constexpr auto kDesktopWait = std::chrono::seconds(10);
+// Generous: a loaded machine may take long, and each wait ends as soon as
+// what it waits for has come.
+constexpr auto kMenuWait = std::chrono::seconds(30);
+constexpr auto kDesktopWait = std::chrono::seconds(30);
 
 const SeenLine* MenuItemLabelled(const SeenWindow& look, const std::string& label, int depth = -1) {
   for (const auto& line : look.Lines())
@@ -197,6 +199,12 @@ void Journey::ClickButton(const TopWindow& window, const std::string& label) {
       kMenuWait);
   ASSERT_NE(button, nullptr) << "no button \"" << label << "\" in \"" << window.title << "\":\n" << look.Dump();
   SeenLine chosen = *button;
+  // The program shows a window before the desktop does: a click before the
+  // desktop shows it there would reach the window below.
+  const DesktopWindow shown = Managed(window);
+  EXPECT_TRUE(layer::testing::WaitUntil(
+      [&] { return shown.id != 0 && desktop->Reaches(chosen.MiddleX(), chosen.MiddleY(), shown.id); }, kDesktopWait))
+      << "the button \"" << label << "\" of \"" << window.title << "\" is not on the screen:\n" << Stacking();
   Click(chosen);
 }
 

@@ -91,7 +91,7 @@ class WhereUsedJourney : public Journey {
   void ExpectKeyChooses(const TopWindow& results, const std::string& key, const std::string& hit) {
     if (!key.empty()) desktop->Key(key);
     std::string chosen;
-    layer::testing::WaitUntil([&] { return (chosen = ChosenHit(results)) == hit; }, std::chrono::seconds(10));
+    layer::testing::WaitUntil([&] { return (chosen = ChosenHit(results)) == hit; });
     EXPECT_EQ(chosen, hit) << "after " << (key.empty() ? "the list came up" : key);
   }
 

@@ -174,6 +174,15 @@ class XLook {
     return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
   }
 
+  // The topmost shown child of a window at a point of the screen; None when
+  // no child is shown there.
+  ::Window ChildAt(::Window window, int x, int y) const {
+    int inX = 0, inY = 0;
+    ::Window child = None;
+    if (!XTranslateCoordinates(m_display, Root(), window, x, y, &inX, &inY, &child)) return None;
+    return child;
+  }
+
  private:
   ::Display* m_display;
 };
@@ -424,6 +433,14 @@ std::vector<DesktopWindow> XDesktop::UnmanagedWindows() const {
     if (described.overrideRedirect) windows.push_back(described);
   }
   return windows;
+}
+
+bool XDesktop::Reaches(int x, int y, unsigned long window) const {
+  XLook look(m_display);
+  if (!look.Open()) return false;
+  for (::Window at = look.Root(); at != None; at = look.ChildAt(at, x, y))
+    if (at == window) return true;
+  return false;
 }
 
 unsigned long XDesktop::ActiveWindow() const {

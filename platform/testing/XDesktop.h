@@ -91,6 +91,9 @@ class XDesktop {
   std::vector<unsigned long> ClientList() const;
   // The shown windows that the window manager leaves alone, the topmost last.
   std::vector<DesktopWindow> UnmanagedWindows() const;
+  // Whether input at a point of the screen reaches a window: it, or a window
+  // inside it, is shown there above all others.
+  bool Reaches(int x, int y, unsigned long window) const;
   // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
   unsigned long ActiveWindow() const;
 
