@@ -276,8 +276,17 @@ XDesktop::XDesktop(int width, int height) {
 }
 
 XDesktop::~XDesktop() {
+  ResumeWindowManager();
   Stop(m_manager);
   Stop(m_server);
+}
+
+void XDesktop::PauseWindowManager() const {
+  if (m_manager > 0) kill(m_manager, SIGSTOP);
+}
+
+void XDesktop::ResumeWindowManager() const {
+  if (m_manager > 0) kill(m_manager, SIGCONT);
 }
 
 bool XDesktop::WaitForWindowManager() {
@@ -435,12 +444,13 @@ std::vector<DesktopWindow> XDesktop::UnmanagedWindows() const {
   return windows;
 }
 
-bool XDesktop::Reaches(int x, int y, unsigned long window) const {
+std::vector<DesktopWindow> XDesktop::WindowsAt(int x, int y) const {
+  std::vector<DesktopWindow> windows;
   XLook look(m_display);
-  if (!look.Open()) return false;
-  for (::Window at = look.Root(); at != None; at = look.ChildAt(at, x, y))
-    if (at == window) return true;
-  return false;
+  if (!look.Open()) return windows;
+  for (::Window at = look.ChildAt(look.Root(), x, y); at != None; at = look.ChildAt(at, x, y))
+    windows.push_back(look.Describe(at));
+  return windows;
 }
 
 unsigned long XDesktop::ActiveWindow() const {
