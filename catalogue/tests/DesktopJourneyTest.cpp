@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Journey.h"
@@ -115,6 +116,50 @@ class DesktopJourney : public Journey {
   }
 };
 
+// A dialog or box of the order list that the window manager frames late.
+struct LateWindow {
+  const char* name;
+  std::vector<std::string> path;  // the order list's menu entry that opens it
+  const char* shows;              // a text of it
+  const char* button;             // that closes it
+};
+
+class FramedLateJourney : public DesktopJourney, public ::testing::WithParamInterface<LateWindow> {};
+
+// On a loaded machine the window manager may frame a window well after the
+// program showed it: the window is where the desktop shows it, for the
+// program as for the person, and takes the person's click there.
+TEST_P(FramedLateJourney, TheWindowIsWhereTheDesktopShowsIt) {
+  const LateWindow& late = GetParam();
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, "Motor");
+  TopWindow orders = ShowOrderList(viewer);
+  ASSERT_NE(orders.handle, nullptr);
+  ChooseMenu(orders, {late.path[0]});
+  WaitForOpenMenu();
+  desktop->PauseWindowManager();
+  ChooseOpenMenuItem(late.path[1]);
+  TopWindow window = layer::testing::WaitForWindow([&](const TopWindow& shown) {
+    return shown.visible && shown.className == "#32770" && layer::testing::Look(shown.handle).Shows(late.shows);
+  });
+  // The stall of the manager that the window meets; no wait for anything.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  desktop->ResumeWindowManager();
+  ASSERT_NE(window.handle, nullptr) << late.path[1] << " showed no window with \"" << late.shows << "\"";
+  const DesktopWindow shown = Managed(window);
+  system->Screenshot("framed-late");
+  EXPECT_NE(shown.id, 0u) << "the program has its window elsewhere:\n" << Look(window).Dump();
+  ClickButton(window, late.button);
+  EXPECT_TRUE(WaitUntilGone(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FramedLateJourney,
+    ::testing::Values(LateWindow{"ADialog", {"Bearbeiten", "Mehrwertsteuer..."}, "Aktuell", "Abbrechen"},
+                      LateWindow{"AMessageBox", {"Datei", "Als Mail senden..."}, "Die Bestellung ist leer.", "OK"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DesktopJourney, TheViewersModalDialogsStayAboveTheirOwners) {
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
@@ -197,7 +242,7 @@ TEST_F(DesktopJourney, ASecondStartBringsTheViewerAboveTheOrderList) {
   ASSERT_TRUE(layer::testing::WaitUntil([&] { return OnTopAndActive(shownOrders.id); }, kDesktopWait)) << Stacking();
   system->Screenshot("behind-the-order-list");
 
-  pid_t second = system->StartProgram({VARNO_VIEWER}, {}, "second.err");
+  pid_t second = system->StartProgram({system->Viewer()}, {}, "second.err");
   ASSERT_GT(second, 0);
   EXPECT_EQ(system->WaitForEnd(second), 0);
   EXPECT_NE(system->Errors("second.err").find("brought to the front"), std::string::npos) << system->Errors("second.err");

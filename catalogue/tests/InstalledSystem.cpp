@@ -29,6 +29,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
+// A file of the build in another folder: a link to it where the file system
+// allows, else a copy.
+void Place(const fs::path& file, const fs::path& folder) {
+  std::error_code linked;
+  fs::create_hard_link(file, folder / file.filename(), linked);
+  if (linked) fs::copy_file(file, folder / file.filename());
+}
+
 }  // namespace
 
 InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const std::string& journey)
@@ -36,6 +44,7 @@ InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const 
   fs::create_directories(fs::path(Folder()).parent_path());
   fs::copy(VARNO_CATALOGUE_DIR, Folder(), fs::copy_options::recursive);
   fs::create_directories(Home());
+  InstallPrograms();
   m_root.Write("mailer.sh", kComposer);
   fs::permissions(m_root / "mailer.sh", fs::perms::owner_all);
   // The programs find their settings, documents and drives under the home,
@@ -45,7 +54,7 @@ InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const 
     std::string name = text.substr(0, text.find('='));
     bool ours = name.rfind("VARNO_", 0) == 0 && name != "VARNO_IPC_SPACE";
     if (ours || name == "DISPLAY" || name == "QT_QPA_PLATFORM" || name == "HOME" || name.rfind("XDG_", 0) == 0 ||
-        name == "MAILER")
+        name == "MAILER" || name == "TMPDIR")
       continue;
     m_environment.push_back(text);
   }
@@ -54,14 +63,31 @@ InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const 
   m_environment.push_back("HOME=" + Home());
   m_environment.push_back("XDG_RUNTIME_DIR=" + (m_root / "runtime"));
   m_environment.push_back("MAILER=" + (m_root / "mailer.sh"));
+  // The programs write their print scripts and the mailed order into the
+  // temporary folder under names that the programs of a journey beside this
+  // one would choose too: each journey has a folder of its own.
+  m_environment.push_back("TMPDIR=" + (m_root / "tmp"));
+  fs::create_directories(m_root / "tmp");
   fs::create_directories(m_root / "runtime");
   fs::permissions(m_root / "runtime", fs::perms::owner_all);
 }
 
 InstalledSystem::~InstalledSystem() { EndPrograms(); }
 
+void InstalledSystem::InstallPrograms() const {
+  // Only what the build made: whatever a program left beside itself there
+  // stays where it is.
+  fs::create_directories(ProgramFolder());
+  const fs::path built = fs::path(VARNO_VIEWER).parent_path();
+  for (const auto& entry : fs::directory_iterator(built)) {
+    const fs::path& file = entry.path();
+    if (entry.is_regular_file() && (file.extension() == ".so" || file == VARNO_VIEWER || file == built / "V4VNW"))
+      Place(file, ProgramFolder());
+  }
+}
+
 bool InstalledSystem::StartViewer(const std::vector<std::string>& arguments, const std::vector<std::string>& changes) {
-  std::vector<std::string> argv{VARNO_VIEWER};
+  std::vector<std::string> argv{Viewer()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   m_viewer = StartProgram(argv, changes, "viewer.err");
   if (m_viewer > 0) m_others.pop_back();  // ended as the viewer

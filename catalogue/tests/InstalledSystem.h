@@ -34,6 +34,12 @@ class InstalledSystem {
   std::string Folder() const { return m_root / kFolderName; }
   static constexpr const char* kFolderName = "O'Brien's Kataloge M\xC3\xBCller/rm46";
   std::string Home() const { return m_root / "home"; }
+  // The installation's own programs: the viewer and the where-used program
+  // with the libraries they load, as the build made them. They keep their
+  // settings beside themselves, which are then the journey's alone.
+  std::string ProgramFolder() const { return m_root / "programs"; }
+  std::string Viewer() const { return ProgramFolder() + "/varno4"; }
+  std::string WhereUsedProgram() const { return ProgramFolder() + "/V4VNW"; }
   // Where the mail composer stand-in writes the mailto: address it was given.
   std::string MailFile() const { return m_root / "mail.txt"; }
 
@@ -72,6 +78,7 @@ class InstalledSystem {
   int WaitForEnd(pid_t program, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
  private:
+  void InstallPrograms() const;
   void EndPrograms();
 
   const layer::testing::XDesktop& m_desktop;

@@ -9,13 +9,21 @@
 namespace catalogue::testing {
 namespace {
 
-constexpr auto kMenuWait = std::chrono::seconds(10);
-constexpr auto kDesktopWait = std::chrono::seconds(10);
+// Generous: a loaded machine may take long, and each wait ends as soon as
+// what it waits for has come.
+constexpr auto kMenuWait = std::chrono::seconds(30);
+constexpr auto kDesktopWait = std::chrono::seconds(30);
 
 const SeenLine* MenuItemLabelled(const SeenWindow& look, const std::string& label, int depth = -1) {
   for (const auto& line : look.Lines())
     if (line.kind == "menu" && (depth < 0 || line.depth == depth) && Label(line.text) == label) return &line;
   return nullptr;
+}
+
+// A window manager's window, for a failure message: its id, title, place and size.
+std::string Described(const DesktopWindow& window) {
+  return std::to_string(window.id) + " \"" + window.title + "\" at " + std::to_string(window.x) + "," +
+         std::to_string(window.y) + " " + std::to_string(window.width) + "x" + std::to_string(window.height);
 }
 
 }  // namespace
@@ -199,6 +207,18 @@ void Journey::ClickButton(const TopWindow& window, const std::string& label) {
       kMenuWait);
   ASSERT_NE(button, nullptr) << "no button \"" << label << "\" in \"" << window.title << "\":\n" << look.Dump();
   SeenLine chosen = *button;
+  // The program shows a window before the desktop does: a click before the
+  // desktop shows it there would reach the window below.
+  const DesktopWindow shown = Managed(window);
+  std::vector<DesktopWindow> reached;
+  EXPECT_TRUE(layer::testing::WaitUntil(
+      [&] {
+        reached = desktop->WindowsAt(chosen.MiddleX(), chosen.MiddleY());
+        return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& at) { return at.id == shown.id; });
+      },
+      kDesktopWait))
+      << "the button \"" << label << "\" of \"" << window.title << "\" is not on the screen:\n"
+      << Stacking() << Reached(reached);
   Click(chosen);
 }
 
@@ -253,15 +273,23 @@ DesktopWindow Journey::Managed(const TopWindow& window) {
         return false;
       },
       kDesktopWait);
-  EXPECT_NE(found.id, 0u) << "the window manager does not manage \"" << title << "\":\n" << Stacking();
+  const RECT place = Place(window);
+  EXPECT_NE(found.id, 0u) << "the window manager does not manage \"" << title << "\" where the program has it ("
+                          << place.left << "," << place.top << "):\n" << Stacking();
   return found;
+}
+
+std::string Journey::Reached(const std::vector<DesktopWindow>& windows) {
+  std::string list = "a click there reaches, the outermost first:\n";
+  for (const DesktopWindow& at : windows)
+    list += "  " + Described(at) + (at.overrideRedirect ? ", left alone by the window manager" : "") + "\n";
+  return list;
 }
 
 std::string Journey::Stacking() const {
   std::string list = "stacking, the topmost last:\n";
   for (const DesktopWindow& shown : desktop->StackedWindows())
-    list += "  " + std::to_string(shown.id) + " \"" + shown.title + "\" above " + std::to_string(shown.transientFor) +
-            "\n";
+    list += "  " + Described(shown) + " above " + std::to_string(shown.transientFor) + "\n";
   return list + "active: " + std::to_string(desktop->ActiveWindow()) + "\n";
 }
 

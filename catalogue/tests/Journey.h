@@ -102,6 +102,8 @@ class Journey : public ::testing::Test {
   DesktopWindow Managed(const TopWindow& window);
   // The window manager's stacking and active window, for a failure message.
   std::string Stacking() const;
+  // The windows a click reaches (XDesktop::WindowsAt), for a failure message.
+  static std::string Reached(const std::vector<DesktopWindow>& windows);
   // Whether the window manager's window is the topmost one and the active one.
   bool OnTopAndActive(unsigned long window) const;
   // Waits until a program's window is the desktop's topmost and active one.

@@ -246,9 +246,9 @@ class TextFieldsJourney : public Journey {
 TEST_F(TextFieldsJourney, TheEditingKeysTypeNoCharacterOfTheirOwn) {
   // The where-used search, started by hand.
   const std::string folder = system->Folder();
-  const std::string whereUsed = (fs::path(VARNO_VIEWER).parent_path() / "V4VNW").string();
-  pid_t program = system->StartProgram({whereUsed, "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj", "-S",
-                                        "VNW", "-L", "D", "-M", folder + "/data/meldungen.dud", "-C", "0"},
+  pid_t program = system->StartProgram({system->WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P",
+                                        folder + "/rm46.prj", "-S", "VNW", "-L", "D", "-M",
+                                        folder + "/data/meldungen.dud", "-C", "0"},
                                        {}, "vnw.err");
   ASSERT_GT(program, 0);
   TopWindow search = WaitForDialog("Verwendungsnachweis");

@@ -377,7 +377,9 @@ TEST_F(PrintJourney, NamesWithUmlautsKeepThemAndALetterTheSystemLacksIsRefused) 
   auto shows = [](const SeenWindow& seen, const std::string& units, const std::string& cents) {
     return seen.Shows(units + "." + cents) || seen.Shows(units + "," + cents);
   };
-  look = WaitForLook(orders, [&](const SeenWindow& seen) { return shows(seen, "97", "80 EUR"); });
+  // The list paints its line after the totals are set: both are waited for.
+  look = WaitForLook(orders,
+                     [&](const SeenWindow& seen) { return shows(seen, "48", "90") && shows(seen, "97", "80 EUR"); });
   EXPECT_TRUE(shows(look, "48", "90")) << look.Dump();
   EXPECT_TRUE(shows(look, "97", "80 EUR")) << look.Dump();
   system->Screenshot("priced");

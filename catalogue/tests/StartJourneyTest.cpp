@@ -35,7 +35,7 @@ TEST_F(StartJourney, ASecondStartHandsOverToTheRunningViewer) {
   TopWindow first = StartViewer();
   ASSERT_NE(first.handle, nullptr);
   WaitForText(first, "Motor");
-  pid_t second = system->StartProgram({VARNO_VIEWER}, {}, "second.err");
+  pid_t second = system->StartProgram({system->Viewer()}, {}, "second.err");
   ASSERT_GT(second, 0);
   EXPECT_EQ(system->WaitForEnd(second), 0);
   const std::string said = system->Errors("second.err");
@@ -58,7 +58,7 @@ TEST_F(StartJourney, AViewerOfAnotherSpaceStartsItsOwnWindow) {
   // The second one starts in English, so that the two are told apart.
   std::ofstream(system->Folder() + "/varno4_user.ini", std::ios::binary)
       << "[SYSTEM]\r\nLanguage=\"GB\"\r\n[VARIABLES_CHAR]\r\nDATALANGUAGE=\"GB\"\r\n";
-  pid_t second = system->StartProgram({VARNO_VIEWER}, {"VARNO_IPC_SPACE=" + space}, "second.err");
+  pid_t second = system->StartProgram({system->Viewer()}, {"VARNO_IPC_SPACE=" + space}, "second.err");
   ASSERT_GT(second, 0);
   const bool shown = layer::testing::WaitUntil(
       [&] {

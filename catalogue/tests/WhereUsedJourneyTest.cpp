@@ -14,9 +14,6 @@ namespace {
 constexpr int kScreenWidth = 1280;  // the journey desktop's
 constexpr int kScreenHeight = 1024;
 
-// The where-used program of the build, beside the viewer.
-std::string WhereUsedProgram() { return (std::filesystem::path(VARNO_VIEWER).parent_path() / "V4VNW").string(); }
-
 class WhereUsedJourney : public Journey {
  protected:
   // The where-used search dialog, by its caption; it is not the results
@@ -94,7 +91,7 @@ class WhereUsedJourney : public Journey {
   void ExpectKeyChooses(const TopWindow& results, const std::string& key, const std::string& hit) {
     if (!key.empty()) desktop->Key(key);
     std::string chosen;
-    layer::testing::WaitUntil([&] { return (chosen = ChosenHit(results)) == hit; }, std::chrono::seconds(10));
+    layer::testing::WaitUntil([&] { return (chosen = ChosenHit(results)) == hit; });
     EXPECT_EQ(chosen, hit) << "after " << (key.empty() ? "the list came up" : key);
   }
 
@@ -236,8 +233,9 @@ TEST_F(WhereUsedJourney, InEnglishASingleHitIsTakenAtOnce) {
 // the picked key in a message box.
 TEST_F(WhereUsedJourney, StartedByHandItShowsThePickedKey) {
   const std::string folder = system->Folder();
-  pid_t program = system->StartProgram({WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj",
-                                        "-S", "VNW", "-L", "D", "-M", folder + "/data/meldungen.dud", "-C", "0"},
+  pid_t program = system->StartProgram({system->WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P",
+                                        folder + "/rm46.prj", "-S", "VNW", "-L", "D", "-M",
+                                        folder + "/data/meldungen.dud", "-C", "0"},
                                        {}, "vnw.err");
   ASSERT_GT(program, 0);
   TopWindow search = WaitForSearch("Verwendungsnachweis");
@@ -261,8 +259,8 @@ TEST_F(WhereUsedJourney, StartedByHandItShowsThePickedKey) {
 TEST_F(WhereUsedJourney, StartedByHandItTakesAFileNameWithAnApostropheWhole) {
   const std::string folder = system->Folder();
   std::filesystem::copy_file(folder + "/data/meldungen.dud", folder + "/O'Brien.dud");
-  pid_t program = system->StartProgram({WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj",
-                                        "-S", "VNW", "-L", "D", "-M", "O'Brien.dud", "-C", "0"},
+  pid_t program = system->StartProgram({system->WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P",
+                                        folder + "/rm46.prj", "-S", "VNW", "-L", "D", "-M", "O'Brien.dud", "-C", "0"},
                                        {}, "vnw.err");
   ASSERT_GT(program, 0);
   TopWindow search = WaitForSearch("Verwendungsnachweis");
@@ -282,14 +280,14 @@ TEST_F(WhereUsedJourney, StartedByHandItTakesAFileNameWithAnApostropheWhole) {
 // below it that would empty the field.
 TEST_F(WhereUsedJourney, DownInTheSearchFieldKeepsTheSearchItShows) {
   const std::string folder = system->Folder();
-  const std::filesystem::path settings = std::filesystem::path(WhereUsedProgram()).parent_path() / "v4vnw_user.ini";
+  const std::filesystem::path settings = std::filesystem::path(system->WhereUsedProgram()).parent_path() / "v4vnw_user.ini";
   const struct {
     const char* code;
     const char* caption;
     const char* label;
   } languages[] = {{"D", "Verwendungsnachweis", "Teilenummer:"}, {"GB", "Where used", "Part number:"}};
   auto start = [&](const char* code) {
-    return system->StartProgram({WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj", "-S",
+    return system->StartProgram({system->WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj", "-S",
                                  "VNW", "-L", code, "-M", folder + "/data/meldungen.dud", "-C", "0"},
                                 {}, "vnw.err");
   };

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ProtocolFixture.h"
@@ -18,6 +16,7 @@
 #include "orderlist/PartsInfoCalls.h"
 #include "orderlist/res/resource.h"
 #include "testing/ChildCost.h"
+#include "testing/WaitFor.h"
 #include "user/Dialogs.h"
 #include "win32/Process.h"
 #include "win32/UserMessages.h"
@@ -458,8 +457,7 @@ class OutsidePrograms : public MainFrameChannel {
     std::filesystem::permissions(m_folder / "tools/exp.exe", std::filesystem::perms::owner_all);
   }
   bool WaitForFile(const std::string& name) {
-    for (int i = 0; i < 500 && !m_folder.Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return m_folder.Exists(name);
+    return layer::testing::WaitFor([&] { return m_folder.Exists(name); });
   }
   std::string HandOverName(const char* prefix, int counter) {
     char name[64];

@@ -3,18 +3,17 @@
 // checks before anything is sent, and the texts of a failure.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ProtocolFixture.h"
 #include "orderlist/CMainFrame.h"
 #include "orderlist/OrderHeader.h"
+#include "testing/WaitFor.h"
 #include "win32/Mapi.h"
 #include "win32/Module.h"
 
@@ -197,8 +196,7 @@ TEST_F(OrderMail, TheComposerGetsTheOrder) {
   AddLine();
   m_frame->MailOrder();
   // The composer runs on its own; it is given a moment to write what it got.
-  for (int i = 0; i < 1000 && !m_folder.Exists("composer.txt"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  layer::testing::WaitFor([&] { return m_folder.Exists("composer.txt"); });
   if (previousMailer) {
     setenv("MAILER", savedMailer.c_str(), 1);
   } else {

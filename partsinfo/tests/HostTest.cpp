@@ -4,9 +4,6 @@
 // quantity and opening a note.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "interfaces/ProtocolCommands.h"
@@ -123,9 +120,7 @@ TEST_F(HostTest, AnOrderAndATextRequestAreAnsweredThroughTheExports) {
 }
 
 TEST_F(HostTest, TheWindowOpensModallyOrdersAQuantityAndOpensANote) {
-  const std::string editor = m_folder / "editor.sh";
-  m_folder.Write("editor.sh", "#!/bin/sh\necho \"$@\" > \"$PWD/editor.args\"\n");
-  chmod(editor.c_str(), 0755);
+  const std::string editor = NoteEditor();
   for (const char* state : {"U", "D", "F", "X"})
     m_folder.Write(std::string("bmp/notiz") + state + ".BMP", BitmapFile(16, 16, 200, 180, 0));
   WriteSettings("NotizEditor=" + editor + "\r\n",
@@ -154,10 +149,7 @@ TEST_F(HostTest, TheWindowOpensModallyOrdersAQuantityAndOpensANote) {
   EXPECT_EQ(Answers(PROTOCOL_CMD_ORDER_ANSWER),
             std::vector<std::string>{Bytes("6\0K-200\0Mutter\0\0" "1000\0" "0\0" "\0" "\0")});
   EXPECT_TRUE(m_folder.Exists("user/Notizen/Teile/P200.notiz"));
-  // The editor's shell makes the file before it writes its line: the line is waited for whole.
-  const auto editorArgs = [&] { return m_folder.Read("user/Notizen/Teile/editor.args"); };
-  for (int wait = 0; wait < 3000 && editorArgs().find('\n') == std::string::npos; ++wait) usleep(10000);
-  EXPECT_EQ(editorArgs(), "P200.notiz\n");
+  EXPECT_EQ(NoteEditorArguments(), "P200.notiz\n");
 }
 
 TEST_F(HostTest, OtherMessagesAreLeftToTheHost) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "foundation/CDynBuf.h"
 #include "partsinfo/CPartsInfoApp.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/Locale.h"
 #include "win32/MessageBox.h"
 
@@ -104,6 +107,22 @@ class PartsInfoTest : public ::testing::Test {
   }
   std::string Home() const { return m_folder / "home"; }
   std::string UserDir() const { return m_folder / "user/"; }
+
+  // A note editor that keeps the arguments it was started with, in the
+  // folder it was started in, whole once the file is there; its path.
+  std::string NoteEditor() const {
+    m_folder.Write("editor.sh",
+                   "#!/bin/sh\necho \"$@\" > \"$PWD/editor.part\"\nmv \"$PWD/editor.part\" \"$PWD/editor.args\"\n");
+    chmod((m_folder / "editor.sh").c_str(), 0755);
+    return m_folder / "editor.sh";
+  }
+  // The arguments the note editor got in the notes folder; the editor runs
+  // on its own and is waited for.
+  std::string NoteEditorArguments() const {
+    const std::string arguments = "user/Notizen/Teile/editor.args";
+    layer::testing::WaitFor([&] { return m_folder.Exists(arguments); });
+    return m_folder.Read(arguments);
+  }
 
   // The application as the order-list program sets it up.
   std::unique_ptr<CPartsInfoApp> Start(const char* language = "D") {

@@ -3,9 +3,6 @@
 // note, history and service buttons, and where it opens.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -208,9 +205,7 @@ TEST_F(PartsInfoWindow, HistoryButtonsShowTheEarlierPartsAndTheAssembly) {
 }
 
 TEST_F(PartsInfoWindow, TheNoteButtonMakesTheNoteAndStartsTheEditor) {
-  const std::string editor = m_folder / "editor.sh";
-  m_folder.Write("editor.sh", "#!/bin/sh\necho \"$@\" > \"$PWD/editor.args\"\n");
-  chmod(editor.c_str(), 0755);
+  const std::string editor = NoteEditor();
   WriteSettings("NotizEditor=" + editor + "\r\n", Buttons());
   auto app = Start();
   Open(*app, Bytes("1\0K-100\0\0\0\0"), [&](HWND window) {
@@ -220,8 +215,7 @@ TEST_F(PartsInfoWindow, TheNoteButtonMakesTheNoteAndStartsTheEditor) {
     Press(window, IDCANCEL);
   });
   EXPECT_TRUE(m_folder.Exists("user/Notizen/Teile/P100.notiz"));
-  for (int wait = 0; wait < 200 && !m_folder.Exists("user/Notizen/Teile/editor.args"); ++wait) usleep(10000);
-  EXPECT_EQ(m_folder.Read("user/Notizen/Teile/editor.args"), "P100.notiz\n");
+  EXPECT_EQ(NoteEditorArguments(), "P100.notiz\n");
 }
 
 TEST_F(PartsInfoWindow, AServiceButtonAppearsForAPartWithItsDocument) {

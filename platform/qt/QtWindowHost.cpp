@@ -320,8 +320,17 @@ class CanvasWidget : public QWidget {
 
  private:
   // The user moved or resized the window on the screen: the window follows.
+  // A window manager that frames the window late (a loaded machine) may
+  // leave Qt with a place from the middle of its work, which Qt never
+  // corrects: where the server has the window counts, and Qt is told so.
   void Follow() {
     QRect now = geometry();
+    if (const std::optional<QPoint> place = DesktopPlace(*this); place && *place != now.topLeft()) {
+      now.moveTopLeft(*place);
+      syncing = true;
+      setGeometry(now);
+      syncing = false;
+    }
     if (now == facts.geometry || facts.minimized) return;
     SetWindowPos(m_window, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }

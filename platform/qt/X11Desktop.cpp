@@ -63,4 +63,17 @@ void RemoveDesktopName(QWidget& widget) {
   xcb_flush(connection);
 }
 
+std::optional<QPoint> DesktopPlace(const QWidget& widget) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  const xcb_screen_t* screen = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+  if (!screen || window == XCB_WINDOW_NONE) return std::nullopt;
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+  if (!reply) return std::nullopt;
+  const QPoint place(reply->dst_x, reply->dst_y);
+  std::free(reply);
+  return place;
+}
+
 }  // namespace layer

@@ -3,6 +3,10 @@
 // offscreen platform, Wayland) or the widget has no native window yet.
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+
 class QWidget;
 
 namespace layer {
@@ -17,5 +21,9 @@ bool AskDesktopToActivate(QWidget& widget, unsigned userTime);
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.
 void RemoveDesktopName(QWidget& widget);
+// Where the X server has a top-level widget's native window now (its top
+// left on the screen); none where the screen is not X11 or the widget has no
+// native window yet.
+std::optional<QPoint> DesktopPlace(const QWidget& widget);
 
 }  // namespace layer

@@ -11,16 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
-#include <thread>
 
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 
 namespace layer::testing {
 
@@ -37,15 +38,16 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Waits for something another program does, a short step at a time.
-template <class Done>
-inline bool WaitFor(Done done, std::chrono::seconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// What a command writes to its standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) text.append(chunk, got);
+    pclose(pipe);
   }
-  return true;
+  return text;
 }
 
 class CupsScheduler {
@@ -78,7 +80,7 @@ class CupsScheduler {
       _exit(127);
     }
     if (m_pid < 0) return "the scheduler could not be started";
-    if (!WaitFor([&] { return Answers(); }, std::chrono::seconds(15)))
+    if (!WaitFor([&] { return Answers(); }))
       return "the scheduler did not answer: " + ReadAll(root + "/log/error_log");
     std::string add = "lpadmin -p " + std::string(kQueue) + " -E -v file://" + Output() +
                       " -m drv:///sample.drv/generic.ppd";
@@ -94,7 +96,22 @@ class CupsScheduler {
     }
   }
 
+  // The document of the queue's last job. The job writes it a piece at a
+  // time, and what it writes first already holds the marks of a document's
+  // end: it is whole once the job is complete.
   std::string Output() const { return m_folder.Path() + "/out/job.ps"; }
+  // How many of the queue's jobs are complete; count them before a job is
+  // handed over, and wait for one more.
+  int CompletedJobs() const {
+    std::istringstream jobs(CommandOutput("lpstat -W completed -o " + std::string(kQueue)));
+    const std::string job = std::string(kQueue) + "-";
+    int count = 0;
+    for (std::string line; std::getline(jobs, line);) count += line.rfind(job, 0) == 0 ? 1 : 0;
+    return count;
+  }
+  bool AwaitCompletedJobs(int count) const {
+    return WaitFor([&] { return CompletedJobs() >= count; });
+  }
   std::string Log() const { return ReadAll(m_folder.Path() + "/log/error_log"); }
 
  private:

@@ -3,11 +3,11 @@
 // user's printers and files.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "testing/ScopedVariable.h"
 #include "testing/TempFolder.h"
 #include "win32/Printers.h"
 #include "win32/Profile.h"
@@ -17,14 +17,8 @@ namespace layer::testing {
 class PrinterSandbox {
  public:
   PrinterSandbox() {
-    Keep("VARNO_WINDIR", m_folder / "windows", m_oldWindows, m_hadWindows);
-    Keep("VARNO_PDF_FOLDER", m_folder / "pdf", m_oldPdf, m_hadPdf);
     std::string device = std::string(kPdfPrinterName) + ",winspool,PDF:";
     WriteProfileString("windows", "device", device.c_str());
-  }
-  ~PrinterSandbox() {
-    Restore("VARNO_WINDIR", m_oldWindows, m_hadWindows);
-    Restore("VARNO_PDF_FOLDER", m_oldPdf, m_hadPdf);
   }
   PrinterSandbox(const PrinterSandbox&) = delete;
   PrinterSandbox& operator=(const PrinterSandbox&) = delete;
@@ -41,20 +35,9 @@ class PrinterSandbox {
   }
 
  private:
-  static void Keep(const char* name, const std::string& value, std::string& old, bool& had) {
-    const char* current = std::getenv(name);
-    had = current != nullptr;
-    if (had) old = current;
-    setenv(name, value.c_str(), 1);
-  }
-  static void Restore(const char* name, const std::string& old, bool had) {
-    if (had) setenv(name, old.c_str(), 1);
-    else unsetenv(name);
-  }
-
   TempFolder m_folder;
-  std::string m_oldWindows, m_oldPdf;
-  bool m_hadWindows = false, m_hadPdf = false;
+  ScopedVariable m_windows{"VARNO_WINDIR", m_folder / "windows"};
+  ScopedVariable m_pdf{"VARNO_PDF_FOLDER", m_folder / "pdf"};
 };
 
 }  // namespace layer::testing

@@ -174,6 +174,15 @@ class XLook {
     return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
   }
 
+  // The topmost shown child of a window at a point of the screen; None when
+  // no child is shown there.
+  ::Window ChildAt(::Window window, int x, int y) const {
+    int inX = 0, inY = 0;
+    ::Window child = None;
+    if (!XTranslateCoordinates(m_display, Root(), window, x, y, &inX, &inY, &child)) return None;
+    return child;
+  }
+
  private:
   ::Display* m_display;
 };
@@ -260,13 +269,24 @@ XDesktop::XDesktop(int width, int height) {
     return;
   }
   m_display = ":" + std::string(number, std::strcspn(number, "\n"));
-  m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display});
+  const std::string home = m_managerHome.Path();
+  m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                  "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
   if (m_manager <= 0 || !WaitForWindowManager()) m_problem = "openbox did not start on " + m_display;
 }
 
 XDesktop::~XDesktop() {
+  ResumeWindowManager();
   Stop(m_manager);
   Stop(m_server);
+}
+
+void XDesktop::PauseWindowManager() const {
+  if (m_manager > 0) kill(m_manager, SIGSTOP);
+}
+
+void XDesktop::ResumeWindowManager() const {
+  if (m_manager > 0) kill(m_manager, SIGCONT);
 }
 
 bool XDesktop::WaitForWindowManager() {
@@ -421,6 +441,15 @@ std::vector<DesktopWindow> XDesktop::UnmanagedWindows() const {
     DesktopWindow described = look.Describe(window);
     if (described.overrideRedirect) windows.push_back(described);
   }
+  return windows;
+}
+
+std::vector<DesktopWindow> XDesktop::WindowsAt(int x, int y) const {
+  std::vector<DesktopWindow> windows;
+  XLook look(m_display);
+  if (!look.Open()) return windows;
+  for (::Window at = look.ChildAt(look.Root(), x, y); at != None; at = look.ChildAt(at, x, y))
+    windows.push_back(look.Describe(at));
   return windows;
 }
 

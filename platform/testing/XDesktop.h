@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/TempFolder.h"
+
 namespace layer::testing {
 
 struct ProgramOutput {
@@ -72,6 +74,11 @@ class XDesktop {
   // keyboard at the moment of the key, which a program may notice too late.
   void GiveKeys(const std::vector<std::string>& keysyms);
 
+  // Holds the window manager still until it is resumed, as a loaded machine
+  // may hold it: what the programs ask of it meanwhile waits.
+  void PauseWindowManager() const;
+  void ResumeWindowManager() const;
+
   // Writes what the screen shows as a PNG file; false when it could not.
   bool Screenshot(const std::string& path) const;
   // The screen once it has stopped changing (bounded).
@@ -89,6 +96,10 @@ class XDesktop {
   std::vector<unsigned long> ClientList() const;
   // The shown windows that the window manager leaves alone, the topmost last.
   std::vector<DesktopWindow> UnmanagedWindows() const;
+  // The windows that input at a point of the screen reaches: the shown
+  // top-level window there above all others, then the shown window inside
+  // it there, and so on down.
+  std::vector<DesktopWindow> WindowsAt(int x, int y) const;
   // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
   unsigned long ActiveWindow() const;
 
@@ -98,6 +109,9 @@ class XDesktop {
 
   std::string m_display;
   std::string m_problem;
+  // The window manager's home: the user's settings, themes and logs are no
+  // part of a test's desktop.
+  TempFolder m_managerHome;
   pid_t m_server = -1;
   pid_t m_manager = -1;
   // Where the last move left the pointer.

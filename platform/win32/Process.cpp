@@ -20,10 +20,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
 #include "win32/Paths.h"
+#include "win32/ProcessTable.h"
 
 extern char** environ;
 
@@ -505,6 +507,18 @@ BOOL Refuse(DWORD error) {
   return FALSE;
 }
 
+// The spawn returns as soon as the new process let go of this one's memory,
+// before its program's arguments and variables are laid out; the start
+// returns once they are, as whoever learns the process's id may read them at
+// once (its session, its modules). There is nothing to wait on but the
+// process's state, which takes a moment, or longer on a loaded machine.
+void AwaitProgramLaidOut(pid_t pid) {
+  using Clock = std::chrono::steady_clock;
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while (!layer::ProgramLaidOut(static_cast<DWORD>(pid)) && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 }  // namespace
 
 BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
@@ -551,6 +565,7 @@ BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBU
     return Refuse(layer::ErrorFromErrno(failed));
   }
   fcntl(channel[0], F_SETFL, O_NONBLOCK);
+  AwaitProgramLaidOut(pid);
   auto state = std::make_shared<ProcessState>(pid, true, OpenProcessDescriptor(pid), channel[0]);
   StartedChildren().Add(state);
   processInformation->hProcess = layer::AddHandle(std::make_shared<ProcessObject>(state));

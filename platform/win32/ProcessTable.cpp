@@ -23,8 +23,14 @@ namespace {
 HMODULE ProgramModule() { return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000)); }
 
 struct StatFields {
+  char state = 0;
   DWORD parentId = 0;
   unsigned long long started = 0;
+  // Where the process's variables end in its memory: 0 while a new program
+  // is being laid out, and in processes that have no memory of their own.
+  unsigned long long variablesEnd = 0;
+  // Whether the memory's places are shown: not to a process that may not read the other's memory.
+  bool placesShown = false;
   bool read = false;
 };
 
@@ -47,8 +53,12 @@ StatFields ReadStat(DWORD id) {
   }
   // words[0] is the state (field 3), so field n is words[n - 3].
   if (words.size() < 20) return fields;
+  fields.state = words[0].empty() ? 0 : words[0][0];
   fields.parentId = static_cast<DWORD>(std::strtoul(words[1].c_str(), nullptr, 10));
   fields.started = std::strtoull(words[19].c_str(), nullptr, 10);
+  // The code's start (field 26) stands as 1 where the places are hidden.
+  fields.placesShown = words.size() > 48 && words[23] != "1";
+  if (fields.placesShown) fields.variablesEnd = std::strtoull(words[48].c_str(), nullptr, 10);
   fields.read = true;
   return fields;
 }
@@ -220,6 +230,12 @@ namespace layer {
 
 std::string SpaceOfProcess(const std::string& named, DWORD processId) {
   return named == "process" ? "p" + std::to_string(processId) : named;
+}
+
+bool ProgramLaidOut(DWORD processId) {
+  const StatFields fields = ReadStat(processId);
+  const bool ended = !fields.read || fields.state == 'Z' || fields.state == 'X';
+  return ended || !fields.placesShown || fields.variablesEnd != 0;
 }
 
 std::vector<ProcessFacts> RunningProcesses() {

@@ -149,6 +149,12 @@ bool LoadedModules(DWORD processId, std::vector<ModuleFacts>& modules);
 // the programs it starts share as they inherit the name.
 std::string SpaceOfProcess(const std::string& named, DWORD processId);
 
+// Whether a process runs the program it was started with, its arguments and
+// variables laid out: a new program's process shows them only a moment after
+// its start, when whoever reads the process (its session, its modules) would
+// find it empty. A process that ended has nothing more to lay out.
+bool ProgramLaidOut(DWORD processId);
+
 // The whole text of a file under /proc; empty when it cannot be opened or
 // read, as when its process ends while it is read.
 std::string ReadProcessFile(const std::string& path);

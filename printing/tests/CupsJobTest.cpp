@@ -53,11 +53,11 @@ TEST_F(CupsJob, TheQueueNamedInTheIniFilePrintsEveryPage) {
   WriteIni({std::string("Device=") + layer::testing::kQueue + ",winspool,CUPS:", "PrintToFile=FALSE"});
   ASSERT_EQ(VOD_SetCallback(&JobFixture::Callback), 1);
   std::string script = Write("queue.vod", Use() + Records(3) + "PAGE\n" + Records(3, 10) + "PAGE\n");
+  const int completed = s_scheduler->CompletedJobs();
   ASSERT_EQ(VOD_Print_Sync(m_owner, script.c_str()), 1) << (s_calls.empty() ? "" : s_calls[0].text);
   std::string output = s_scheduler->Output();
-  ASSERT_TRUE(layer::testing::WaitFor(
-      [&] { return layer::testing::ReadAll(output).find("%%EOF") != std::string::npos; }, std::chrono::seconds(60)))
-      << "no PostScript arrived; the scheduler's log:\n" << s_scheduler->Log();
+  ASSERT_TRUE(s_scheduler->AwaitCompletedJobs(completed + 1))
+      << "the job did not complete; the scheduler's log:\n" << s_scheduler->Log();
   std::string postscript = layer::testing::ReadAll(output);
   EXPECT_NE(postscript.find("%%Pages: 2"), std::string::npos);
   EXPECT_NE(postscript.find("595 842"), std::string::npos) << "A4 paper";

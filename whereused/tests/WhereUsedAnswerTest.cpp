@@ -8,6 +8,7 @@
 
 #include "Main/CWV4ExtPrg.h"
 #include "Main/tests/EngineFixture.h"
+#include "testing/UniqueName.h"
 #include "whereused/WhereUsedAnswer.h"
 #include "win32/FileMapping.h"
 
@@ -57,12 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnswerTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WhereUsedAnswer, WritesTheLengthAndTheCodeIntoTheNamedBlock) {
-  HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "vnw-answer-1");
+  const std::string name = layer::testing::UniqueName("vnw-answer-1");
+  HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str());
   ASSERT_NE(mapping, nullptr);
   auto* block = static_cast<BYTE*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   CDynBuf code;
   WhereUsedAnswer::Build("GEH", "Haube", code);
-  EXPECT_EQ(WhereUsedAnswer::Write("vnw-answer-1", code), WhereUsedAnswer::Result::written);
+  EXPECT_EQ(WhereUsedAnswer::Write(name.c_str(), code), WhereUsedAnswer::Result::written);
   const std::string expected("\0Nbl\0C\"Haube\"\0[\0{GEH\0|\0\0", 24);
   EXPECT_EQ(block[0] + 256 * block[1], static_cast<int>(expected.size()));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(block + 2), expected.size()), expected);
@@ -73,7 +75,8 @@ TEST(WhereUsedAnswer, WritesTheLengthAndTheCodeIntoTheNamedBlock) {
 // An answer that does not fit is not cut: the block keeps its length 0, so
 // the viewer runs nothing.
 TEST(WhereUsedAnswer, RefusesAnAnswerLongerThanTheBlockWhole) {
-  HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "vnw-answer-2");
+  const std::string name = layer::testing::UniqueName("vnw-answer-2");
+  HANDLE mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str());
   ASSERT_NE(mapping, nullptr);
   auto* block = static_cast<BYTE*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   struct Case {
@@ -87,7 +90,7 @@ TEST(WhereUsedAnswer, RefusesAnAnswerLongerThanTheBlockWhole) {
     std::memset(block, 0, 4096);
     CDynBuf code;
     WhereUsedAnswer::Build(std::string(c.keyLength, 'K').c_str(), "", code);
-    EXPECT_EQ(WhereUsedAnswer::Write("vnw-answer-2", code), c.result) << c.keyLength;
+    EXPECT_EQ(WhereUsedAnswer::Write(name.c_str(), code), c.result) << c.keyLength;
     const bool written = c.result == WhereUsedAnswer::Result::written;
     EXPECT_EQ(block[0] + 256 * block[1], written ? 4094 : 0) << c.keyLength;
     EXPECT_EQ(block[2], 0) << c.keyLength;

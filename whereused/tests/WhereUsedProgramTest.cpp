@@ -20,6 +20,7 @@
 #include "mfc/CWinThread.h"
 #include "qt/Screenshot.h"
 #include "testing/TempFolder.h"
+#include "testing/UniqueName.h"
 #include "user/Dialogs.h"
 #include "whereused/CWhereUsedApp.h"
 #include "whereused/resource.h"
@@ -65,7 +66,7 @@ class WhereUsedProgram : public ::testing::Test {
     WriteRecords({Record(kGeometry, "A-100", "GEH", "Haube", {0}), Record(kGeometry, "a-100", "MOT", "Motor", {0}),
                   Record(kGeometry, "A-200", "ANT", "Antrieb", {0}), Record(kGeometry, "A-200", "GRI", "Holm", {1}),
                   Record(kGeometry, "B-1", "BBB", "Say \"B\"", {0})});
-    m_block = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, BlockName());
+    m_block = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, BlockName().c_str());
     m_view = static_cast<BYTE*>(MapViewOfFile(m_block, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     // A block of the same name may outlive an earlier test while a handle to it is open.
     std::memset(m_view, 0, 4096);
@@ -82,7 +83,10 @@ class WhereUsedProgram : public ::testing::Test {
     std::filesystem::remove(UserIni());
   }
 
-  static const char* BlockName() { return "vnw-program-test"; }
+  static const std::string& BlockName() {
+    static const std::string name = layer::testing::UniqueName("vnw-program-test");
+    return name;
+  }
 
   void WriteRecords(const std::vector<std::string>& records) {
     std::string bytes;
@@ -589,7 +593,7 @@ TEST_F(WhereUsedProgram, WithoutAKeptPlaceTheDialogIsCentred) {
 
 TEST_F(WhereUsedProgram, ABlockThatDoesNotOpenIsReported) {
   std::string line = Options();
-  line.replace(line.find(BlockName()), std::string(BlockName()).size(), "vnw-no-such-block");
+  line.replace(line.find(BlockName()), BlockName().size(), "vnw-no-such-block");
   Run(line, [&](HWND search) { Search(search, "B-1"); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0],

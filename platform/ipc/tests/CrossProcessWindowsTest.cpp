@@ -16,6 +16,7 @@
 #include "ipc/RemoteWindowsClient.h"
 #include "ipc/WindowRegistry.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
@@ -163,7 +164,7 @@ TEST(CrossProcessWindows, AnotherProgramsWindowAnswersHangsAndEnds) {
   COPYDATASTRUCT copy{20, static_cast<DWORD>(block.size()), block.data()};
   EXPECT_EQ(SendMessage(peer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 4096);
   EXPECT_TRUE(PostMessage(peer, command, 5, 0));
-  for (int tries = 0; tries < 200 && TitleOf(peer) != "posted"; ++tries) usleep(10000);
+  layer::testing::WaitFor([&] { return TitleOf(peer) == "posted"; });
   EXPECT_EQ(TitleOf(peer), "posted");
   // What the window shows of itself, made in its program.
   layer::ipc::RemoteWindowsClient looker(layer::ipc::WindowRegistry::OfUser());

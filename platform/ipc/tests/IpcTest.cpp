@@ -12,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ipc/MessageChannel.h"
@@ -22,6 +21,7 @@
 #include "StartedProgram.h"
 #include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
@@ -129,7 +129,7 @@ struct Peer : StartedProgram {
 };
 
 DWORD AwaitHandle(const TempFolder& dir, const std::string& name) {
-  for (int tries = 0; tries < 1000 && dir.Read(name).empty(); ++tries) usleep(10000);
+  layer::testing::WaitFor([&] { return !dir.Read(name).empty(); });
   return static_cast<DWORD>(std::strtoul(dir.Read(name).c_str(), nullptr, 10));
 }
 

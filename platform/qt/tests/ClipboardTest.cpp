@@ -414,7 +414,7 @@ bool WaitForClients(const std::string& onServer) {
         return Shell(onServer + "xclip -selection clipboard -o -t TARGETS 2>&1").find("Can't open display") ==
                std::string::npos;
       },
-      std::chrono::seconds(20));
+      std::chrono::seconds(60));
 }
 
 std::string Targets(const std::string& onServer) {

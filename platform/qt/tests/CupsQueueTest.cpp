@@ -20,7 +20,6 @@ namespace {
 using layer::testing::kQueue;
 using layer::testing::ReadAll;
 using layer::testing::Shell;
-using layer::testing::WaitFor;
 using Scheduler = layer::testing::CupsScheduler;
 
 // The pages of a PostScript file as ghostscript renders them in grey.
@@ -105,10 +104,11 @@ TEST_F(CupsQueue, TheQueueIsAPrinterAndTheDesktopsDefault) {
 }
 
 TEST_F(CupsQueue, ADocumentPrintsThroughTheQueue) {
+  const int completed = scheduler->CompletedJobs();
   ASSERT_GT(PrintTwoPages(kQueue), 0);
   std::string output = scheduler->Output();
-  ASSERT_TRUE(WaitFor([&] { return ReadAll(output).find("%%EOF") != std::string::npos; }, std::chrono::seconds(60)))
-      << "no PostScript arrived; the scheduler's log:\n" << scheduler->Log();
+  ASSERT_TRUE(scheduler->AwaitCompletedJobs(completed + 1))
+      << "the job did not complete; the scheduler's log:\n" << scheduler->Log();
   std::string postscript = ReadAll(output);
   EXPECT_EQ(postscript.rfind("%!PS", 0), 0u);
   EXPECT_NE(postscript.find("%%Pages: 2"), std::string::npos);

@@ -7,16 +7,15 @@
 
 #include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
+#include "testing/UniqueName.h"
 #include "win32/Errors.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
 
 using layer::testing::ChildProcess;
+using layer::testing::UniqueName;
 
 namespace {
-
-// Names unique to this test run, so that runs side by side do not meet.
-std::string Unique(const std::string& name) { return name + "-" + std::to_string(getpid()); }
 
 HANDLE Create(const std::string& name, DWORD size = 4096) {
   return CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name.c_str());
@@ -25,7 +24,7 @@ HANDLE Create(const std::string& name, DWORD size = 4096) {
 }  // namespace
 
 TEST(FileMapping, SecondCreatorGetsTheSameBlockAndIsTold) {
-  std::string name = Unique("7");
+  std::string name = UniqueName("7");
   HANDLE first = Create(name);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
@@ -42,7 +41,7 @@ TEST(FileMapping, SecondCreatorGetsTheSameBlockAndIsTold) {
   EXPECT_STREQ(again, "shared");
 
   // Names are case-sensitive, as the platform's object names are.
-  HANDLE other = Create(Unique("7X"));
+  HANDLE other = Create(UniqueName("7X"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   CloseHandle(other);
 
@@ -55,7 +54,7 @@ TEST(FileMapping, SecondCreatorGetsTheSameBlockAndIsTold) {
 }
 
 TEST(FileMapping, BlockDisappearsWithItsLastHandleOrView) {
-  std::string name = Unique("vanish");
+  std::string name = UniqueName("vanish");
   HANDLE mapping = Create(name);
   auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   view[0] = 'x';
@@ -76,7 +75,7 @@ TEST(FileMapping, BlockDisappearsWithItsLastHandleOrView) {
 }
 
 TEST(FileMapping, BadRequestsAreRefused) {
-  std::string name = Unique("bad");
+  std::string name = UniqueName("bad");
   EXPECT_EQ(Create(name, 0), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(CreateFileMapping(reinterpret_cast<HANDLE>(0x1234), nullptr, PAGE_READWRITE, 0, 16, name.c_str()),
@@ -99,7 +98,7 @@ TEST(FileMapping, BadRequestsAreRefused) {
 }
 
 TEST(FileMapping, LeftOverOfAKilledProgramIsNoBlock) {
-  std::string name = Unique("leftover");
+  std::string name = UniqueName("leftover");
   ChildProcess child([&](ChildProcess&) {
     HANDLE mapping = Create(name);
     static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0))[0] = 'k';
@@ -116,7 +115,7 @@ TEST(FileMapping, LeftOverOfAKilledProgramIsNoBlock) {
 // The exchange of a started program: the name on its command line, a 16-bit
 // length and the bytes written by the child, read by the parent after its end.
 TEST(FileMapping, StartedProgramAnswersThroughTheNamedBlock) {
-  std::string name = Unique("5");
+  std::string name = UniqueName("5");
   HANDLE mapping = Create(name);
   ASSERT_NE(mapping, nullptr);
   auto* block = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));

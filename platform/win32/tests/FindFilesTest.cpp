@@ -146,9 +146,12 @@ TEST_F(DriveQ, VolumeFiguresOfTheDrivesFileSystem) {
   EXPECT_EQ(longest, host.f_namemax);
   EXPECT_NE(fileSystem[0], '\0');
   EXPECT_TRUE(flags & FILE_CASE_PRESERVED_NAMES);
-  // The same file system through a share name gives the same figures.
-  std::filesystem::path path(m_folder.Path());
-  std::string share = "\\\\" + path.parent_path().relative_path().string() + "\\" + path.filename().string() + "\\";
+  // The same file system through a share name (the folder's first two
+  // levels, however deep the temporary folder lies) gives the same figures.
+  const std::filesystem::path path = std::filesystem::path(m_folder.Path()).relative_path();
+  auto level = path.begin();
+  const std::string server = (level++)->string();
+  std::string share = "\\\\" + server + "\\" + level->string() + "\\";
   DWORD shareSerial = 0, shareLongest = 0;
   ASSERT_TRUE(GetVolumeInformationA(share.c_str(), nullptr, 0, &shareSerial, &shareLongest, nullptr, nullptr, 0))
       << share;

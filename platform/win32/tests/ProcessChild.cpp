@@ -6,8 +6,11 @@
 //   parent FILE       writes its parent's process id into FILE
 //   answer NAME TEXT  writes a 16-bit length and TEXT into the shared block NAME
 //   idle              tells its starter that it is ready for input
+//   hold FD           waits until the descriptor FD, inherited from its
+//                     starter, reaches its end (the starter closed the other)
 //   sleep MS          pauses
 //   exit CODE         ends with CODE (through ExitProcess)
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -66,6 +69,12 @@ int main(int argc, char** argv) {
       i += 2;
     } else if (step == "idle") {
       layer::SignalInputIdle();
+    } else if (step == "hold" && hasValue) {
+      const int held = std::atoi(args[++i].c_str());
+      char byte;
+      ssize_t got;
+      do got = read(held, &byte, 1);
+      while (got > 0 || (got < 0 && errno == EINTR));
     } else if (step == "sleep" && hasValue) {
       usleep(static_cast<useconds_t>(std::atoi(args[++i].c_str())) * 1000);
     } else if (step == "exit" && hasValue) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "testing/ChildProcess.h"
+#include "testing/ScopedVariable.h"
 #include "testing/TempFolder.h"
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
+#include "win32/ProcessTable.h"
 
 using layer::testing::TempFolder;
 
@@ -65,6 +68,35 @@ int StartedFromAShell(std::vector<std::string> words) {
     return 127;
   });
   return shell.Wait();
+}
+
+// A pipe whose reading end a started helper inherits: its step "hold" keeps
+// it running until the test lets it go, so that the test reads the process
+// while it is surely there.
+class Hold {
+ public:
+  Hold() {
+    if (pipe(m_ends) == 0) fcntl(m_ends[1], F_SETFD, FD_CLOEXEC);
+  }
+  ~Hold() {
+    Release();
+    if (m_ends[0] >= 0) close(m_ends[0]);
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+  std::string Step() const { return "hold " + std::to_string(m_ends[0]); }
+  void Release() {
+    if (m_ends[1] >= 0) close(m_ends[1]);
+    m_ends[1] = -1;
+  }
+
+ private:
+  int m_ends[2] = {-1, -1};
+};
+
+std::string EnvironmentOf(DWORD processId) {
+  return layer::ReadProcessFile("/proc/" + std::to_string(processId) + "/environ");
 }
 
 DWORD ExitCodeAfterEnd(HANDLE process) {
@@ -119,13 +151,16 @@ TEST(Processes, ProgramSeesItsCommandLineFolderAndParent) {
 TEST(Processes, TheStartedProgramSeesTheBytesItsStarterWrote) {
   TempFolder dir;
   const std::string value = "'C:\\Kataloge M\xFCller\\texte.dud'";
-  const std::string line = " sleep 300 cmdline " + dir / "line.txt" + " argv " + dir / "argv.txt" + " entry " +
-                           dir / "entry.txt" + " -DN " + value + " -MMF 7";
+  Hold hold;
+  const std::string line = " cmdline " + dir / "line.txt" + " argv " + dir / "argv.txt" + " entry " +
+                           dir / "entry.txt" + " idle " + hold.Step() + " -DN " + value + " -MMF 7";
   Started child;
   Start(child, line, kChild.c_str());
   ASSERT_TRUE(child.ok) << GetLastError();
-  std::ifstream block("/proc/" + std::to_string(child.info.dwProcessId) + "/environ", std::ios::binary);
-  const std::string environment((std::istreambuf_iterator<char>(block)), std::istreambuf_iterator<char>());
+  // Its environment is read while it runs its own program: once it said so.
+  ASSERT_EQ(WaitForInputIdle(child.info.hProcess, 60000), 0u);
+  const std::string environment = EnvironmentOf(child.info.dwProcessId);
+  hold.Release();
   EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), 0u);
   EXPECT_EQ(dir.Read("line.txt"), line);
   EXPECT_EQ(dir.Read("entry.txt"), line.substr(1));
@@ -133,6 +168,35 @@ TEST(Processes, TheStartedProgramSeesTheBytesItsStarterWrote) {
   EXPECT_NE(words.find("\n-DN\n'C:\\Kataloge\nM\xC3\xBCller\\texte.dud'\n-MMF\n"), std::string::npos) << words;
   EXPECT_NE(environment.find(std::string(1, '\0') + "VARNO_COMMAND_LINE=" + layer::Cp1252ToUtf8(line) + '\0'),
             std::string::npos);
+}
+
+// Whoever learns a started program's id may read the process at once, as
+// on the platform: its variables, and with them its session, are the
+// program's own when its start returns, never still empty. Starts follow
+// each other quickly, as a program's image is laid out in a moment.
+TEST(Processes, AStartedProgramIsThereWhenItsStartReturns) {
+  // A named space: the test and the programs it starts share the session.
+  layer::testing::ScopedVariable space("VARNO_IPC_SPACE", "processes-test");
+  DWORD own = 0;
+  ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &own));
+  for (int start = 1; start <= 20; ++start) {
+    Hold hold;
+    const std::string line = " " + hold.Step() + " start " + std::to_string(start);
+    Started child;
+    Start(child, line, kChild.c_str());
+    ASSERT_TRUE(child.ok) << GetLastError();
+    const std::string environment = EnvironmentOf(child.info.dwProcessId);
+    DWORD session = 0;
+    const BOOL sessionRead = ProcessIdToSessionId(child.info.dwProcessId, &session);
+    std::vector<layer::ModuleFacts> modules;
+    const bool modulesRead = layer::LoadedModules(child.info.dwProcessId, modules);
+    hold.Release();
+    EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), 0u);
+    EXPECT_NE(environment.find("VARNO_COMMAND_LINE=" + line + '\0'), std::string::npos) << "start " << start;
+    EXPECT_TRUE(sessionRead && session == own) << "start " << start;
+    ASSERT_TRUE(modulesRead && !modules.empty()) << "start " << start;
+    EXPECT_EQ(modules[0].path, BuiltChild()) << "start " << start;
+  }
 }
 
 // Words that a shell split already come back as a person types them for the

@@ -1,0 +1,22 @@
+// Waiting for something another program or thread does: a condition looked
+// at a short step at a time until it holds. The limit is generous, since a
+// loaded machine may be slow and the wait ends as soon as the condition holds.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace layer::testing {
+
+// Whether the condition held within the limit.
+template <class Done>
+inline bool WaitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+}  // namespace layer::testing
