@@ -94,10 +94,17 @@ struct Channel {
   }
 };
 
+// Windows come and go while the test looks at them: a request about a window
+// that has just gone is answered as about a window without that property,
+// where Xlib's own handler would end the test program.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
 // A look at the X server's windows over a connection of the test's own.
 class XLook {
  public:
-  explicit XLook(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+  explicit XLook(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler(IgnoreVanishedWindows);
+  }
   ~XLook() {
     if (m_display) XCloseDisplay(m_display);
   }
