@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Journey.h"
@@ -106,6 +107,16 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     return WaitForDialog(language.title);
   }
 
+  // The viewer started in the language, with the empty order list shown
+  // from its picture; the two windows, or an empty handle where one failed.
+  std::pair<TopWindow, TopWindow> ViewerWithEmptyOrderList(const Language& language) {
+    TopWindow viewer = StartViewerInLanguage(language.code);
+    if (!viewer.handle) return {};
+    TopWindow orderList = ShowOrderList(viewer, language);
+    if (orderList.handle) ExpectLineCount(orderList, "0", "showing the order list");
+    return {viewer, orderList};
+  }
+
   std::string ControlText(const TopWindow& window, long long id) const {
     const SeenWindow look = Look(window);
     const SeenLine* control = ControlWithId(look, id);
@@ -164,11 +175,9 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
 
 TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
+  const auto [viewer, orderList] = ViewerWithEmptyOrderList(language);
   ASSERT_NE(viewer.handle, nullptr);
-  TopWindow orderList = ShowOrderList(viewer, language);
   ASSERT_NE(orderList.handle, nullptr);
-  ExpectLineCount(orderList, "0", "showing the order list");
   SeenWindow look = WaitForText(orderList, language.countLabel);
   for (const auto& column : language.columns) EXPECT_TRUE(look.Shows(column)) << column << "\n" << look.Dump();
   EXPECT_EQ(look.Dump().find("*#*"), std::string::npos) << look.Dump();
@@ -330,11 +339,9 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
 // path written one way.
 TEST_P(OrderListJourney, AnOrderLeftUnsavedAtTheViewersEndIsKeptAndLogged) {
   const Language& language = GetParam();
-  TopWindow viewer = StartViewerInLanguage(language.code);
+  const auto [viewer, orderList] = ViewerWithEmptyOrderList(language);
   ASSERT_NE(viewer.handle, nullptr);
-  TopWindow orderList = ShowOrderList(viewer, language);
   ASSERT_NE(orderList.handle, nullptr);
-  ExpectLineCount(orderList, "0", "showing the order list");
   ChooseMenu(orderList, {language.editMenu, language.insertLine});
   TopWindow insert = WaitForDialog(Latin1(language.insertLine));
   ASSERT_NE(insert.handle, nullptr);
