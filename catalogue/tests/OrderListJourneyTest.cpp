@@ -117,6 +117,17 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     return {viewer, orderList};
   }
 
+  // Two of RM-1001 typed into the open insert dialog and taken: the order
+  // list, empty before, holds the line.
+  void InsertTwoOfRm1001(const TopWindow& insert, const TopWindow& orderList) {
+    desktop->Type("RM-1001");
+    desktop->Key("Tab");
+    desktop->Type("2");
+    ClickButton(insert, "OK");
+    EXPECT_TRUE(WaitUntilGone(insert));
+    ExpectLineCount(orderList, "1", "inserting a line");
+  }
+
   std::string ControlText(const TopWindow& window, long long id) const {
     const SeenWindow look = Look(window);
     const SeenLine* control = ControlWithId(look, id);
@@ -191,12 +202,7 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   ExpectAllLabelled(WaitForText(insert, "OK"), "the insert dialog");
   WaitUntilOnScreen(insert);
   system->Screenshot("insert");
-  desktop->Type("RM-1001");
-  desktop->Key("Tab");
-  desktop->Type("2");
-  ClickButton(insert, "OK");
-  EXPECT_TRUE(WaitUntilGone(insert));
-  ExpectLineCount(orderList, "1", "inserting a line");
+  InsertTwoOfRm1001(insert, orderList);
   look = WaitForText(orderList, language.partName);
   EXPECT_TRUE(look.Shows("RM-1001")) << look.Dump();
   layer::testing::WaitUntil([&] { return ControlText(orderList, kTotal).find("EUR") != std::string::npos; });
@@ -346,12 +352,7 @@ TEST_P(OrderListJourney, AnOrderLeftUnsavedAtTheViewersEndIsKeptAndLogged) {
   TopWindow insert = WaitForDialog(Latin1(language.insertLine));
   ASSERT_NE(insert.handle, nullptr);
   WaitForText(insert, "OK");
-  desktop->Type("RM-1001");
-  desktop->Key("Tab");
-  desktop->Type("2");
-  ClickButton(insert, "OK");
-  EXPECT_TRUE(WaitUntilGone(insert));
-  ExpectLineCount(orderList, "1", "inserting a line");
+  InsertTwoOfRm1001(insert, orderList);
 
   BackToViewer(viewer);
   ChooseMenu(viewer, language.viewerExit);
