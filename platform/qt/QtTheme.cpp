@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 
+#include "qt/IconImage.h"
 #include "win32/Codepage.h"
 #include "win32/Theme.h"
 #include "win32/UserTypes.h"
@@ -59,7 +60,13 @@ class QtTheme : public ThemePainter {
            look.pressed == HTMAXBUTTON, look.maximizeEnabled);
     Button(painter, *style, look.close, QStyle::SP_TitleBarCloseButton, look.pressed == HTCLOSE, true);
     if (look.systemMenu.right > look.systemMenu.left) {
-      Icon(*style, QStyle::SP_TitleBarMenuButton).paint(&painter, ToQt(look.systemMenu));
+      const QImage icon = IconImage(look.icon);
+      if (!icon.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(ToQt(look.systemMenu), icon);
+      } else {
+        Icon(*style, QStyle::SP_TitleBarMenuButton).paint(&painter, ToQt(look.systemMenu));
+      }
     }
     surface.Touch();
     return true;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 
 #include "qt/GuiApplication.h"
 #include "qt/GuiCalls.h"
+#include "qt/IconImage.h"
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
 #include "win32/DesktopRole.h"
@@ -169,6 +171,7 @@ struct Facts {
   int zIndex = -1;
   HWND above = nullptr;  // the program's window directly above it
   QString title;
+  HICON icon = nullptr;  // the window's big icon, else its small one
   DesktopRole role = DesktopRole::kTopLevel;
   HWND owner = nullptr;  // the window it is kept above
 };
@@ -193,6 +196,7 @@ Facts FactsOf(const Window& window) {
     ++index;
   }
   facts.title = QString::fromUtf8(Cp1252ToUtf8(window.text).c_str());
+  facts.icon = window.icons[ICON_BIG] ? window.icons[ICON_BIG] : window.icons[ICON_SMALL];
   return facts;
 }
 
@@ -591,6 +595,7 @@ class QtWindowHost : public WindowHost {
     if (facts.role != widget.Role() || facts.topmost != widget.Topmost()) widget.SetKind(facts.role, facts.topmost);
     const bool unmanaged = facts.role == DesktopRole::kUnmanaged;
     if (!unmanaged) widget.setWindowTitle(facts.title);
+    if (!unmanaged && facts.icon != before.icon) widget.setWindowIcon(QPixmap::fromImage(IconImage(facts.icon)));
     if (!facts.minimized && widget.geometry() != facts.geometry) widget.setGeometry(facts.geometry);
     if ((facts.shown && !widget.isVisible()) || facts.owner != before.owner) SetOwner(widget, facts.owner);
     if (unmanaged && facts.shown && !widget.isVisible()) RemoveDesktopName(widget);

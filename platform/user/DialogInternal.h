@@ -19,7 +19,6 @@ struct DialogData {
   // the dialog, which must not move the focus to its first tab stop first
   // (that would select an edit field's text and scroll it to its end).
   bool initialising = false;
-  HICON icons[2]{};
   bool modal = false;
   bool ended = false;
   INT_PTR result = 0;

@@ -200,13 +200,6 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     case WM_SETFOCUS: RestoreFocus(dialog, *data); return 0;
-    case WM_SETICON: {
-      int which = wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG;
-      HICON old = data->icons[which];
-      data->icons[which] = reinterpret_cast<HICON>(lParam);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_GETICON: return reinterpret_cast<LRESULT>(data->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG]);
     case WM_NCDESTROY: {
       std::lock_guard<std::mutex> lock(dataMutex);
       auto found = Dialogs().find(dialog);

@@ -18,6 +18,7 @@ struct CaptionLook {
   bool active = false;
   bool small = false;  // a tool window's narrow caption
   RECT systemMenu{};   // empty when there is none
+  HICON icon = nullptr;  // shown as the system menu: the window's small icon, else its big one
   RECT minimize{};
   RECT maximize{};
   RECT close{};

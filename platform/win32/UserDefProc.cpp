@@ -240,7 +240,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(window->text.size());
     case WM_SETICON: {
       HICON& slot = window->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG];
-      return reinterpret_cast<LRESULT>(std::exchange(slot, reinterpret_cast<HICON>(lParam)));
+      const HICON before = std::exchange(slot, reinterpret_cast<HICON>(lParam));
+      if (before != slot) {
+        if (IsWindowVisible(handle) && !window->IsChild() && window->HasNonClientArea()) layer::PaintNonClient(*window);
+        layer::NotifyHost(handle);
+      }
+      return reinterpret_cast<LRESULT>(before);
     }
     case WM_GETICON:
       return reinterpret_cast<LRESULT>(window->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG]);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "win32/Gdi.h"
+#include "win32/Icons.h"
 #include "win32/ScreenBackend.h"
 #include "win32/SystemParameters.h"
 #include "win32/Theme.h"
@@ -153,7 +154,7 @@ void DrawPlainCaption(Surface& surface, const CaptionLook& look) {
   button(look.minimize, HTMINBUTTON, look.minimizeEnabled);
   button(look.maximize, HTMAXBUTTON, look.maximizeEnabled);
   button(look.close, HTCLOSE, true);
-  if (!IsRectEmpty(&look.systemMenu)) {
+  if (!IsRectEmpty(&look.systemMenu) && !look.icon) {
     RECT icon = look.systemMenu;
     InflateRect(&icon, -2, -3);
     surface.Fill(icon, Color(COLOR_WINDOW));
@@ -189,6 +190,16 @@ void DrawPlainTitle(Window& window, const CaptionLook& look) {
   ReleaseDC(window.handle, dc);
 }
 
+// The window's icon in the system menu's place on the plain caption.
+void DrawPlainIcon(Window& window, const CaptionLook& look) {
+  if (!look.icon || IsRectEmpty(&look.systemMenu)) return;
+  HDC dc = GetWindowDC(window.handle);
+  if (!dc) return;
+  const RECT& box = look.systemMenu;
+  DrawIconEx(dc, box.left, box.top, look.icon, box.right - box.left, box.bottom - box.top, 0, nullptr, DI_NORMAL);
+  ReleaseDC(window.handle, dc);
+}
+
 void DrawCaption(Window& window, const NonClientLayout& layout) {
   if (IsRectEmpty(&layout.caption)) return;
   CaptionLook look;
@@ -197,6 +208,7 @@ void DrawCaption(Window& window, const NonClientLayout& layout) {
   look.active = window.captionActive;
   look.small = (window.exStyle & WS_EX_TOOLWINDOW) != 0;
   look.systemMenu = layout.systemMenu;
+  look.icon = window.icons[ICON_SMALL] ? window.icons[ICON_SMALL] : window.icons[ICON_BIG];
   look.minimize = layout.minimize;
   look.maximize = layout.maximize;
   look.close = layout.close;
@@ -211,6 +223,7 @@ void DrawCaption(Window& window, const NonClientLayout& layout) {
   if (!painter || !painter->DrawCaption(window.canvas, look)) {
     DrawPlainCaption(window.canvas, look);
     DrawPlainTitle(window, look);
+    DrawPlainIcon(window, look);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "testing/HeldMemory.h"
 #include "testing/TempFolder.h"
 #include "win32/Gdi.h"
+#include "win32/Icons.h"
 #include "win32/MessageBox.h"
 #include "win32/UserMessages.h"
 #include "win32/CrossProcess.h"
@@ -164,6 +165,26 @@ TEST(Screen, TitlesGoWholeAndAKeyOfACharacterTheSystemLacksIsRefused) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].first, screen.window);
   EXPECT_NE(told[0].second.find("U+03A9"), std::string::npos) << told[0].second;
+}
+
+// The window's icon is its picture for the window manager, and stands in
+// the system menu's place on the caption the desktop's theme draws.
+TEST(Screen, TheWindowsIconGoesToTheDesktopAndItsCaption) {
+  ScreenWindow screen;
+  QWidget* widget = screen.Widget();
+  ASSERT_NE(widget, nullptr);
+  layer::IconPicture picture{32, 32, 0, 0, std::vector<std::uint32_t>(32 * 32, 0xFFCC0000)};
+  SendMessage(screen.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(layer::IconFromPicture(picture)));
+  layer::PumpUntilIdle();
+  const QImage shown = widget->windowIcon().pixmap(32, 32).toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixel(16, 16), 0xFFCC0000u);
+  HDC dc = GetWindowDC(screen.window);
+  int red = 0;
+  for (int x = 0; x < 28; ++x)
+    for (int y = 0; y < 24; ++y) red += GetPixel(dc, x, y) == RGB(0xCC, 0, 0);
+  ReleaseDC(screen.window, dc);
+  EXPECT_GT(red, 8 * 8);
 }
 
 // Keys as the desktop reports them, text and all, and the messages the

@@ -10,6 +10,7 @@
 
 #include "MessageLog.h"
 #include "win32/Gdi.h"
+#include "win32/Icons.h"
 #include "win32/Theme.h"
 #include "win32/UserMenuBar.h"
 #include "win32/UserWindows.h"
@@ -310,5 +311,33 @@ TEST(NonClient, ThePlainCaptionShowsTheTitle) {
   EXPECT_EQ(written(untitled), 0);
   DestroyWindow(titled);
   DestroyWindow(untitled);
+  layer::InstallThemePainter(before);
+}
+
+// The window's icon stands in the system menu's place on the caption, as
+// soon as it is set, drawn at the box's size.
+TEST(NonClient, TheCaptionShowsTheWindowsIcon) {
+  struct DecliningTheme : layer::ThemePainter {
+    bool DrawCaption(layer::Surface&, const layer::CaptionLook&) override { return false; }
+  } declining;
+  layer::ThemePainter* before = layer::CurrentThemePainter();
+  layer::InstallThemePainter(&declining);
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+  log.Pump();
+  const COLORREF red = RGB(0xCC, 0, 0);
+  auto redInTheCaptionsCorner = [&] {
+    HDC dc = GetWindowDC(frame);
+    int count = 0;
+    for (int x = 0; x < kFrame + kCaption + 4; ++x)
+      for (int y = kFrame; y < kFrame + kCaption; ++y) count += GetPixel(dc, x, y) == red;
+    ReleaseDC(frame, dc);
+    return count;
+  };
+  EXPECT_EQ(redInTheCaptionsCorner(), 0);
+  layer::IconPicture picture{32, 32, 0, 0, std::vector<std::uint32_t>(32 * 32, 0xFFCC0000)};
+  SendMessage(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(layer::IconFromPicture(picture)));
+  EXPECT_GT(redInTheCaptionsCorner(), 8 * 8);
+  DestroyWindow(frame);
   layer::InstallThemePainter(before);
 }
