@@ -283,14 +283,22 @@ TEST(NonClient, FrameAndCaptionAreDrawnAndFollowActivation) {
   DestroyWindow(second);
 }
 
-// A caption that the desktop's theme does not draw (it declines, as the
-// desktop's does for a window of another thread) still shows the title.
-TEST(NonClient, ThePlainCaptionShowsTheTitle) {
+// Captions that the desktop's theme does not draw: it declines, as the
+// desktop's does for a window of another thread.
+class PlainCaption : public ::testing::Test {
+ protected:
+  void SetUp() override { layer::InstallThemePainter(&declining); }
+  void TearDown() override { layer::InstallThemePainter(before); }
+
+ private:
   struct DecliningTheme : layer::ThemePainter {
     bool DrawCaption(layer::Surface&, const layer::CaptionLook&) override { return false; }
   } declining;
   layer::ThemePainter* before = layer::CurrentThemePainter();
-  layer::InstallThemePainter(&declining);
+};
+
+// Still shows the title.
+TEST_F(PlainCaption, ShowsTheTitle) {
   MessageLog log;
   HWND titled = log.Create("titled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 300, 200});
   HWND untitled = log.Create("untitled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 300, 300, 500});
@@ -311,17 +319,11 @@ TEST(NonClient, ThePlainCaptionShowsTheTitle) {
   EXPECT_EQ(written(untitled), 0);
   DestroyWindow(titled);
   DestroyWindow(untitled);
-  layer::InstallThemePainter(before);
 }
 
-// The window's icon stands in the system menu's place on the caption, as
-// soon as it is set, drawn at the box's size.
-TEST(NonClient, TheCaptionShowsTheWindowsIcon) {
-  struct DecliningTheme : layer::ThemePainter {
-    bool DrawCaption(layer::Surface&, const layer::CaptionLook&) override { return false; }
-  } declining;
-  layer::ThemePainter* before = layer::CurrentThemePainter();
-  layer::InstallThemePainter(&declining);
+// The window's icon stands in the system menu's place, as soon as it is
+// set, drawn at the box's size.
+TEST_F(PlainCaption, ShowsTheWindowsIcon) {
   MessageLog log;
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 300, 200});
   log.Pump();
@@ -339,5 +341,4 @@ TEST(NonClient, TheCaptionShowsTheWindowsIcon) {
   SendMessage(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(layer::IconFromPicture(picture)));
   EXPECT_GT(redInTheCaptionsCorner(), 8 * 8);
   DestroyWindow(frame);
-  layer::InstallThemePainter(before);
 }
