@@ -134,7 +134,9 @@ TEST_F(ShowKeyTest, FirstKeyCommandCompletesTheStartThenEveryOneShowsItsKey) {
   EXPECT_EQ(Text("CURKEY"), "K1");
   EXPECT_EQ(Text("CURPRJ"), "MAIN");
   for (const VarEntry& entry : vars().Entries())
-    if (std::string(entry.name).rfind("seen", 0) != 0) EXPECT_EQ(entry.type, VAR_CHAR | VAR_FLAG_SYSTEM) << entry.name;
+    if (std::string(entry.name).rfind("seen", 0) != 0) {
+      EXPECT_EQ(entry.type, VAR_CHAR | VAR_FLAG_SYSTEM) << entry.name;
+    }
   EXPECT_STREQ(theGlobals.m_cur_prj_key, "K1");
   EXPECT_STREQ(theGlobals.m_cur_key_name, "name of MAIN~K1");
   EXPECT_TRUE(dialog->shown.empty());
