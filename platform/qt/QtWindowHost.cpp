@@ -312,7 +312,7 @@ class CanvasWidget : public QWidget {
       // activation go, as the platform's windows do, so that the desktop
       // bringing it back activates it again (a window that waits for the
       // other program passes that on to it).
-      PostRequest(m_window, kActivationRequest, FALSE, 0);
+      PostRequest(m_window, kActivationRequest, FALSE, FrontStamp());
     }
     if (!syncing && event->type() == QEvent::WindowStateChange) {
       // Minimised or brought back by the desktop.

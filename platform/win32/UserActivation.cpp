@@ -7,6 +7,7 @@
 // whose activation changes, then WM_NCACTIVATE and WM_ACTIVATE to the new
 // window, whose default handling gives it the focus.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -195,6 +196,12 @@ void ActivateOtherWindow(HWND handle) {
   ActivateWindow(next, false);
 }
 
+namespace {
+std::atomic<LPARAM> frontRequests{1};
+}  // namespace
+
+LPARAM FrontStamp() { return frontRequests.load(); }
+
 void LetForegroundGo() {
   const HWND foreground = GetForegroundWindow();
   if (!foreground) return;
@@ -284,8 +291,10 @@ BOOL SetForegroundWindow(HWND handle) {
                                                        : layer::PostRequest(handle, layer::kActivationRequest, TRUE, 0);
   // The program's own activation may be as it was (another program's window
   // came to the front meanwhile): the desktop is asked all the same.
-  if (done)
+  if (done) {
+    ++layer::frontRequests;
     if (auto* host = layer::InstalledWindowHost()) host->BroughtToFront(layer::TopLevelOf(handle));
+  }
   return done ? TRUE : FALSE;
 }
 
@@ -346,7 +355,7 @@ LRESULT HandleRequest(HWND window, UINT request, WPARAM wParam, LPARAM lParam) {
         HWND input = InputWindowOf(window);
         if (input != window) SetForegroundWindow(input);
         else ActivateWindow(window, false);
-      } else if (Own().active == TopLevelOf(window)) {
+      } else if (Own().active == TopLevelOf(window) && (lParam == 0 || lParam == FrontStamp())) {
         ActivateWindow(nullptr, false);
       }
       return 0;

@@ -116,6 +116,9 @@ HWND InputWindowOf(HWND window);
 // request: the program's foreground window lets its activation go, as on
 // the platform, so that the keys are not taken for a window behind.
 void LetForegroundGo();
+// Where the program's requests for the desktop's front stand (never 0):
+// SetForegroundWindow on one of its windows moves it on.
+LPARAM FrontStamp();
 // Forgets focus, activation and capture that a window being destroyed held.
 void ForgetInputOf(HWND window);
 // The window with the keyboard focus in the thread of the foreground window.
@@ -125,7 +128,10 @@ HWND CaptureWindow();
 // Requests that one thread makes of the thread of another's window, carried
 // apart from the thread's messages (a program cannot post or send them):
 // activate the window (wParam TRUE) or let it go (FALSE); show it (wParam
-// the command); place it (lParam a WINDOWPOS).
+// the command); place it (lParam a WINDOWPOS). A let-go that the desktop
+// reported carries FrontStamp() in lParam: it is dropped when the program
+// brought one of its windows to the front after it was posted, since the
+// desktop's word on that is still to come; lParam 0 lets go in any case.
 constexpr UINT kActivationRequest = 1;
 constexpr UINT kShowRequest = 2;
 constexpr UINT kPositionRequest = 3;

@@ -4,6 +4,7 @@
 
 #include "MessageLog.h"
 #include "win32/Errors.h"
+#include "win32/UserInternal.h"
 #include "win32/UserWindows.h"
 
 using namespace layer::testing;
@@ -283,4 +284,32 @@ TEST(Windows, ADestroyedWindowIsGoneForTheThreadThatAskedForItLast) {
   EXPECT_EQ(SendMessage(third, WM_USER, 0, 0), 42);
   DestroyWindow(second);
   DestroyWindow(third);
+}
+
+// The desktop's word that the program lost the front comes as a request
+// carried out later: by then the program may have brought its window to
+// the front again, and the desktop's word on that is still to come. Only a
+// let-go that nothing overtook takes the activation away.
+TEST(Windows, ALetGoOvertakenByABringToFrontKeepsTheWindowActive) {
+  const struct {
+    const char* name;
+    bool stamped;
+    bool broughtToFront;
+    bool staysActive;
+  } cases[] = {
+      {"the desktop's let-go", true, false, false},
+      {"the desktop's let-go, then brought to the front", true, true, true},
+      {"an unconditional let-go, then brought to the front", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageLog log;
+    HWND top = log.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_EQ(GetActiveWindow(), top);
+    layer::PostRequest(top, layer::kActivationRequest, FALSE, c.stamped ? layer::FrontStamp() : 0);
+    if (c.broughtToFront) EXPECT_TRUE(SetForegroundWindow(top));
+    log.Pump();
+    EXPECT_EQ(GetActiveWindow() == top, c.staysActive);
+    DestroyWindow(top);
+  }
 }
