@@ -1,6 +1,7 @@
 #include "qt/GuiApplication.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
