@@ -5,6 +5,7 @@
 #include "Main/CMultiFrame.h"
 #include "Main/CV4TTWindow.h"
 #include "Main/CWV4Globals.h"
+#include "Main/KeyboardChoice.h"
 #include "Main/ShellServices.h"
 #include "Main/ViewerCursor.h"
 #include "Main/res/ScreenLayoutIds.h"
@@ -110,7 +111,9 @@ BOOL CShiftScrollView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
 
 void CShiftScrollView::OnMouseMove(UINT flags, CPoint point) {
   CScrollView::OnMouseMove(flags, point);
-  if (!InActiveFrameWindow()) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (KeyboardChoice::PointerResting(screen) || !InActiveFrameWindow()) return;
   PointAt(point);
 }
 
@@ -160,7 +163,7 @@ void CShiftScrollView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
 
 LRESULT CShiftScrollView::OnNcHitTest(CPoint point) {
   const LRESULT hit = CScrollView::OnNcHitTest(point);
-  if (!InActiveFrameWindow()) return hit;
+  if (KeyboardChoice::PointerResting(point) || !InActiveFrameWindow()) return hit;
   CPoint client = point;
   ScreenToClient(&client);
   HitTestAt(client);
@@ -215,7 +218,14 @@ void CShiftScrollView::OnTimer(UINT_PTR id) {
 
 void CShiftScrollView::OnContextMenu(CWnd* /*window*/, CPoint point) {
   if (m_frame == nullptr || m_frame->m_face == nullptr) return;
-  if (point == CPoint(-1, -1)) point = KeyboardMenuPoint();
+  if (point == CPoint(-1, -1)) {
+    point = KeyboardMenuPoint();
+  } else {
+    // The menu is about the place clicked, though no move told the view the pointer is there.
+    m_last_point = point;
+    ScreenToClient(&m_last_point);
+    HitTestAt(m_last_point);
+  }
   CFace& face = *m_frame->m_face;
   face.m_context_view = this;
   face.m_context_is_picture = FALSE;

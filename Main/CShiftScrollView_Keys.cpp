@@ -7,6 +7,7 @@
 
 #include "Main/CFrame.h"
 #include "Main/CShiftScrollView.h"
+#include "Main/KeyboardChoice.h"
 #include "mfc/CDC.h"
 #include "win32/UserWindows.h"
 
@@ -19,6 +20,7 @@ BOOL CShiftScrollView::HasKeyRows() const {
 
 void CShiftScrollView::TakeKeyboard() {
   if (m_hWnd == nullptr) return;
+  KeyboardChoice::Made();
   SetFocus();
   std::vector<CRect> rows;
   if (m_frame != nullptr) m_frame->KeyRows(this, rows);
@@ -46,6 +48,7 @@ BOOL CShiftScrollView::TableKey(UINT key) {
 }
 
 void CShiftScrollView::MoveKeyRow(const std::vector<CRect>& rows, int index) {
+  KeyboardChoice::Made();
   m_key_row = std::clamp(index, 0, static_cast<int>(rows.size()) - 1);
   const CRect& row = rows[static_cast<size_t>(m_key_row)];
   ScrollRowIntoView(row);
@@ -78,6 +81,7 @@ CPoint CShiftScrollView::KeyboardMenuPoint() {
     point = KeyPoint(row);
     m_last_point = point;
     HitTestAt(point);
+    KeyboardChoice::Made();
   }
   ClientToScreen(&point);
   return point;

@@ -231,6 +231,54 @@ TEST_F(ShiftScrollViewTest, ThePartsInfoEntryAsksForTheRowUnderThePointerThoughT
   }
 }
 
+// The keyboard chose the second row while the pointer rested on the first.
+// The desktop telling the view again where the resting pointer is (after a
+// menu closed over it, after a window came to the front under it) leaves the
+// keyboard's row; the pointer moving, or a click where it rests, is the
+// pointer's say again.
+TEST_F(ShiftScrollViewTest, APointerThatHasNotMovedLeavesTheRowTheKeyboardChose) {
+  SetWindowPos(app.m_hMainWnd, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  auto input = [this](UINT message, CPoint at, WPARAM keys = 0) {
+    view->ClientToScreen(&at);
+    layer::MouseInput(POINT{at.x, at.y}, message, keys);
+    layer::PumpUntilIdle();
+  };
+  auto key = [this](UINT code) { SendMessage(view->m_hWnd, WM_KEYDOWN, code, 1); };
+  const CPoint row1 = RowPoint(0, 1);
+  const std::string firstRow = "1\tRM-1\tMotor\r\n", secondRow = "2\tRM-2\tDeckel\r\n";
+  struct Then {
+    const char* name;
+    std::function<void()> happens;
+    std::string copied;
+  } cases[] = {
+      {"the desktop reports the resting pointer", [&] { input(WM_MOUSEMOVE, row1); }, secondRow},
+      {"the pointer moves", [&] { input(WM_MOUSEMOVE, CPoint(row1.x + 1, row1.y)); }, firstRow},
+      {"a right click where the pointer rests",
+       [&] {
+         layer::SetModalHook([](HWND) { EndMenu(); });
+         input(WM_RBUTTONDOWN, row1, MK_RBUTTON);
+         input(WM_RBUTTONUP, row1);
+         layer::SetModalHook(nullptr);
+       },
+       firstRow},
+  };
+  for (const Then& then : cases) {
+    SetActiveWindow(app.m_hMainWnd);
+    input(WM_MOUSEMOVE, CPoint(row1.x - 1, row1.y));
+    input(WM_MOUSEMOVE, row1);
+    view->SetFocus();
+    key(VK_DOWN);
+    key(VK_DOWN);
+    then.happens();
+    EXPECT_EQ(GetFocus(), view->m_hWnd) << then.name;
+    CShiftScrollView::ContextView() = view;
+    SendMessage(view->m_hWnd, WM_COMMAND, ID_CTX_COPY_ROW, 0);
+    EXPECT_EQ(ClipboardText(), then.copied) << then.name;
+    key(VK_UP);
+    key(VK_UP);
+  }
+}
+
 // The table's context menu brings the order list up, as the picture's does.
 TEST_F(ShiftScrollViewTest, TheOrderListEntryShowsTheOrderList) {
   varno::testing::OrderListStandIn orderList;

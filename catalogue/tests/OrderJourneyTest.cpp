@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 
 #include "Journey.h"
@@ -41,11 +42,12 @@ struct Language {
   const char* order;
   const char* cancel;
   const char* wheelsRemark;  // the remark on the housing's second row, the wheels'
+  const char* orderKey;      // the letter of the context menu's order entry
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen",
-                       "Abbrechen", "Satz mit Achsen"};
+                       "Abbrechen", "Satz mit Achsen", "b"};
 const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel",
-                        "set with axles"};
+                        "set with axles", "o"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -379,6 +381,108 @@ TEST_P(OrderJourney, PartsInfoFromTheViewerAfterTheOrderListWasUsed) {
     RightClick(second);
     askAndEscape("RM-1002", "RM-1001", name + "-second-row");
     if (HasFatalFailure()) return;
+  }
+}
+
+// Where the pointer rests while a person orders by keys alone.
+enum class Resting { kBelowTheTable, kOnTheHeading, kOutsideTheWindow, kOverAnotherRow, kOnAnotherPartsPicture };
+constexpr Resting kRestingPlaces[] = {Resting::kBelowTheTable, Resting::kOnTheHeading, Resting::kOutsideTheWindow,
+                                      Resting::kOverAnotherRow, Resting::kOnAnotherPartsPicture};
+std::ostream& operator<<(std::ostream& out, Resting resting) {
+  switch (resting) {
+    case Resting::kBelowTheTable: return out << "the pointer below the table";
+    case Resting::kOnTheHeading: return out << "the pointer on the heading";
+    case Resting::kOutsideTheWindow: return out << "the pointer outside the window";
+    case Resting::kOverAnotherRow: return out << "the pointer over another row";
+    case Resting::kOnAnotherPartsPicture: return out << "the pointer on another part's picture";
+  }
+  return out;
+}
+
+// The housing's parts in the order of their rows, with what a row's order
+// adds to the order list's total (its quantity at its price), in cents.
+struct HousingRow {
+  const char* part;
+  int cents;
+};
+constexpr HousingRow kHousingRows[] = {{"RM-1001", 4890}, {"RM-1002", 4 * 640}, {"RM-1003", 2900}};
+
+// Whether the order list shows a total without VAT, in either decimal separator.
+bool ShowsTotal(const SeenWindow& look, int cents) {
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%d.%02d EUR", cents / 100, cents % 100);
+  for (const auto& line : look.Lines()) {
+    std::string text = line.text;
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (line.kind == "window" && text == shown) return true;
+  }
+  return false;
+}
+
+// A person orders the housing's rows one after the other by keys alone:
+// Tab to the table, the context menu's key, the order entry's letter, Down
+// to the next row. Each order is the row the keyboard chose, wherever the
+// pointer rests, and Down goes on from it, also after the order list has
+// confirmed the order in a window of its own and after the page came anew.
+TEST_P(OrderJourney, RowsOrderedByKeysAreTheKeyboardsWhereverThePointerRests) {
+  const Language& language = GetParam();
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
+  ASSERT_NE(orderList.handle, nullptr);
+  int total = 0;
+  for (Resting resting : kRestingPlaces) {
+    SCOPED_TRACE(resting);
+    if (Look(viewer).Shows("RM-1003")) {
+      desktop->Key("Home");  // back to the start page, once it has come
+      WaitForLook(viewer, [&](const SeenWindow& seen) { return !seen.Shows("RM-1003") && seen.Shows(language.housing); });
+    }
+    ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+    const SeenWindow page = WaitForText(viewer, "RM-1003");
+    const RECT window = page.Lines().front().place;
+    const SeenLine* lastRow = page.Find("text", "RM-1003");
+    ASSERT_NE(lastRow, nullptr) << page.Dump();
+    switch (resting) {
+      case Resting::kBelowTheTable: desktop->MoveTo(lastRow->MiddleX(), lastRow->place.bottom + 80); break;
+      case Resting::kOnTheHeading: desktop->MoveTo((window.left + window.right) / 2, window.top + 80); break;
+      case Resting::kOutsideTheWindow: desktop->MoveTo(window.right + 40, (window.top + window.bottom) / 2); break;
+      case Resting::kOverAnotherRow: desktop->MoveTo(lastRow->MiddleX(), lastRow->MiddleY()); break;
+      case Resting::kOnAnotherPartsPicture: {
+        const auto [x, y] = PictureSpotOnScreen(viewer, kGrassBoxSpot);
+        desktop->MoveTo(x, y);
+        break;
+      }
+    }
+    desktop->Key("Tab");
+    for (const HousingRow& row : kHousingRows) {
+      SCOPED_TRACE(row.part);
+      if (&row != &kHousingRows[0]) desktop->Key("Down");
+      desktop->Key("shift+F10");
+      TopWindow menu;
+      const SeenWindow entries = WaitForOpenMenu(&menu);
+      ASSERT_NE(menu.handle, nullptr) << "no context menu opened";
+      const SeenLine* order = nullptr;
+      for (const auto& line : entries.Lines())
+        if (line.kind == "menu" && line.id == kOrderEntry) order = &line;
+      ASSERT_NE(order, nullptr) << entries.Dump();
+      const SeenWindow now = Look(viewer);
+      const SeenLine* shown = now.Find("text", row.part);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_NEAR(entries.Lines().front().place.top, shown->MiddleY(), 20)
+          << "the menu opened away from the keyboard's row (" << system->Screenshot("menu-away") << ")";
+      EXPECT_FALSE(order->Has('g')) << "the order entry is greyed (" << system->Screenshot("order-greyed")
+                                    << "):\n" << entries.Dump();
+      if (order->Has('g')) {
+        desktop->Key("Escape");
+        continue;
+      }
+      desktop->Key(language.orderKey);
+      total += row.cents;
+      const SeenWindow list = WaitForLook(orderList, [&](const SeenWindow& seen) { return ShowsTotal(seen, total); });
+      EXPECT_TRUE(ShowsTotal(list, total)) << "the order is not the keyboard's row, " << row.part << ":\n" << list.Dump();
+      // The order list confirms an order in a window of its own; the person
+      // goes on once the viewer is in front again.
+      EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the viewer is not in front after the order:\n" << Stacking();
+    }
   }
 }
 
