@@ -196,7 +196,7 @@ Facts FactsOf(const Window& window) {
     ++index;
   }
   facts.title = QString::fromUtf8(Cp1252ToUtf8(window.text).c_str());
-  facts.icon = window.icons[ICON_BIG] ? window.icons[ICON_BIG] : window.icons[ICON_SMALL];
+  facts.icon = window.ShownIcon(ICON_BIG);
   return facts;
 }
 

@@ -208,7 +208,7 @@ void DrawCaption(Window& window, const NonClientLayout& layout) {
   look.active = window.captionActive;
   look.small = (window.exStyle & WS_EX_TOOLWINDOW) != 0;
   look.systemMenu = layout.systemMenu;
-  look.icon = window.icons[ICON_SMALL] ? window.icons[ICON_SMALL] : window.icons[ICON_BIG];
+  look.icon = window.ShownIcon(ICON_SMALL);
   look.minimize = layout.minimize;
   look.maximize = layout.maximize;
   look.close = layout.close;

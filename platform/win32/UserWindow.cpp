@@ -8,6 +8,7 @@
 
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/Icons.h"
 #include "win32/UserTypes.h"
 #include "win32/UserWindows.h"
 #include "win32/RecentAnswers.h"
@@ -18,6 +19,18 @@ namespace layer {
 void Window::FitCanvas() {
   constexpr int kLargestSide = 8192;
   canvas.Resize(std::min(Width(), kLargestSide), std::min(Height(), kLargestSide), 0xFFFFFFFFu);
+}
+
+HICON Window::ShownIcon(int size) const {
+  const int other = size == ICON_SMALL ? ICON_BIG : ICON_SMALL;
+  if (icons[size] || icons[other]) return icons[size] ? icons[size] : icons[other];
+  if (windowClass) {
+    const HICON small = windowClass->smallIcon ? windowClass->smallIcon : windowClass->icon;
+    const HICON big = windowClass->icon ? windowClass->icon : windowClass->smallIcon;
+    if (big) return size == ICON_SMALL ? small : big;
+  }
+  static const HICON program = LoadIcon(nullptr, IDI_APPLICATION);
+  return program;
 }
 
 WindowTable& Windows() {

@@ -21,6 +21,8 @@ struct WindowClassRecord {
   HINSTANCE instance = nullptr;
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
   int windowExtraBytes = 0;
 };
 
@@ -100,6 +102,10 @@ class Window {
   HCURSOR cursor = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
+  // The icon the window shows in its caption and to the desktop: its own
+  // (of the size asked for first), else its class's, else the system's
+  // picture of a program, as the platform shows for a window without one.
+  HICON ShownIcon(int size) const;
   int Width() const { return rect.right - rect.left; }
   int Height() const { return rect.bottom - rect.top; }
   // The client area inside the window's own canvas.

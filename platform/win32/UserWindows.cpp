@@ -228,6 +228,8 @@ ATOM RegisterClassEx(const WNDCLASSEXA* info) {
   record->instance = info->hInstance;
   record->cursor = info->hCursor;
   record->background = info->hbrBackground;
+  record->icon = info->hIcon;
+  record->smallIcon = info->hIconSm;
   record->windowExtraBytes = std::max(info->cbWndExtra, 0);
   std::string key = ClassKey(info->lpszClassName);
   std::lock_guard<std::mutex> lock(classMutex);

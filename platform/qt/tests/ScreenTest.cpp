@@ -13,6 +13,7 @@
 #include <vector>
 #include <thread>
 
+#include "qt/IconImage.h"
 #include "qt/Screenshot.h"
 #include "qt/UserInput.h"
 #include "testing/HeldMemory.h"
@@ -185,6 +186,39 @@ TEST(Screen, TheWindowsIconGoesToTheDesktopAndItsCaption) {
     for (int y = 0; y < 24; ++y) red += GetPixel(dc, x, y) == RGB(0xCC, 0, 0);
   ReleaseDC(screen.window, dc);
   EXPECT_GT(red, 8 * 8);
+}
+
+// A window without an icon of its own or of its class shows the system's
+// picture of a program, to the window manager too, never the toolkit's; one
+// whose class has an icon shows the class's.
+TEST(Screen, AWindowWithoutAnIconOfItsOwnShowsItsClasssOrTheSystemsPictureOfAProgram) {
+  auto shownAt = [](QWidget* widget, const QImage& like) {
+    return widget->windowIcon().pixmap(like.size()).toImage().convertToFormat(like.format());
+  };
+  ScreenWindow screen;
+  ASSERT_NE(screen.Widget(), nullptr);
+  const QImage program = layer::IconImage(LoadIcon(nullptr, IDI_APPLICATION));
+  ASSERT_FALSE(program.isNull());
+  EXPECT_EQ(shownAt(screen.Widget(), program), program);
+
+  layer::IconPicture picture{32, 32, 0, 0, std::vector<std::uint32_t>(32 * 32, 0xFFCC0000)};
+  WNDCLASSA withIcon{};
+  withIcon.lpfnWndProc = DefWindowProc;
+  withIcon.lpszClassName = "ScreenTestWindowWithIcon";
+  withIcon.hIcon = layer::IconFromPicture(picture);
+  RegisterClass(&withIcon);
+  HWND classIcon = CreateWindowEx(0, "ScreenTestWindowWithIcon", "Class icon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30,
+                                  160, 120, nullptr, nullptr, nullptr, nullptr);
+  layer::PumpUntilIdle();
+  QWidget* widget = nullptr;
+  for (QWidget* each : QApplication::topLevelWidgets())
+    if (each->isVisible() && each->windowTitle() == "Class icon") widget = each;
+  ASSERT_NE(widget, nullptr);
+  const QImage red = layer::IconImage(withIcon.hIcon);
+  EXPECT_EQ(shownAt(widget, red), red);
+  DestroyWindow(classIcon);
+  UnregisterClass("ScreenTestWindowWithIcon", nullptr);
+  layer::PumpUntilIdle();
 }
 
 // Keys as the desktop reports them, text and all, and the messages the
