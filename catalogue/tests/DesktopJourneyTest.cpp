@@ -15,7 +15,7 @@
 namespace catalogue::testing::desktop_journey {
 namespace {
 
-constexpr auto kDesktopWait = std::chrono::seconds(10);
+constexpr auto kDesktopWait = layer::testing::kPatience;
 // The viewer's picture view and its context menu's entry that shows the order list.
 constexpr long long kPictureView = 57601;
 constexpr long long kOrderListEntry = 32786;

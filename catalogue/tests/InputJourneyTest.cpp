@@ -139,7 +139,7 @@ class InputJourney : public Journey {
     desktop->MoveTo(x - 2, y);
     desktop->MoveTo(x, y);
     return CursorShape(WaitForLook(
-        window, [&](const SeenWindow& seen) { return CursorShape(seen) == wanted; }, std::chrono::seconds(10)));
+        window, [&](const SeenWindow& seen) { return CursorShape(seen) == wanted; }));
   }
 
   std::string PixelsOf(const RECT& r) const { return desktop->Pixels(r.left, r.top, r.right, r.bottom); }
@@ -277,7 +277,7 @@ TEST_F(InputJourney, AHotspotLightsUnderThePointerAndGoesDarkWhenThePointerLeave
   const int y = (hotspot.top + hotspot.bottom) / 2;
   desktop->MoveTo(x - 1, y - 1);
   desktop->MoveTo(x, y);
-  EXPECT_TRUE(layer::testing::WaitUntil([&] { return PixelsOf(hotspot) != dark; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return PixelsOf(hotspot) != dark; }))
       << "the hotspot did not light up under the pointer";
   system->Screenshot("hotspot-lit");
 
@@ -287,7 +287,7 @@ TEST_F(InputJourney, AHotspotLightsUnderThePointerAndGoesDarkWhenThePointerLeave
                        ? look.Lines()[0].place.right + 30
                        : look.Lines()[0].place.left + 5;
   desktop->MoveTo(away, y);
-  EXPECT_TRUE(layer::testing::WaitUntil([&] { return PixelsOf(hotspot) == dark; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return PixelsOf(hotspot) == dark; }))
       << "the hotspot stayed lit after the pointer left the picture";
   system->Screenshot("hotspot-left");
 }
@@ -404,8 +404,7 @@ TEST_F(InputJourney, AClickOnAnItemOfAnOpenListChoosesIt) {
   const std::string comboKey = combo->key;
 
   Click(*combo);
-  TopWindow list = layer::testing::WaitForWindow([](const TopWindow& w) { return w.className == "ComboLBox"; },
-                                                 std::chrono::seconds(10));
+  TopWindow list = layer::testing::WaitForWindow([](const TopWindow& w) { return w.className == "ComboLBox"; });
   ASSERT_NE(list.handle, nullptr) << "the list did not open";
   SeenWindow items = WaitForLook(list, [](const SeenWindow& seen) { return !seen.Texts("item").empty(); });
   const SeenLine* other = nullptr;
@@ -423,7 +422,7 @@ TEST_F(InputJourney, AClickOnAnItemOfAnOpenListChoosesIt) {
   const SeenLine* shown = WindowWithKey(look, comboKey);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->text, chosen) << "the click did not choose \"" << chosen << "\":\n" << look.Dump();
-  EXPECT_TRUE(WaitUntilGone(list, std::chrono::seconds(10))) << "the list stayed open";
+  EXPECT_TRUE(WaitUntilGone(list)) << "the list stayed open";
   EXPECT_TRUE(shown->Has('f')) << "the list's box lost the focus";
   system->Screenshot("list-chosen");
   desktop->Key("Escape");

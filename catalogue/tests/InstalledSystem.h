@@ -50,12 +50,12 @@ class InstalledSystem {
   pid_t ViewerProcess() const { return m_viewer; }
   // Waits for the viewer to end; its exit code, -1 when it did not end in
   // time or was ended by a signal.
-  int WaitForViewerEnd(std::chrono::milliseconds limit = std::chrono::seconds(30));
+  int WaitForViewerEnd(std::chrono::milliseconds limit = layer::testing::kPatience);
   // What the viewer wrote to standard error.
   std::string ViewerErrors() const;
 
   // The viewer's main window, once it shows a face (waited for).
-  layer::testing::TopWindow WaitForViewer(std::chrono::milliseconds limit = std::chrono::seconds(60));
+  layer::testing::TopWindow WaitForViewer(std::chrono::milliseconds limit = layer::testing::kPatience);
 
   // Keeps a picture of the screen in the build's screenshots/journeys folder
   // as <journey>-<step>.png; its path.
@@ -75,7 +75,7 @@ class InstalledSystem {
   // Waits for a program started here to end; its exit code, -1 when it was
   // ended by a signal, kStillRunning when it did not end in time.
   static constexpr int kStillRunning = -2;
-  int WaitForEnd(pid_t program, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  int WaitForEnd(pid_t program, std::chrono::milliseconds limit = layer::testing::kPatience);
 
  private:
   void InstallPrograms() const;

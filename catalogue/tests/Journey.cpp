@@ -11,8 +11,8 @@ namespace {
 
 // Generous: a loaded machine may take long, and each wait ends as soon as
 // what it waits for has come.
-constexpr auto kMenuWait = std::chrono::seconds(30);
-constexpr auto kDesktopWait = std::chrono::seconds(30);
+constexpr auto kMenuWait = layer::testing::kPatience;
+constexpr auto kDesktopWait = layer::testing::kPatience;
 
 const SeenLine* MenuItemLabelled(const SeenWindow& look, const std::string& label, int depth = -1) {
   for (const auto& line : look.Lines())

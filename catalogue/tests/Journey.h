@@ -47,10 +47,10 @@ class Journey : public ::testing::Test {
   SeenWindow Look(const TopWindow& window) const { return layer::testing::Look(window.handle); }
   // Waits until a look at a window satisfies a test; the last look.
   SeenWindow WaitForLook(const TopWindow& window, const std::function<bool(const SeenWindow&)>& wanted,
-                         std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+                         std::chrono::milliseconds limit = layer::testing::kPatience) const;
   // Waits until a window shows a text; the last look.
   SeenWindow WaitForText(const TopWindow& window, const std::string& text,
-                         std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+                         std::chrono::milliseconds limit = layer::testing::kPatience) const;
 
   // Clicks in the middle of what a line shows.
   void Click(const SeenLine& line, const std::string& modifiers = "");
@@ -67,11 +67,11 @@ class Journey : public ::testing::Test {
   SeenWindow WaitForOpenMenu(TopWindow* menu = nullptr);
 
   // A dialog or message box that appears, by a part of its title (waited for).
-  TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = layer::testing::kPatience);
   // Clicks the button of a window with a label.
   void ClickButton(const TopWindow& window, const std::string& label);
   // Waits until a window is gone.
-  bool WaitUntilGone(const TopWindow& window, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  bool WaitUntilGone(const TopWindow& window, std::chrono::milliseconds limit = layer::testing::kPatience);
 
   // Starts the viewer in the program and data language a person chose before
   // ("D", "GB": the viewer's user settings).

@@ -133,14 +133,14 @@ TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirK
     if (!ShowsKey(back, "START")) system->Screenshot("not-back-" + std::to_string(pane));
     WaitForText(viewer, language.housing);  // the page is drawn: a person types on
     desktop->Key("Tab");
-    const SeenWindow tabbed = WaitForLook(viewer, ATableHasTheKeyboard, std::chrono::seconds(10));
+    const SeenWindow tabbed = WaitForLook(viewer, ATableHasTheKeyboard);
     const std::string shot = system->Screenshot("tab-after-alt-left-" + std::to_string(pane));
     EXPECT_EQ(LitTitle(tabbed), "") << "the menu bar stayed in keyboard mode (" << shot << ")";
     EXPECT_TRUE(ATableHasTheKeyboard(tabbed)) << "Tab did not reach the start page's table (" << shot << "):\n"
                                               << tabbed.Dump();
     desktop->Key("Return");
     const SeenWindow followed = WaitForLook(
-        viewer, [](const SeenWindow& seen) { return !ShowsKey(seen, "START"); }, std::chrono::seconds(10));
+        viewer, [](const SeenWindow& seen) { return !ShowsKey(seen, "START"); });
     bool menuOpen = false;
     for (const auto& window : layer::testing::TopWindows())
       menuOpen = menuOpen || (window.visible && window.className == "#32768");
@@ -158,7 +158,7 @@ TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirK
   // Alt alone is the menu's key.
   desktop->Key("alt");
   const SeenWindow bar = WaitForLook(
-      viewer, [&](const SeenWindow& seen) { return LitTitle(seen) == language.fileMenu; }, std::chrono::seconds(10));
+      viewer, [&](const SeenWindow& seen) { return LitTitle(seen) == language.fileMenu; });
   const std::string shot = system->Screenshot("alt-alone");
   EXPECT_EQ(LitTitle(bar), language.fileMenu) << "Alt alone did not enter the menu bar (" << shot << ")";
   desktop->Key("Escape");
@@ -176,8 +176,8 @@ TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirK
   ASSERT_NE(menu.handle, nullptr) << "no context menu opened";
   system->Screenshot("context-menu");
   desktop->Key("i");
-  TopWindow info = WaitForDialog(Latin1(language.partsInfo), std::chrono::seconds(15));
-  EXPECT_TRUE(WaitUntilGone(menu, std::chrono::seconds(5))) << "the letter did not choose an entry:\n" << entries.Dump();
+  TopWindow info = WaitForDialog(Latin1(language.partsInfo));
+  EXPECT_TRUE(WaitUntilGone(menu)) << "the letter did not choose an entry:\n" << entries.Dump();
   ASSERT_NE(info.handle, nullptr) << "\"i\" did not open the parts information";
   WaitForText(info, "RM-2001");
   desktop->Key("Escape");
@@ -193,7 +193,7 @@ TEST_P(ViewerKeysJourney, AltLeftGoesBackFromEveryPaneAndMenusAndBoxesTakeTheirK
   WaitForText(about, "OK");
   system->Screenshot("about");
   desktop->Key("Return");
-  EXPECT_TRUE(WaitUntilGone(about, std::chrono::seconds(10))) << "Return did not close the about box";
+  EXPECT_TRUE(WaitUntilGone(about)) << "Return did not close the about box";
   for (const auto& window : layer::testing::TopWindows())
     EXPECT_FALSE(window.visible && window.title == "Version") << "Return opened the version overview";
 }
@@ -236,8 +236,7 @@ class TextFieldsJourney : public Journey {
           [&] {
             holds = field();
             return holds == step.holds;
-          },
-          std::chrono::seconds(10));
+          });
       EXPECT_EQ(holds, step.holds) << "after \"" << step.typed << "\" and" << keys << " the field holds " << Bytes(holds);
     }
   }

@@ -179,8 +179,7 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
           if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return true;
           const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) + x) * 3;
           return screen.rgb[at + 2] > screen.rgb[at] + 40;
-        },
-        std::chrono::seconds(5));
+        });
   }
 };
 

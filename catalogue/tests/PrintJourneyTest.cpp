@@ -82,7 +82,7 @@ class PrintJourney : public Journey {
   }
 
   // The desktop's save dialog, in either language.
-  bool WaitForSaveDialog(std::chrono::milliseconds limit = std::chrono::seconds(30)) const {
+  bool WaitForSaveDialog(std::chrono::milliseconds limit = layer::testing::kPatience) const {
     return layer::testing::WaitUntil(
         [&] {
           for (const std::string& title : desktop->ManagedTitles())
@@ -164,7 +164,7 @@ class PrintJourney : public Journey {
   // printing library's box goes, no box follows it, and only the windows that
   // were there before the print stay.
   void ExpectOnlyWindowsBefore(const std::vector<std::string>& before, const std::string& step) {
-    const bool settled = layer::testing::WaitUntil([&] { return SortedTitles() == before; }, std::chrono::seconds(10));
+    const bool settled = layer::testing::WaitUntil([&] { return SortedTitles() == before; });
     system->Screenshot(step);
     ASSERT_TRUE(settled) << "after the cancelled save dialog: " << TitlesShown();
     const bool changed = layer::testing::WaitUntil([&] { return SortedTitles() != before; }, std::chrono::seconds(3));

@@ -26,7 +26,7 @@ TEST_F(StartJourney, TheViewerShowsTheStartPageAndEndsFromItsMenu) {
   ChooseMenu(viewer, {"Datei", "Beenden"});
   EXPECT_EQ(system->WaitForViewerEnd(), 0) << system->ViewerErrors();
   // The order-list program, started with the viewer, ends with it.
-  EXPECT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }));
 }
 
 // A second start in the same space on the same display hands over to the
@@ -67,8 +67,7 @@ TEST_F(StartJourney, AViewerOfAnotherSpaceStartsItsOwnWindow) {
               entry.title.find("RM 46") != std::string::npos)
             return true;
         return false;
-      },
-      std::chrono::seconds(60));
+      });
   system->Screenshot("two-viewers");
   EXPECT_TRUE(shown) << system->Errors("second.err");
   EXPECT_EQ(system->Errors("second.err").find("brought to the front"), std::string::npos);

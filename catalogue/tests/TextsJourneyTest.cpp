@@ -125,8 +125,7 @@ class TextsJourney : public Journey {
           for (const auto& window : layer::testing::TopWindows())
             if (window.visible && window.className == "#32768") return false;
           return true;
-        },
-        std::chrono::seconds(10)))
+        }))
         << "the context menu stays open";
   }
 

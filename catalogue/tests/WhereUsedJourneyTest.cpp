@@ -192,11 +192,11 @@ TEST_F(WhereUsedJourney, TheWindowThatTakesTheInputComesToTheFront) {
   EXPECT_TRUE(ComesOnTopAndActive(results)) << "after a click on the waiting viewer:\n" << Stacking();
   const SeenWindow waiting = WaitForLook(viewer, [](const SeenWindow& seen) {
     return !seen.Lines().empty() && !seen.Lines().front().Has('a');
-  }, std::chrono::seconds(5));
+  });
   EXPECT_FALSE(waiting.Lines().empty() || waiting.Lines().front().Has('a')) << "the viewer shows itself active too";
   system->Screenshot("viewer-clicked");
   desktop->Key("Escape");
-  EXPECT_TRUE(WaitUntilGone(results, std::chrono::seconds(10))) << "Escape did not reach the results";
+  EXPECT_TRUE(WaitUntilGone(results)) << "Escape did not reach the results";
 
   SearchWhereUsed(search, "RM-2*", "OK");
   results = WaitForResults("Verwendungsnachweis");

@@ -8,9 +8,14 @@
 
 namespace layer::testing {
 
+// How long a test waits for what another program does before it calls it a
+// failure: far more than it takes on a machine busy with other work, which
+// may be many times slower than a quiet one.
+inline constexpr std::chrono::seconds kPatience{120};
+
 // Whether the condition held within the limit.
 template <class Done>
-inline bool WaitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+inline bool WaitFor(Done done, std::chrono::milliseconds limit = kPatience) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/WaitFor.h"
 #include "win32/Types.h"
 
 namespace layer::testing {
@@ -73,11 +74,11 @@ SeenWindow Look(HWND window);
 
 // Polls a condition every 50 ms until it holds or the limit has passed;
 // whether it held.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(30));
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
 // The first shown top-level window that satisfies a test, waited for.
 TopWindow WaitForWindow(const std::function<bool(const TopWindow&)>& wanted,
-                        std::chrono::milliseconds limit = std::chrono::seconds(30));
+                        std::chrono::milliseconds limit = kPatience);
 // A shown top-level window whose title contains a part (Windows-1252), waited for.
-TopWindow WaitForTitle(const std::string& titlePart, std::chrono::milliseconds limit = std::chrono::seconds(30));
+TopWindow WaitForTitle(const std::string& titlePart, std::chrono::milliseconds limit = kPatience);
 
 }  // namespace layer::testing

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "testing/WaitFor.h"
+
 extern char** environ;
 
 namespace layer::testing {
@@ -298,7 +300,7 @@ void XDesktop::ResumeWindowManager() const {
 
 bool XDesktop::WaitForWindowManager() {
   // A window manager announces itself on the root window.
-  auto deadline = Clock::now() + std::chrono::seconds(30);
+  auto deadline = Clock::now() + kPatience;
   while (Clock::now() < deadline) {
     auto answer = RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {"DISPLAY=" + m_display});
     if (answer.output.find("window id") != std::string::npos) return true;
