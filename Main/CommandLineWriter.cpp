@@ -21,13 +21,19 @@ OptionLineReader::Position PositionAfter(const CString& line, std::function<bool
   return reader.Where();
 }
 
+bool InAValue(OptionLineReader::Position position) {
+  return position != OptionLineReader::Position::kPassedOver && position != OptionLineReader::Position::kName;
+}
+
 // Where the line ends, as the programs read it. What they pass over (the
-// value of an option they do not know) is written as a program that knows
-// the option reads it: the list starts other programs as well.
+// value of an option they do not know, where a dash reads to them as the
+// start of a name) is written as a program that knows the option reads it:
+// the list starts other programs as well.
 OptionLineReader::Position PositionForAValue(const CString& line) {
   const OptionLineReader::Position position = PositionAfter(line, TakesValueInAProgram);
-  if (position != OptionLineReader::Position::kPassedOver) return position;
-  return PositionAfter(line, [](std::string_view) { return true; });
+  if (InAValue(position)) return position;
+  const OptionLineReader::Position known = PositionAfter(line, [](std::string_view) { return true; });
+  return position == OptionLineReader::Position::kPassedOver || InAValue(known) ? known : position;
 }
 
 bool NeedsQuotes(char c) { return c == ' ' || c == '\t' || c == '\''; }
@@ -55,11 +61,17 @@ void CommandLineWriter::AppendText(const CString& text) {
 // The programs' readers pass over what stands outside a value, and take the
 // characters of a name as they stand; inside quotes a quote of the value is
 // doubled; a value's first dash would start the next option, so an empty
-// quoted part goes before it.
+// quoted part goes before it. Where an option's value starts, an empty value
+// stands as an empty quoted part: without it the option would take the word
+// after it, or the text right after it would not be the option's.
 void CommandLineWriter::AppendValue(const CString& value) {
   m_afterValue = true;
-  if (value.IsEmpty()) return;
-  switch (PositionForAValue(m_line)) {
+  const OptionLineReader::Position position = PositionForAValue(m_line);
+  if (value.IsEmpty()) {
+    if (position == OptionLineReader::Position::kValueStart) m_line += "''";
+    return;
+  }
+  switch (position) {
     case OptionLineReader::Position::kPassedOver:
     case OptionLineReader::Position::kName: m_line += value; return;
     case OptionLineReader::Position::kQuoted:

@@ -8,6 +8,7 @@
 
 #include "Main/ToolbarButtons.h"
 #include "foundation/CDynBuf.h"
+#include "foundation/UnwritableFolder.h"
 #include "mfc/CString.h"
 #include "mfc/CWinApp.h"
 #include "win32/SystemInfo.h"
@@ -19,6 +20,8 @@ struct ProcessRecord;
 
 class CViewerApp : public CWinApp {
  public:
+  static constexpr UnwritableFolder::Program kProgram{"VARNO 4", "varno4"};
+
   CViewerApp();
   ~CViewerApp() override;
 

@@ -5,4 +5,7 @@ namespace {
 CViewerApp theApp;
 }  // namespace
 
-int main(int argc, char** argv) { return AfxRunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  if (!UnwritableFolder::ProgramMayStart(CViewerApp::kProgram, argc > 0 ? argv[0] : nullptr)) return 1;
+  return AfxRunProgram(argc, argv);
+}

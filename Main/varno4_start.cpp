@@ -26,6 +26,7 @@
 #include "Main/varno4.h"
 #include "foundation/CIniClass.h"
 #include "foundation/TerminalServer.h"
+#include "foundation/UnwritableFolder.h"
 #include "interfaces/ProtocolCommands.h"
 #include "interfaces/QorDdm.h"
 #include "mfc/AfxMessageBox.h"
@@ -83,16 +84,6 @@ CString ClassesDefault(const CString& key) {
   RegCloseKey(handle);
   return read ? CString(value) : CString();
 }
-
-// The folder of the installation cannot be named in the system's texts: it
-// is named with the codes of the characters that are missing, in both
-// languages, as the program's own language is not known yet.
-constexpr const char* kFolderNotWritable =
-    "VARNO 4 kann in diesem Ordner nicht starten:\n%s\nSein Name enth\xE4lt das Zeichen %s, das es im Zeichensatz "
-    "Windows-1252 nicht gibt. Die Installation muss in einem Ordner liegen, dessen Name nur Zeichen aus "
-    "Windows-1252 enth\xE4lt.\n\n"
-    "VARNO 4 cannot start in this folder:\n%s\nIts name holds the character %s, which the Windows-1252 character "
-    "set lacks. The installation must lie in a folder whose name holds only characters of Windows-1252.";
 
 // The line that tells whoever started the viewer why it ended.
 void SayOnStandardError(const std::string& hostText) {
@@ -240,15 +231,7 @@ BOOL CViewerApp::EndStartReported(CErrorTrace* own) {
 // The current folder's name holds a character the system cannot write: the
 // person is told which folder and which character, and what to do.
 BOOL CViewerApp::EndStartInUnwritableFolder(CErrorTrace* own) {
-  const std::string& host = layer::LastRefusedHostText();
-  const std::string shown = layer::Cp1252NamingLacking(host);
-  const std::string code = layer::CharacterCode(layer::LastRefusedCharacter());
-  CString text;
-  text.Format(kFolderNotWritable, shown.c_str(), code.c_str(), shown.c_str(), code.c_str());
-  AfxMessageBox(text);
-  SayOnStandardError("cannot start in the folder " + host + ": its name holds the character " + code +
-                     ", which Windows-1252 lacks; the installation must lie in a folder whose name holds only "
-                     "characters of Windows-1252");
+  UnwritableFolder::Tell(kProgram, layer::LastRefusedHostText(), layer::LastRefusedCharacter());
   m_start_failed = TRUE;
   CErrorTrace::Remove(own);
   return FALSE;

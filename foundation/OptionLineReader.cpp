@@ -96,6 +96,8 @@ OptionLineReader::Position OptionLineReader::Where() const {
 
 std::vector<OptionLineReader::Option> OptionLineReader::Options() const {
   std::vector<Option> options = m_options;
+  // A name the person gave last is theirs as much as one given earlier.
+  if (m_state == State::kName) options.push_back({m_name, std::nullopt});
   if (m_state == State::kValue) options.back().value = m_value;
   return options;
 }

@@ -40,8 +40,8 @@ class OptionLineReader {
   // Reads on where the text before stopped.
   void Read(std::string_view text);
   Position Where() const;
-  // Each name that a blank or tab ended, in the order of the text; a value
-  // that the end of the text ends counts.
+  // Each name, in the order of the text; a name or a value that the end of
+  // the text ends counts.
   std::vector<Option> Options() const;
 
  private:

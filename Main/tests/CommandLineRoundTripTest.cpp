@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Main/tests/EngineFixture.h"
+#include "foundation/OptionLineReader.h"
 #include "orderlist/ProtocolCommandLine.h"
 #include "testing/FolderNames.h"
 #include "whereused/WhereUsedCommandLine.h"
@@ -28,6 +30,9 @@ struct Reader {
   const char* next;
   // The values of the two options in a command line (unset reads empty).
   std::function<std::pair<std::string, std::string>(const std::string& line)> read;
+  // Reads every name as one that takes a value: a program the list starts
+  // besides the two, with options neither of them knows.
+  bool knowsEveryOption = false;
 };
 
 const Reader kReaders[] = {
@@ -43,6 +48,17 @@ const Reader kReaders[] = {
        return std::pair<std::string, std::string>(options.textsByNumber.value_or(""),
                                                   options.dataLanguage.value_or(""));
      }},
+    {"another program", "T", "U",
+     [](const std::string& line) {
+       std::pair<std::string, std::string> values;
+       for (const OptionLineReader::Option& option :
+            OptionLineReader::ReadLine(line.c_str(), [](std::string_view) { return true; })) {
+         if (option.name == "T") values.first = option.value.value_or("");
+         if (option.name == "U") values.second = option.value.value_or("");
+       }
+       return values;
+     },
+     true},
 };
 
 // The catalogue's command around the value X: "O" stands for the option that
@@ -51,6 +67,8 @@ struct Form {
   const char* name;
   const char* command;
   std::function<std::string(const std::string& x)> expected;
+  // The command's own quotes stand where only the two programs pass them over.
+  bool quotesOnlyTheProgramsPassOver = false;
 };
 
 const Form kForms[] = {
@@ -66,7 +84,11 @@ const Form kForms[] = {
     {"after a quote before the options", "\"x' -O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
     {"after a quote in an option's name", "\"-Q'x -O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
     {"after a quote in an unknown option's value", "\"-Q a'b -O \"+X+\" -N n\"",
-     [](const std::string& x) { return x; }},
+     [](const std::string& x) { return x; }, true},
+    {"before a word of its own", "\"-O \"+X+\" x -N n\"", [](const std::string& x) { return x; }},
+    {"before a dash", "\"-O \"+X+\"-x -N n\"", [](const std::string& x) { return x + "-x"; }},
+    {"after a value with a dash", "\"-O \"+DASHED+X+\" -N n\"",
+     [](const std::string& x) { return "C:\\my-dir\\" + x; }},
 };
 
 std::string Command(const Form& form, const Reader& reader) {
@@ -100,8 +122,10 @@ class CommandLineRoundTrip : public varno::testing::EngineFixture, public ::test
   // The list's command evaluated for the value, read by both programs.
   void ThroughTheListsCommand(const std::string& value) {
     vars().SetVar("X", VarValue::Text(value.c_str()), VAR_CHAR);
+    vars().SetVar("DASHED", VarValue::Text("C:\\my-dir\\"), VAR_CHAR);
     for (const Reader& reader : kReaders) {
       for (const Form& form : kForms) {
+        if (reader.knowsEveryOption && form.quotesOnlyTheProgramsPassOver) continue;
         const std::string command = Command(form, reader);
         CString line;
         ASSERT_TRUE(db().EvalCommandLine(Buf(command), line)) << command;
@@ -115,6 +139,7 @@ class CommandLineRoundTrip : public varno::testing::EngineFixture, public ::test
   // The words joined as for a program started from a shell, read by both.
   static void ThroughAShellsWords(const std::string& value) {
     for (const Reader& reader : kReaders) {
+      if (reader.knowsEveryOption) continue;  // the words name options the two programs know, or none
       for (const Words& words : kShellWords) {
         std::vector<std::string> host{"program"};
         for (const std::string& word : words.words)

@@ -58,4 +58,19 @@ TEST(OptionLineReader, ATextReadInPiecesReadsAsAWhole) {
   }
 }
 
+// A name the line ends with is read as one a blank ends: an option that
+// takes no value is given, one that takes a value is given without it.
+TEST(OptionLineReader, ANameThatEndsTheLineIsRead) {
+  struct Case {
+    const char* line;
+    const char* last;
+  } cases[] = {{"-D a -GK", "GK"}, {"-GK", "GK"}, {"-D a -S", "S"}, {"-D 'a b' x -GK", "GK"}};
+  for (const Case& c : cases) {
+    const auto options = OptionLineReader::ReadLine(c.line, TakesValue);
+    ASSERT_FALSE(options.empty()) << c.line;
+    EXPECT_EQ(options.back().name, c.last) << c.line;
+    EXPECT_FALSE(options.back().value) << c.line;
+  }
+}
+
 }  // namespace

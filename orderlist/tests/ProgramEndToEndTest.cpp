@@ -18,6 +18,8 @@
 #include "foundation/CIniClass.h"
 #include "interfaces/ProtocolCommands.h"
 #include "ipc/CrossProcessWindows.h"
+#include "testing/ProgramToItsEnd.h"
+#include "testing/TempFolder.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
 #include "win32/Process.h"
@@ -232,6 +234,26 @@ TEST_F(ProgramEndToEnd, TheSampleCataloguesEntryStartsItsOrderListWithItsOwnText
   char title[128] = "";
   GetWindowText(app.m_prot_wnd, title, sizeof title);
   EXPECT_STREQ(title, "VARNO 4 Bestellliste - Standard");
+}
+
+// Installed in a folder whose name holds letters that the system's texts
+// lack and started by its full path, the program does not start: it names
+// the folder and the letter and says what to do, and ends with a failure.
+TEST(ProgramStartedFromAShell, InAFolderTheSystemCannotNameItSaysWhichAndWhy) {
+  layer::testing::TempFolder root;
+  const std::filesystem::path folder = std::filesystem::path(root.Path()) / "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(PROTOCOL_PROGRAM, folder / "protocol");
+  const layer::testing::ProgramEnd end = layer::testing::RunToItsEnd({(folder / "protocol").string(), "-DL", "D"});
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_NE(end.errors.find("Varno 4 Protocol kann in diesem Ordner nicht starten:\n" + root.Path() +
+                            "/[U+0141]\xC3\xB3" "d[U+017A]\n"),
+            std::string::npos)
+      << end.errors;
+  EXPECT_NE(end.errors.find("protocol: cannot start in the folder " + folder.string() + ": its name holds the "
+                            "character U+0141, which Windows-1252 lacks"),
+            std::string::npos)
+      << end.errors;
 }
 
 }  // namespace
