@@ -22,8 +22,6 @@ constexpr int kSmallWidth = 1024, kSmallHeight = 768;
 
 // The entry of the table's context menu that asks for parts information.
 constexpr long long kPartInfoEntry = 32782;
-// The count of lines on the order list's form.
-constexpr long long kLineCount = 1159;
 
 // What a person reads in one program language.
 struct Language {
@@ -101,23 +99,6 @@ class WindowPlaceJourney : public Journey, public ::testing::WithParamInterface<
     system->Screenshot(what);
   }
 
-  // The order-list program's main window: the one that holds the form with the count of lines.
-  TopWindow OrderList() {
-    TopWindow found;
-    layer::testing::WaitUntil([&] {
-      for (const auto& window : layer::testing::TopWindows()) {
-        if (!window.visible || window.processId == static_cast<DWORD>(system->ViewerProcess())) continue;
-        if (ControlWithId(Look(window), kLineCount)) {
-          found = window;
-          return true;
-        }
-      }
-      return false;
-    });
-    EXPECT_NE(found.handle, nullptr) << "the order list did not come up";
-    return found;
-  }
-
   // The viewer's pop-up window, once it shows a face.
   TopWindow PopUp(const TopWindow& viewer, const std::string& text) {
     TopWindow found;
@@ -145,26 +126,6 @@ class WindowPlaceJourney : public Journey, public ::testing::WithParamInterface<
       else if (after && line.kind == "window" && line.className == "Button") return &line;
     }
     return nullptr;
-  }
-
-  // Chooses an entry of the open context menu by its command.
-  void ChooseContextEntry(long long command) {
-    SeenLine entry;
-    SeenWindow look;
-    const bool found = layer::testing::WaitUntil([&] {
-      for (const auto& window : layer::testing::TopWindows()) {
-        if (!window.visible || window.className != "#32768") continue;
-        look = Look(window);
-        for (const auto& line : look.Lines())
-          if (line.kind == "menu" && line.id == command && line.place.right > line.place.left) {
-            entry = line;
-            return true;
-          }
-      }
-      return false;
-    });
-    ASSERT_TRUE(found) << "the context menu has no entry " << command << ":\n" << look.Dump();
-    Click(entry);
   }
 };
 
