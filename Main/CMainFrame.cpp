@@ -11,6 +11,7 @@
 #include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
 #include "foundation/MessageFormat.h"
+#include "foundation/WorkAreaFit.h"
 #include "mfc/CMenu.h"
 #include "user/Menus.h"
 #include "win32/Gdi.h"
@@ -71,6 +72,12 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create) {
   }
   create.x = g.m_window_pos[0];
   create.y = g.m_window_pos[1];
+  // A place kept on a larger screen is shown on this one; the settings keep it.
+  const RECT shown = FitIntoWorkArea(POINT{create.x, create.y}, SIZE{create.cx, create.cy});
+  create.x = shown.left;
+  create.y = shown.top;
+  create.cx = shown.right - shown.left;
+  create.cy = shown.bottom - shown.top;
   m_bAutoMenuEnable = FALSE;  // the data-defined entries have no handlers
   return CMultiFrame::PreCreateWindow(create);
 }

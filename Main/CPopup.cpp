@@ -10,6 +10,7 @@
 #include "Main/ProgramTexts.h"
 #include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
+#include "foundation/WorkAreaFit.h"
 #include "mfc/CMenu.h"
 #include "mfc/CWinApp.h"
 #include "user/Menus.h"
@@ -145,7 +146,9 @@ void CPopup::PlaceAtCursor(CWnd* mainFrame) {
     x = std::max(std::min(x, static_cast<int>(area.right) - width), static_cast<int>(area.left));
     y = std::max(std::min(y, static_cast<int>(area.bottom) - height), static_cast<int>(area.top));
   }
-  SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER);
+  // A key may ask for more than this screen has room for.
+  const RECT shown = FitIntoWorkArea(POINT{x, y}, SIZE{width, height});
+  SetWindowPos(nullptr, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, SWP_NOZORDER);
 }
 
 BOOL CPopup::LoadAccelerators() { return m_accelerators.Load(theGlobals.m_menu_file); }

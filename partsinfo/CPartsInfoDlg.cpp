@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/WorkAreaFit.h"
 #include "interfaces/ProtocolCommands.h"
 #include "mfc/AfxMessageBox.h"
 #include "mfc/CDC.h"
@@ -109,10 +110,10 @@ void CPartsInfoDlg::PlaceOnScreen() {
   if (m_rect.left == -1 || m_rect.top == -1) return;
   CRect window;
   GetWindowRect(&window);
-  int left = m_rect.left, top = m_rect.top;
-  left = std::min(left, GetSystemMetrics(SM_CXSCREEN) - window.Width());
-  top = std::min(top, GetSystemMetrics(SM_CYSCREEN) - window.Height());
-  SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A place kept on a larger screen is shown on this one.
+  const RECT shown = FitIntoWorkArea(POINT{m_rect.left, m_rect.top}, SIZE{window.Width(), window.Height()});
+  SetWindowPos(nullptr, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPartsInfoDlg::SetTexts() {

@@ -1,5 +1,6 @@
 #include "whereused/CWhereUsedResultDlg.h"
 
+#include "foundation/WorkAreaFit.h"
 #include "mfc/AfxMessageBox.h"
 #include "mfc/CDC.h"
 #include "mfc/CWaitCursor.h"
@@ -43,6 +44,8 @@ BOOL CWhereUsedResultDlg::OnInitDialog() {
   SetWindowText(m_app->Message(0));
   SetDlgItemText(IDOK, m_app->Message(2));
   SetDlgItemText(IDCANCEL, m_app->Message(3));
+  // It opens on the search dialog, which may stand at the screen's edge.
+  FitWindowIntoWorkArea(m_hWnd);
   SetUpList();
   if (!Scan()) return TRUE;
   ShowHits();

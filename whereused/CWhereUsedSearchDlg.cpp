@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/WorkAreaFit.h"
 #include "mfc/CMenu.h"
 #include "whereused/CWhereUsedAboutDlg.h"
 #include "whereused/CWhereUsedApp.h"
@@ -71,13 +72,8 @@ void CWhereUsedSearchDlg::OnSysCommand(UINT id, LPARAM lParam) {
 void CWhereUsedSearchDlg::KeepOnScreen() {
   CRect window;
   GetWindowRect(&window);
-  const int width = window.Width();
-  const int height = window.Height();
-  int left = m_place.left;
-  int top = m_place.top;
-  if (left > GetSystemMetrics(SM_CXSCREEN) - width) left = GetSystemMetrics(SM_CXSCREEN) - width;
-  if (top > GetSystemMetrics(SM_CYSCREEN) - height) top = GetSystemMetrics(SM_CYSCREEN) - height;
-  MoveWindow(left, top, width, height);
+  const RECT shown = FitIntoWorkArea(POINT{m_place.left, m_place.top}, SIZE{window.Width(), window.Height()});
+  MoveWindow(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
 }
 
 void CWhereUsedSearchDlg::OnOK() {

@@ -11,6 +11,7 @@
 #include "user/Menus.h"
 #include "comctl/CommCtrl.h"
 #include "testing/MemoryCanvas.h"
+#include "testing/ScreenStandIn.h"
 #include "user/Dialogs.h"
 #include "win32/Process.h"
 #include "win32/Gdi.h"
@@ -356,6 +357,92 @@ TEST_F(FrameWindowsTest, PopupSystemMenuEndsTheViewer) {
   popup->SendMessage(WM_SYSCOMMAND, CPopup::kEndViewerCommand | 2, 0);
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, main->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}
+
+// A 1024x768 desktop whose panel takes its top 24 rows.
+class SmallPanelledScreen : public layer::testing::PictureKeepingHost {
+ public:
+  SIZE ScreenSize() override { return SIZE{1024, 768}; }
+  RECT WorkArea() override { return RECT{0, 24, 1024, 768}; }
+};
+
+struct KeptPlaceCase {
+  const char* name;
+  int saved[4];  // width, height, x, y, as a run on another screen kept them
+  CRect shown;
+};
+
+class MainFrameKeptPlace : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {};
+
+// A place kept on another screen shows the window wholly inside this one's
+// work area; the settings keep what they hold until the window closes, and
+// then hold where it really was.
+TEST_P(MainFrameKeptPlace, IsShownInsideTheWorkArea) {
+  const KeptPlaceCase& c = GetParam();
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+  theGlobals.m_window_size[0] = c.saved[0];
+  theGlobals.m_window_size[1] = c.saved[1];
+  theGlobals.m_window_pos[0] = c.saved[2];
+  theGlobals.m_window_pos[1] = c.saved[3];
+  ASSERT_TRUE(CreateMain());
+  CRect rect;
+  main->GetWindowRect(&rect);
+  EXPECT_EQ(rect, c.shown);
+  EXPECT_EQ(theGlobals.m_window_size[0], c.saved[0]);
+  EXPECT_EQ(theGlobals.m_window_size[1], c.saved[1]);
+  EXPECT_EQ(theGlobals.m_window_pos[0], c.saved[2]);
+  EXPECT_EQ(theGlobals.m_window_pos[1], c.saved[3]);
+  main->DestroyWindow();
+  main = nullptr;
+  EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
+  EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
+  EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
+  EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MainFrameKeptPlace,
+    ::testing::Values(KeptPlaceCase{"Inside", {500, 400, 30, 40}, CRect(30, 40, 530, 440)},
+                      // Five sixths of a 1600x1200 desktop.
+                      KeptPlaceCase{"FromALargerScreen", {1333, 1000, 133, 100}, CRect(0, 24, 1024, 768)},
+                      KeptPlaceCase{"BeyondTheRightAndTheBottom", {500, 400, 1400, 1000}, CRect(524, 368, 1024, 768)},
+                      KeptPlaceCase{"LeftOfTheScreenAndUnderThePanel", {500, 400, -600, 0}, CRect(0, 24, 500, 424)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Kept maximised on a larger screen, the window comes back maximised; its
+// normal place is this screen's, and so is what the settings keep of it.
+TEST_F(FrameWindowsTest, AMaximisedWindowFromALargerScreenComesBackMaximised) {
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+  theGlobals.m_window_size[0] = 1333;
+  theGlobals.m_window_size[1] = 1000;
+  theGlobals.m_window_pos[0] = 133;
+  theGlobals.m_window_pos[1] = 100;
+  theGlobals.m_window_maximized = TRUE;
+  ASSERT_TRUE(CreateMain());
+  main->ShowWindow(SW_SHOWMAXIMIZED);  // as the start shows it
+  EXPECT_TRUE(main->IsZoomed());
+  main->DestroyWindow();
+  main = nullptr;
+  EXPECT_TRUE(theGlobals.m_window_maximized);
+  EXPECT_EQ(theGlobals.m_window_size[0], 1024);
+  EXPECT_EQ(theGlobals.m_window_size[1], 744);
+  EXPECT_EQ(theGlobals.m_window_pos[0], 0);
+  EXPECT_EQ(theGlobals.m_window_pos[1], 24);
+  theGlobals.m_window_maximized = FALSE;
+}
+
+// A key may ask for a pop-up larger than the screen: it is shown whole.
+TEST_F(FrameWindowsTest, APopupLargerThanTheScreenIsShownWhole) {
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+  CreateBoth();
+  popup->m_key_window_size[0] = 2000;
+  popup->m_key_window_size[1] = 1000;
+  popup->m_key_window_percent[0] = popup->m_key_window_percent[1] = FALSE;
+  SetCursorPos(900, 700);
+  popup->PlaceAtCursor(main);
+  CRect rect;
+  popup->GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(0, 24, 1024, 768));
 }
 
 struct PlaceCase {

@@ -40,7 +40,7 @@ void Place(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const std::string& journey)
-    : m_desktop(desktop), m_journey(journey) {
+    : m_desktop(&desktop), m_journey(journey) {
   fs::create_directories(fs::path(Folder()).parent_path());
   fs::copy(VARNO_CATALOGUE_DIR, Folder(), fs::copy_options::recursive);
   fs::create_directories(Home());
@@ -73,6 +73,12 @@ InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const 
 }
 
 InstalledSystem::~InstalledSystem() { EndPrograms(); }
+
+void InstalledSystem::ShowOn(const layer::testing::XDesktop& desktop) {
+  m_desktop = &desktop;
+  for (std::string& entry : m_environment)
+    if (entry.rfind("DISPLAY=", 0) == 0) entry = "DISPLAY=" + desktop.Display();
+}
 
 void InstalledSystem::InstallPrograms() const {
   // Only what the build made: whatever a program left beside itself there
@@ -163,7 +169,7 @@ layer::testing::TopWindow InstalledSystem::WaitForViewer(std::chrono::millisecon
 std::string InstalledSystem::Screenshot(const std::string& step) const {
   fs::create_directories(VARNO_JOURNEY_SCREENSHOTS);
   std::string path = std::string(VARNO_JOURNEY_SCREENSHOTS) + "/" + m_journey + "-" + step + ".png";
-  m_desktop.Screenshot(path);
+  m_desktop->Screenshot(path);
   return path;
 }
 

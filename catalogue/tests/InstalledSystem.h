@@ -61,6 +61,11 @@ class InstalledSystem {
   // as <journey>-<step>.png; its path.
   std::string Screenshot(const std::string& step) const;
 
+  // The installation goes to another desktop, as a person takes it to
+  // another screen: the programs started from now on show their windows
+  // there, and the screenshots are that desktop's.
+  void ShowOn(const layer::testing::XDesktop& desktop);
+
   // The environment the programs get ("NAME=value").
   const std::vector<std::string>& Environment() const { return m_environment; }
 
@@ -81,7 +86,7 @@ class InstalledSystem {
   void InstallPrograms() const;
   void EndPrograms();
 
-  const layer::testing::XDesktop& m_desktop;
+  const layer::testing::XDesktop* m_desktop;
   std::string m_journey;
   layer::testing::TempFolder m_root;
   std::vector<std::string> m_environment;

@@ -14,6 +14,9 @@ namespace {
 constexpr auto kMenuWait = layer::testing::kPatience;
 constexpr auto kDesktopWait = layer::testing::kPatience;
 
+// The count of lines on the order list's form.
+constexpr long long kLineCount = 1159;
+
 const SeenLine* MenuItemLabelled(const SeenWindow& look, const std::string& label, int depth = -1) {
   for (const auto& line : look.Lines())
     if (line.kind == "menu" && (depth < 0 || line.depth == depth) && Label(line.text) == label) return &line;
@@ -185,6 +188,42 @@ void Journey::ChooseOpenMenuItem(const std::string& label) {
   ASSERT_NE(item, nullptr) << "no open menu offers \"" << label << "\":\n" << look.Dump();
   SeenLine chosen = *item;
   Click(chosen);
+}
+
+void Journey::ChooseContextEntry(long long command) {
+  const SeenLine* entry = nullptr;
+  SeenWindow look;
+  layer::testing::WaitUntil([&] {
+    for (const auto& window : layer::testing::TopWindows()) {
+      if (!window.visible || window.className != "#32768") continue;
+      look = Look(window);
+      for (const auto& line : look.Lines())
+        if (line.kind == "menu" && line.id == command && line.place.right > line.place.left) entry = &line;
+      if (entry) return true;
+    }
+    return false;
+  });
+  ASSERT_NE(entry, nullptr) << "the context menu has no entry " << command << ":\n" << look.Dump();
+  EXPECT_FALSE(Label(entry->text).empty()) << "context menu entry " << command << " has no text";
+  EXPECT_FALSE(entry->Has('g')) << "context menu entry " << command << " (" << entry->text << ") is greyed";
+  SeenLine chosen = *entry;
+  Click(chosen);
+}
+
+TopWindow Journey::OrderList() {
+  TopWindow found;
+  layer::testing::WaitUntil([&] {
+    for (const auto& window : layer::testing::TopWindows()) {
+      if (window.processId == static_cast<DWORD>(system->ViewerProcess()) || window.className == "#32768") continue;
+      if (ControlWithId(Look(window), kLineCount)) {
+        found = window;
+        return true;
+      }
+    }
+    return false;
+  });
+  EXPECT_NE(found.handle, nullptr) << "the order-list program shows no order list";
+  return found;
 }
 
 TopWindow Journey::WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit) {

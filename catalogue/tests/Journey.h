@@ -66,6 +66,14 @@ class Journey : public ::testing::Test {
   // The open menu, waited for; its look.
   SeenWindow WaitForOpenMenu(TopWindow* menu = nullptr);
 
+  // Chooses an entry of the open context menu by its command; it must show
+  // its text and be enabled.
+  void ChooseContextEntry(long long command);
+
+  // The order-list program's main window: the one that holds the form with
+  // the count of lines, shown or not (waited for).
+  TopWindow OrderList();
+
   // A dialog or message box that appears, by a part of its title (waited for).
   TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = layer::testing::kPatience);
   // Clicks the button of a window with a label.

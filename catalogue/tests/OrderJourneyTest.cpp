@@ -55,24 +55,6 @@ std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { retur
 
 class OrderJourney : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
-  // The order-list program's main window: the one that holds the form with
-  // the count of lines (shown or not).
-  TopWindow OrderList() {
-    TopWindow found;
-    layer::testing::WaitUntil([&] {
-      for (const auto& window : layer::testing::TopWindows()) {
-        if (window.processId == static_cast<DWORD>(system->ViewerProcess()) || window.className == "#32768") continue;
-        if (ControlWithId(Look(window), kLineCount)) {
-          found = window;
-          return true;
-        }
-      }
-      return false;
-    });
-    EXPECT_NE(found.handle, nullptr) << "the order-list program shows no order list";
-    return found;
-  }
-
   // The count of lines the order list's form shows; -1 when it shows none.
   int LineCount(const TopWindow& orderList) const {
     const SeenWindow look = Look(orderList);
@@ -84,27 +66,6 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     layer::testing::WaitUntil([&] { return LineCount(orderList) == expected; });
     EXPECT_EQ(LineCount(orderList), expected) << how << " did not reach the order list:\n"
                                               << Look(orderList).Dump() << "the viewer said: " << system->ViewerErrors();
-  }
-
-  // Chooses an entry of the open context menu; it must show its text and be enabled.
-  void ChooseContextEntry(long long command) {
-    const SeenLine* entry = nullptr;
-    SeenWindow look;
-    layer::testing::WaitUntil([&] {
-      for (const auto& window : layer::testing::TopWindows()) {
-        if (!window.visible || window.className != "#32768") continue;
-        look = Look(window);
-        for (const auto& line : look.Lines())
-          if (line.kind == "menu" && line.id == command && line.place.right > line.place.left) entry = &line;
-        if (entry) return true;
-      }
-      return false;
-    });
-    ASSERT_NE(entry, nullptr) << "the context menu has no entry " << command << ":\n" << look.Dump();
-    EXPECT_FALSE(Label(entry->text).empty()) << "context menu entry " << command << " has no text";
-    EXPECT_FALSE(entry->Has('g')) << "context menu entry " << command << " (" << entry->text << ") is greyed";
-    SeenLine chosen = *entry;
-    Click(chosen);
   }
 
   // Chooses an entry of the open context menu with the arrow keys and Return.

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "comctl/CommCtrl.h"
 #include "interfaces/ProtocolCommands.h"
@@ -233,17 +235,43 @@ TEST_F(PartsInfoWindow, AServiceButtonAppearsForAPartWithItsDocument) {
   });
 }
 
-TEST_F(PartsInfoWindow, AStoredPlaceBeyondTheScreenOpensFlushWithItsEdge) {
-  m_folder.Write("user/QorV4TIF_User.ini", Ini({"[SYSTEM]", "XPos=100000", "YPos=20"}));
+// A place stored on another screen opens the window wholly on this one
+// (the offscreen screen's work area is all of it), pulled in no further than
+// onto its edge; closed, the window stores where it really was.
+struct StoredPlaceCase {
+  const char* name;
+  const char* x;
+  const char* y;
+  int left;  // where the window opens; -1: flush with the screen's right edge
+  int top;   // -1: flush with its bottom edge
+};
+void PrintTo(const StoredPlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class PartsInfoStoredPlace : public PartsInfoWindow, public ::testing::WithParamInterface<StoredPlaceCase> {};
+
+TEST_P(PartsInfoStoredPlace, OpensTheWindowWhollyOnTheScreen) {
+  m_folder.Write("user/QorV4TIF_User.ini",
+                 Ini({"[SYSTEM]", std::string("XPos=") + GetParam().x, std::string("YPos=") + GetParam().y}));
   auto app = Start();
   RECT placed{};
   Open(*app, Bytes("1\0K-100\0\0\0\0"), [&](HWND window) {
     GetWindowRect(window, &placed);
     Press(window, IDCANCEL);
   });
-  EXPECT_EQ(placed.right, GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_EQ(placed.top, 20);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_GT(placed.right, placed.left);
+  EXPECT_EQ(placed.left, GetParam().left < 0 ? width - (placed.right - placed.left) : GetParam().left);
+  EXPECT_EQ(placed.top, GetParam().top < 0 ? height - (placed.bottom - placed.top) : GetParam().top);
+  const std::string user = m_folder.Read("user/QorV4TIF_User.ini");
+  EXPECT_NE(user.find("XPos=" + std::to_string(placed.left) + "\r\n"), std::string::npos) << user;
+  EXPECT_NE(user.find("YPos=" + std::to_string(placed.top) + "\r\n"), std::string::npos) << user;
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, PartsInfoStoredPlace,
+                         ::testing::Values(StoredPlaceCase{"BeyondTheRight", "100000", "20", -1, 20},
+                                           StoredPlaceCase{"BeyondTheBottom", "30", "100000", 30, -1},
+                                           StoredPlaceCase{"LeftOfAndAboveTheScreen", "-400", "-300", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PartsInfoWindow, ADoubleClickOnADividerFitsTheColumnToItsWidestText) {
   auto app = Start();

@@ -68,6 +68,10 @@ class Publisher : public WindowHost, public LocalWindows {
     WindowHost* inner = ScreenWindowHost();
     return inner ? inner->ScreenSize() : SIZE{1024, 768};
   }
+  RECT WorkArea() override {
+    WindowHost* inner = ScreenWindowHost();
+    return inner ? inner->WorkArea() : RECT{0, 0, 1024, 768};
+  }
   bool ProcessEvents(DWORD waitMilliseconds) override {
     RunActions();
     SyncAll();

@@ -495,6 +495,15 @@ class QtWindowHost : public WindowHost {
     }
     return m_screen;
   }
+  // The screen's available geometry: the window manager's work area, the
+  // whole screen where no panel takes a part (the offscreen platform's).
+  RECT WorkArea() override {
+    if (OnGuiThread() && QGuiApplication::primaryScreen()) {
+      const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+      m_work_area = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    }
+    return m_work_area;
+  }
   bool ProcessEvents(DWORD wait) override {
     if (!EnsureGuiApplication()) return false;
     // Qt deletes a widget given up with deleteLater only from an event loop of
@@ -630,6 +639,7 @@ class QtWindowHost : public WindowHost {
   std::map<HWND, CanvasWidget*> m_widgets;  // Qt's thread only
   DWORD m_threadId = 0;
   SIZE m_screen{1024, 768};
+  RECT m_work_area{0, 0, 1024, 768};
 };
 
 QtWindowHost host;

@@ -5,6 +5,7 @@
 #include "win32/Errors.h"
 #include "win32/UserTypes.h"
 #include "win32/UserWindows.h"
+#include "win32/WindowHost.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ void FillNonClientMetrics(NONCLIENTMETRICSA& metrics) {
   metrics.lfMessageFont = DesktopFont(FW_NORMAL);
 }
 
+RECT WorkArea() {
+  if (auto* host = layer::CurrentWindowHost()) return host->WorkArea();
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 BOOL Refuse() {
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
@@ -65,6 +71,10 @@ BOOL SystemParametersInfo(UINT action, UINT, LPVOID pvParam, UINT) {
       *static_cast<DWORD*>(pvParam) = 0;
       return TRUE;
     case SPI_SETFOREGROUNDLOCKTIMEOUT: return TRUE;
+    case SPI_GETWORKAREA:
+      if (!pvParam) return Refuse();
+      *static_cast<RECT*>(pvParam) = WorkArea();
+      return TRUE;
     default: return Refuse();
   }
 }

@@ -1,8 +1,9 @@
 // SystemParametersInfo: the desktop's settings as the layer's desktop has
-// them. Settings that would change the desktop for good are accepted and
-// change nothing: the layer's desktop keeps its own look, and it has no
-// foreground lock (a window always may come to the front), so its time-out
-// reads 0.
+// them. The work area is the part of the screen that the desktop's panels
+// leave to windows, in screen coordinates. Settings that would change the
+// desktop for good are accepted and change nothing: the layer's desktop
+// keeps its own look, and it has no foreground lock (a window always may
+// come to the front), so its time-out reads 0.
 #pragma once
 
 #include "win32/Gdi.h"
@@ -10,6 +11,7 @@
 
 #define SPI_GETNONCLIENTMETRICS 0x0029u
 #define SPI_SETNONCLIENTMETRICS 0x002Au
+#define SPI_GETWORKAREA 0x0030u
 #define SPI_GETFOREGROUNDLOCKTIMEOUT 0x2000u
 #define SPI_SETFOREGROUNDLOCKTIMEOUT 0x2001u
 

@@ -26,6 +26,12 @@ class WindowHost {
   virtual void BroughtToFront(HWND window) {}
   virtual void CaptureChanged(HWND window) = 0;
   virtual SIZE ScreenSize() = 0;
+  // The part of the screen that windows are placed in: the screen less the
+  // desktop's panels. A screen without panels gives all of itself.
+  virtual RECT WorkArea() {
+    const SIZE screen = ScreenSize();
+    return RECT{0, 0, screen.cx, screen.cy};
+  }
   // Turns waiting input into queued messages; waits up to the given time
   // (0: not at all) when nothing is there. True when something arrived.
   virtual bool ProcessEvents(DWORD waitMilliseconds) = 0;

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WhereUsedRecords.h"
@@ -572,15 +574,48 @@ TEST_F(WhereUsedProgram, TheHistoryHoldsNoEmptySearch) {
   EXPECT_EQ(UserSetting("LAST"), "XYZ~A-100~B-1");
 }
 
-// A place kept from a larger screen is pulled back onto this one.
-TEST_F(WhereUsedProgram, TheDialogStaysOnTheScreen) {
-  SetUserSetting("XPos", "100000");
-  SetUserSetting("YPos", "100000");
-  RECT place{};
-  Run(Options(), [&](HWND search) { GetWindowRect(search, &place); });
-  EXPECT_EQ(place.right, GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_EQ(place.bottom, GetSystemMetrics(SM_CYSCREEN));
+// A place kept on another screen is pulled onto this one: the search dialog
+// and the results dialog that opens on it lie wholly on the screen (the
+// offscreen screen's work area is all of it).
+struct KeptPlaceCase {
+  const char* name;
+  const char* x;
+  const char* y;
+};
+void PrintTo(const KeptPlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class WhereUsedKeptPlace : public WhereUsedProgram, public ::testing::WithParamInterface<KeptPlaceCase> {};
+
+TEST_P(WhereUsedKeptPlace, TheDialogsStayOnTheScreen) {
+  SetUserSetting("XPos", GetParam().x);
+  SetUserSetting("YPos", GetParam().y);
+  RECT search{}, results{};
+  Run(
+      Options(), [&](HWND dialog) {
+        GetWindowRect(dialog, &search);
+        Search(dialog, "A-100");
+      },
+      [&](HWND dialog) { GetWindowRect(dialog, &results); });
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  for (const auto& [what, place] : {std::pair{"search", search}, std::pair{"results", results}}) {
+    EXPECT_GT(place.right, place.left) << what;
+    EXPECT_GE(place.left, 0) << what;
+    EXPECT_GE(place.top, 0) << what;
+    EXPECT_LE(place.right, width) << what;
+    EXPECT_LE(place.bottom, height) << what;
+  }
+  // Pulled in no further than onto the screen's edge.
+  if (std::atoi(GetParam().x) > 0) EXPECT_EQ(search.right, width);
+  else EXPECT_EQ(search.left, 0);
+  if (std::atoi(GetParam().y) > 0) EXPECT_EQ(search.bottom, height);
+  else EXPECT_EQ(search.top, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, WhereUsedKeptPlace,
+                         ::testing::Values(KeptPlaceCase{"BeyondTheRightAndTheBottom", "100000", "100000"},
+                                           KeptPlaceCase{"LeftOfAndAboveTheScreen", "-500", "-300"},
+                                           KeptPlaceCase{"FarthestASettingHolds", "2147483647", "-2147483648"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The first run keeps no place yet: the dialog comes up in the screen's
 // middle, not in its corner.

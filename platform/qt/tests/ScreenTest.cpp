@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QImage>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/MessageBox.h"
+#include "win32/SystemParameters.h"
 #include "win32/UserMessages.h"
 #include "win32/CrossProcess.h"
 #include "win32/UserWindows.h"
@@ -100,6 +102,23 @@ TEST(Screen, ATopLevelWindowIsShownAndPaintedOffscreen) {
   EXPECT_TRUE(widget->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_NE(shot.pixel(80, 10) & 0xFFFFFF, 0xFFFFFFu);  // the caption
   EXPECT_EQ(shot.pixel(0, 60) & 0xFFFFFF, GetSysColor(COLOR_3DLIGHT) & 0xFFFFFF);  // the frame's outer line
+}
+
+// Windows are placed in what the screen leaves beside the desktop's panels;
+// the offscreen screen has none, so that is all of it.
+TEST(Screen, TheWorkAreaIsTheScreensAvailableGeometry) {
+  ScreenWindow screen;
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(area.left, available.left());
+  EXPECT_EQ(area.top, available.top());
+  EXPECT_EQ(area.right - area.left, available.width());
+  EXPECT_EQ(area.bottom - area.top, available.height());
+  const RECT whole{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  EXPECT_TRUE(area.left == whole.left && area.top == whole.top && area.right == whole.right &&
+              area.bottom == whole.bottom)
+      << "offscreen work area " << area.left << "," << area.top << "-" << area.right << "," << area.bottom;
 }
 
 TEST(Screen, MouseAndKeysBecomeQueuedMessagesWithKeyStates) {

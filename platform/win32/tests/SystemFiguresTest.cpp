@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ScreenStandIn.h"
 #include "win32/Errors.h"
 #include "win32/Gdi.h"
 #include "win32/Memory.h"
@@ -85,6 +86,30 @@ TEST(SystemParameters, LastingChangesAreAcceptedAndChangeNothing) {
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), before.iScrollWidth);
 }
 
+// A desktop whose panel takes the top of the screen: windows are placed below it.
+class PanelledScreen : public layer::testing::PictureKeepingHost {
+ public:
+  RECT WorkArea() override { return RECT{0, 24, 1024, 768}; }
+};
+
+TEST(SystemParameters, TheWorkAreaIsWhatTheDesktopLeavesToWindows) {
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  EXPECT_LT(area.left, area.right);
+  EXPECT_LT(area.top, area.bottom);
+  EXPECT_GE(area.left, 0);
+  EXPECT_GE(area.top, 0);
+  EXPECT_LE(area.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(area.bottom, GetSystemMetrics(SM_CYSCREEN));
+
+  layer::testing::ScreenStandIn<PanelledScreen> panelled;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  EXPECT_EQ(area.left, 0);
+  EXPECT_EQ(area.top, 24);
+  EXPECT_EQ(area.right, 1024);
+  EXPECT_EQ(area.bottom, 768);
+}
+
 TEST(SystemParameters, RefusedCalls) {
   NONCLIENTMETRICS metrics{};
   struct Case {
@@ -98,6 +123,7 @@ TEST(SystemParameters, RefusedCalls) {
       {"no record", SPI_GETNONCLIENTMETRICS, nullptr, 340},
       {"set without record", SPI_SETNONCLIENTMETRICS, nullptr, 340},
       {"time-out without place", SPI_GETFOREGROUNDLOCKTIMEOUT, nullptr, 0},
+      {"work area without place", SPI_GETWORKAREA, nullptr, 0},
       {"unknown action", 0x7777, &metrics, 340},
   };
   for (const Case& c : cases) {
