@@ -167,19 +167,24 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     return checked;
   }
 
-  // Waits until the screen shows a dialog's title bar (blue where the window
-  // manager draws an active one), so that its picture shows the dialog.
+  // Waits until the screen shows a window's title bar active (blue, with
+  // the title's letters in white across it), so that its picture shows the
+  // window as the person sees it.
   void WaitUntilOnScreen(const TopWindow& window) {
     const SeenWindow look = Look(window);
     if (look.Empty()) return;
-    const int x = look.Lines().front().place.left + 20, y = look.Lines().front().place.top + 8;
-    layer::testing::WaitUntil(
-        [&] {
-          const auto screen = layer::testing::ReadScreen(desktop->Display());
-          if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return true;
-          const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) + x) * 3;
-          return screen.rgb[at + 2] > screen.rgb[at] + 40;
-        });
+    const int left = look.Lines().front().place.left + 4, y = look.Lines().front().place.top + 8;
+    constexpr int kStretch = 60;
+    EXPECT_TRUE(layer::testing::WaitUntil([&] {
+      const auto screen = layer::testing::ReadScreen(desktop->Display());
+      if (left < 0 || y < 0 || left + kStretch >= screen.width || y >= screen.height) return true;
+      int blue = 0;
+      for (int x = left; x < left + kStretch; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) + x) * 3;
+        blue += screen.rgb[at + 2] > screen.rgb[at] + 40;
+      }
+      return blue > kStretch / 3;
+    })) << "\"" << window.title << "\" is not shown active";
   }
 };
 
@@ -480,7 +485,6 @@ TEST_F(OrderListAfterLanguageSwitch, RetextsTheShownOrderListInPlace) {
   ChooseGermanInTheLanguageDialog(viewer);
 
   SeenWindow look = WaitForText(orderList, kGerman.countLabel);
-  WaitUntilOnScreen(orderList);
   system->Screenshot("switched-while-shown");
   for (const char* menu : {kGerman.fileMenu, kGerman.editMenu, kGerman.viewMenu})
     EXPECT_TRUE(look.Shows(menu)) << menu << "\n" << look.Dump();
