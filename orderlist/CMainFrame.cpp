@@ -17,6 +17,7 @@
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
+#include "win32/Resources.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -31,6 +32,9 @@ constexpr DWORD kClearedStyle = 0x4000;
 constexpr long kShippingMethodsTitle = 1125, kOrderVariantsTitle = 1281;
 constexpr long kOrderedCaption = 2313, kOrderedText = 2314;
 constexpr DWORD kOrderedNoticeTime = 500;
+
+// The notice that parts arrived only shows its texts.
+INT_PTR CALLBACK NoticeProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 }  // namespace
 
@@ -228,8 +232,6 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
   }
 }
 
-// A short word that the parts arrived, without an owner, so it shows even
-// while the order list is hidden.
 // The program's message boxes show their buttons in the program language.
 void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   if (state == WA_INACTIVE && m_app->m_msgbox_type != -1 && other && ::IsWindow(other->m_hWnd) &&
@@ -265,16 +267,22 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
   }
 }
 
+// A short word that the parts arrived. It has no owner: it shows while the
+// order list is hidden, at the screen's corner rather than on the order
+// list's place, where the viewer's menu often is. There it would take the
+// person's next click, on a Wayland desktop even for a second after it has
+// gone (its X server may keep a closed window on the screen that long).
 void CMainFrame::ShowOrderedNotice() {
-  CDialog notice;
-  if (!notice.Create(IDD_ORDERED_NOTICE, nullptr)) return;
-  notice.SetWindowText(m_app->GetText(kOrderedCaption));
-  notice.SetDlgItemText(IDC_ORDERED_TEXT, m_app->GetText(kOrderedText));
-  notice.ShowWindow(SW_SHOWNORMAL);
-  notice.SetForegroundWindow();
+  const LPCSTR name = MAKEINTRESOURCE(IDD_ORDERED_NOTICE);
+  HWND notice = CreateDialog(AfxFindResourceHandle(name, RT_DIALOG), name, nullptr, NoticeProcedure);
+  if (!notice) return;
+  ::SetWindowText(notice, m_app->GetText(kOrderedCaption));
+  ::SetDlgItemText(notice, IDC_ORDERED_TEXT, m_app->GetText(kOrderedText));
+  ::ShowWindow(notice, SW_SHOWNORMAL);
+  ::SetForegroundWindow(notice);
   Sleep(kOrderedNoticeTime);
-  notice.ShowWindow(SW_HIDE);
-  notice.DestroyWindow();
+  ::ShowWindow(notice, SW_HIDE);
+  ::DestroyWindow(notice);
 }
 
 void CMainFrame::OnBookingSettings() {

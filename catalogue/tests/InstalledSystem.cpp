@@ -53,13 +53,17 @@ InstalledSystem::InstalledSystem(const layer::testing::XDesktop& desktop, const 
     std::string text = *entry;
     std::string name = text.substr(0, text.find('='));
     bool ours = name.rfind("VARNO_", 0) == 0 && name != "VARNO_IPC_SPACE";
-    if (ours || name == "DISPLAY" || name == "QT_QPA_PLATFORM" || name == "HOME" || name.rfind("XDG_", 0) == 0 ||
-        name == "MAILER" || name == "TMPDIR")
+    if (ours || name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" || name == "HOME" ||
+        name.rfind("XDG_", 0) == 0 || name == "MAILER" || name == "TMPDIR")
       continue;
     m_environment.push_back(text);
   }
   m_environment.push_back("DISPLAY=" + desktop.Display());
   m_environment.push_back("QT_QPA_PLATFORM=xcb");
+  if (!desktop.WaylandDisplay().empty()) {
+    m_environment.push_back("WAYLAND_DISPLAY=" + desktop.WaylandDisplay());
+    m_environment.push_back("XDG_SESSION_TYPE=wayland");
+  }
   m_environment.push_back("HOME=" + Home());
   m_environment.push_back("XDG_RUNTIME_DIR=" + (m_root / "runtime"));
   m_environment.push_back("MAILER=" + (m_root / "mailer.sh"));

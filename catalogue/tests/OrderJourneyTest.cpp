@@ -181,6 +181,49 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     WaitForText(viewer, "RM-1001");
     return viewer;
   }
+
+  // Whether the order list shows a window beside its list (its word that
+  // parts arrived).
+  static bool ShowsAWord(const TopWindow& orderList) {
+    for (const auto& window : layer::testing::TopWindows())
+      if (window.processId == orderList.processId && window.visible && window.handle != orderList.handle) return true;
+    return false;
+  }
+
+  // Whether the viewer's View menu ticks the order list; the menu is closed again.
+  bool OrderListTicked(const TopWindow& viewer) {
+    ChooseMenu(viewer, {kGerman.viewMenu});
+    const SeenWindow look = WaitForOpenMenu();
+    const SeenLine* entry = nullptr;
+    for (const auto& line : look.Lines())
+      if (line.kind == "menu" && Label(line.text) == kGerman.orderListEntry) entry = &line;
+    EXPECT_NE(entry, nullptr) << "the View menu has no order list entry:\n" << look.Dump();
+    const bool ticked = entry && entry->Has('c');
+    desktop->Key("Escape");
+    desktop->Key("Escape");
+    return ticked;
+  }
+
+  // A Ctrl+click orders a part; as soon as the order list has taken it and
+  // its word that the part arrived has gone, the person chooses View > Order
+  // list: the order list comes up and stays, ticked in the menu.
+  void ChooseTheOrderListRightAfterAnOrder() {
+    TopWindow viewer = HousingPage();
+    ASSERT_NE(viewer.handle, nullptr);
+    TopWindow orderList = OrderList();
+    ASSERT_NE(orderList.handle, nullptr);
+    Click(PartInTable(viewer, "RM-1001"), "ctrl");
+    ExpectLineCount(orderList, 1, "a Ctrl+click on RM-1001");
+    EXPECT_TRUE(layer::testing::WaitUntil([&] { return !ShowsAWord(orderList); }))
+        << "the order list's word that the part arrived stays";
+    ChooseMenu(viewer, {kGerman.viewMenu, kGerman.orderListEntry});
+    EXPECT_TRUE(layer::testing::WaitUntil([&] { return Shown(orderList); }))
+        << "View > Order list right after the order did not bring the order list up";
+    system->Screenshot("order-list");
+    BackToViewer(viewer);
+    EXPECT_TRUE(OrderListTicked(viewer)) << "the View menu does not tick the order list";
+    EXPECT_TRUE(Shown(orderList)) << "the order list went again";
+  }
 };
 
 using OrderJourneyInGerman = OrderJourney;
@@ -268,6 +311,26 @@ TEST_P(OrderJourney, TheViewMenuShowsAndHidesTheOrderList) {
   BackToViewer(viewer);
   ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return !shown(); })) << "the View menu did not hide the order list";
+}
+
+TEST_F(OrderJourneyInGerman, TheOrderListChosenRightAfterAnOrderComesUpTicked) {
+  ChooseTheOrderListRightAfterAnOrder();
+}
+
+// The programs in a Wayland session, through its X server.
+class OrderJourneyInAWaylandSession : public OrderJourney {
+ protected:
+  void SetUp() override {
+    desktop = std::make_unique<layer::testing::XDesktop>(1280, 1024, layer::testing::Session::kWayland);
+    if (!desktop->Running()) GTEST_SKIP() << "no Wayland session for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+};
+
+// The X server of a Wayland desktop may keep a window that closed on the
+// screen for a second longer, where it takes the person's clicks.
+TEST_F(OrderJourneyInAWaylandSession, TheOrderListChosenRightAfterAnOrderComesUpTicked) {
+  ChooseTheOrderListRightAfterAnOrder();
 }
 
 // The order list shown from the View menu comes up active; back in the

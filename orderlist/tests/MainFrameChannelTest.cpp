@@ -339,6 +339,53 @@ TEST_F(MainFrameChannel, OrderAnswersAddLinesAndMarkTheOrder) {
   EXPECT_EQ(m_clock.SleptMilliseconds(), 500u);  // no notice
 }
 
+// A clock whose pauses note the window in front: the order list pauses
+// while its notice that parts arrived shows.
+class NoticeWatch : public layer::ManualClock {
+ public:
+  void Sleep(DWORD milliseconds) override {
+    HWND front = ::GetForegroundWindow();
+    if (front && ::IsWindowVisible(front)) {
+      notice = front;
+      owner = ::GetWindow(front, GW_OWNER);
+      ::GetWindowRect(front, &place);
+      char text[128] = {};
+      ::GetWindowText(front, text, sizeof text);
+      caption = text;
+      ::GetDlgItemText(front, IDC_ORDERED_TEXT, text, sizeof text);
+      words = text;
+    }
+    ManualClock::Sleep(milliseconds);
+  }
+  HWND notice = nullptr;
+  HWND owner = nullptr;
+  RECT place{};
+  std::string caption;
+  std::string words;
+};
+
+// The notice that parts arrived has no owner: it stands at the screen's
+// corner, not on the order list's place, where the viewer's menu often is,
+// and shows while the list is hidden.
+TEST_F(MainFrameChannel, TheNoticeThatPartsArrivedStandsApartFromTheOrderList) {
+  Open();
+  m_app->m_pMainWnd = m_frame;
+  NoticeWatch watch;
+  layer::InstallClock(&watch);
+  static const char kAnswer[] = "1\0A1\0Schraube\0\0\0" "1999\0" "1\0R5\0\0\0\0";
+  EXPECT_TRUE(Data(PROTOCOL_CMD_ORDER_ANSWER, std::string(kAnswer, sizeof kAnswer - 1)));
+  layer::InstallClock(&m_clock);
+  m_app->m_pMainWnd = nullptr;
+  ASSERT_NE(watch.notice, nullptr) << "no notice came to the front";
+  EXPECT_FALSE(::IsWindow(watch.notice)) << "the notice stays";
+  EXPECT_EQ(watch.caption, "VARNO 4 Bestellung");
+  EXPECT_EQ(watch.words, "Es wurde bestellt...");
+  EXPECT_EQ(watch.owner, nullptr) << "the notice belongs to a window";
+  EXPECT_EQ(watch.place.left, 0);
+  EXPECT_EQ(watch.place.top, 0);
+  EXPECT_FALSE(m_frame->IsWindowVisible());
+}
+
 TEST_F(MainFrameChannel, TheListCommandsOpenTheListDialog) {
   Open();
   std::vector<std::string> captions;

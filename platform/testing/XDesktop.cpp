@@ -17,6 +17,7 @@
 #include <fstream>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "testing/WaitFor.h"
@@ -258,7 +259,7 @@ ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::v
   return result;
 }
 
-XDesktop::XDesktop(int width, int height) {
+XDesktop::XDesktop(int width, int height, Session session) {
   int ready[2];
   if (pipe(ready) != 0) {
     m_problem = "no pipe";
@@ -277,11 +278,51 @@ XDesktop::XDesktop(int width, int height) {
     m_problem = "Xvfb did not start (is it installed?)";
     return;
   }
-  m_display = ":" + std::string(number, std::strcspn(number, "\n"));
+  m_screen = ":" + std::string(number, std::strcspn(number, "\n"));
+  m_display = m_screen;
+  if (session == Session::kWayland) {
+    if (!StartWeston(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
+  } else if (!StartOpenbox()) {
+    m_problem = "openbox did not start on " + m_display;
+  }
+}
+
+bool XDesktop::StartOpenbox() {
   const std::string home = m_managerHome.Path();
   m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                   "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
-  if (m_manager <= 0 || !WaitForWindowManager()) m_problem = "openbox did not start on " + m_display;
+  return m_manager > 0 && WaitForWindowManager();
+}
+
+// weston names its X server's display in its log once it listens there; the
+// server itself starts with the first X program, which the wait for the
+// window manager is.
+bool XDesktop::StartWeston(int width, int height) {
+  const std::string home = m_managerHome.Path();
+  const std::string runtime = m_managerHome / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::string log = m_managerHome / "weston.log";
+  // No idle time: an idle weston would blank and lock its screen.
+  m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
+                     "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
+                     "--height=" + std::to_string(height), "--log=" + log},
+                    {"DISPLAY=" + m_screen, "WAYLAND_DISPLAY=", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
+                     "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
+                     "XDG_DATA_HOME=" + home + "/.local/share"});
+  if (m_manager <= 0) return false;
+  const std::regex listening("xserver listening on display (:[0-9]+)");
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  std::smatch found;
+  std::string said;
+  while (!std::regex_search(said, found, listening)) {
+    if (Clock::now() > deadline || waitpid(m_manager, nullptr, WNOHANG) == m_manager) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    said = m_managerHome.Read("weston.log");
+  }
+  m_display = found[1];
+  m_waylandDisplay = runtime + "/wayland-test";
+  return WaitForWindowManager();
 }
 
 XDesktop::~XDesktop() {
@@ -312,7 +353,7 @@ bool XDesktop::WaitForWindowManager() {
 void XDesktop::Xdo(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command{"xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  RunProgram(command, {"DISPLAY=" + m_display});
+  RunProgram(command, {"DISPLAY=" + m_screen});
 }
 
 // Waiting for the pointer to arrive where it already is would wait for nothing
@@ -356,7 +397,7 @@ void XDesktop::Key(const std::string& keys) { Xdo({"key", "--clearmodifiers", ke
 void XDesktop::Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
 
 void XDesktop::GiveKeys(const std::vector<std::string>& keysyms) {
-  for (const std::string& keysym : keysyms) RunProgram({"xmodmap", "-e", "keycode any = " + keysym}, {"DISPLAY=" + m_display});
+  for (const std::string& keysym : keysyms) RunProgram({"xmodmap", "-e", "keycode any = " + keysym}, {"DISPLAY=" + m_screen});
   // The programs learn of the new keys from the server's notice.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
@@ -365,10 +406,10 @@ ScreenPixels XDesktop::SettledScreen() const {
   // A window the programs have just shown may not be mapped or painted yet:
   // the picture is taken once two looks a moment apart agree, or at the bound.
   const auto deadline = Clock::now() + std::chrono::seconds(3);
-  ScreenPixels last = ReadScreen(m_display);
+  ScreenPixels last = ReadScreen(m_screen);
   while (Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ScreenPixels now = ReadScreen(m_display);
+    ScreenPixels now = ReadScreen(m_screen);
     bool settled = now.rgb == last.rgb;
     last = std::move(now);
     if (settled) break;
@@ -395,7 +436,7 @@ bool XDesktop::Screenshot(const std::string& path) const {
 }
 
 std::string XDesktop::Pixels(int left, int top, int right, int bottom) const {
-  ScreenPixels screen = ReadScreen(m_display);
+  ScreenPixels screen = ReadScreen(m_screen);
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, screen.width);

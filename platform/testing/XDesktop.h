@@ -41,11 +41,20 @@ struct DesktopWindow {
   int x = 0, y = 0, width = 0, height = 0;  // on the screen
 };
 
+// The desktop session the programs run in. A Wayland session is weston,
+// shown in a window that fills the test's X server, with its X server
+// (XWayland) for the programs: the input goes to the test's X server and
+// weston hands it to its seat, as a person's keyboard and mouse go to the
+// compositor; the pictures are what weston shows there. weston's window
+// manager keeps no lists of its windows: StackedWindows and ClientList are
+// empty there.
+enum class Session { kX, kWayland };
+
 class XDesktop {
  public:
-  // Starts Xvfb with one screen of width x height and openbox on it; see
-  // Running() and Problem().
-  explicit XDesktop(int width = 1280, int height = 1024);
+  // Starts Xvfb with one screen of width x height and openbox on it, or
+  // weston for a Wayland session; see Running() and Problem().
+  explicit XDesktop(int width = 1280, int height = 1024, Session session = Session::kX);
   ~XDesktop();
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;
@@ -53,7 +62,10 @@ class XDesktop {
   bool Running() const { return m_problem.empty(); }
   // Why the desktop is not running ("" when it is).
   const std::string& Problem() const { return m_problem; }
+  // The X display the programs show their windows on.
   const std::string& Display() const { return m_display; }
+  // The Wayland display of a Wayland session (its socket's path); empty on X.
+  const std::string& WaylandDisplay() const { return m_waylandDisplay; }
 
   // Input, as a person gives it. Modifiers are xdotool's names joined by "+"
   // ("ctrl", "shift", "ctrl+shift"). Each call returns when the X server has
@@ -74,8 +86,9 @@ class XDesktop {
   // keyboard at the moment of the key, which a program may notice too late.
   void GiveKeys(const std::vector<std::string>& keysyms);
 
-  // Holds the window manager still until it is resumed, as a loaded machine
-  // may hold it: what the programs ask of it meanwhile waits.
+  // Holds the window manager (weston in a Wayland session) still until it
+  // is resumed, as a loaded machine may hold it: what the programs ask of it
+  // meanwhile waits.
   void PauseWindowManager() const;
   void ResumeWindowManager() const;
 
@@ -105,9 +118,15 @@ class XDesktop {
 
  private:
   void Xdo(const std::vector<std::string>& arguments) const;
+  bool StartOpenbox();
+  bool StartWeston(int width, int height);
   bool WaitForWindowManager();
 
   std::string m_display;
+  // Where the input goes and the pictures come from: the display itself on
+  // X, the X server that shows weston in a Wayland session.
+  std::string m_screen;
+  std::string m_waylandDisplay;
   std::string m_problem;
   // The window manager's home: the user's settings, themes and logs are no
   // part of a test's desktop.
