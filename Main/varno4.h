@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "Main/ToolbarButtons.h"
 #include "foundation/CDynBuf.h"
@@ -171,6 +172,7 @@ class CViewerApp : public CWinApp {
   std::atomic<LRESULT> m_internet_answer{0};
   std::atomic<DWORD> m_internet_request{0};  // the number of the latest request
   std::atomic<DWORD> m_internet_replied{0};  // the number of the request last replied to
+  std::mutex m_internet_reply_mutex;         // a reply is checked and stored in one step
   HWND m_internet_wnd = nullptr;             // the connection program's window
 
   HWND m_hMainWnd = nullptr;    // the main frame window, null while there is none
@@ -199,6 +201,8 @@ class CViewerApp : public CWinApp {
   void ChangeDataLanguage(HWND receiver, const CString& language, int command);
   void RunLanguageDialog(HWND receiver);
   bool FetchInternetAnswer();
+  // The number of a new request, whose reply is still to come.
+  DWORD BeginInternetRequest();
   bool AwaitInternetRequest();
   int AnswerInternetRequest();
 };

@@ -147,10 +147,19 @@ void CViewerApp::ConnectInternetClient() {
   }
 }
 
+// A late thread that found its request still current must not store its
+// reply after the next request has begun: that one would take it for its own.
 void CViewerApp::TakeInternetReply(DWORD request, LRESULT reply) {
+  std::lock_guard<std::mutex> lock(m_internet_reply_mutex);
   if (request != m_internet_request) return;  // the user gave that request up
   m_internet_answer = reply;
   m_internet_replied = request;
+}
+
+DWORD CViewerApp::BeginInternetRequest() {
+  std::lock_guard<std::mutex> lock(m_internet_reply_mutex);
+  m_internet_answer = 0;
+  return ++m_internet_request;
 }
 
 // Waits for the connection program's reply to the request in the client
@@ -160,8 +169,7 @@ bool CViewerApp::FetchInternetAnswer() {
   CInternetDlg box(this, "Warten auf Daten ...", "Abbrechen");
   box.Open(CWnd::FromHandle(m_hMainWnd));
   m_internet_wait = 1;
-  m_internet_answer = 0;
-  const DWORD request = ++m_internet_request;
+  const DWORD request = BeginInternetRequest();
   // The thread deletes its object when it ends, which may be at once: it
   // starts suspended so that the object is complete first.
   auto* control = new CIV4Control;

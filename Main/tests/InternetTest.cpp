@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -48,7 +49,7 @@ std::string KeyStatement(const std::string& key) { return std::string("\0{", 2) 
 // The connection program: a window of its class on a thread of its own,
 // which answers the start-up messages and each fetch with the next reply of
 // its list, after leaving that reply's files in the client folder. A fetch
-// can be held until the test releases it.
+// can be held until the test releases it; the test hears when it holds one.
 class ConnectionStandIn {
  public:
   struct Fetch {
@@ -74,6 +75,11 @@ class ConnectionStandIn {
     m_released = true;
     m_changed.notify_all();
   }
+  // Called on the program's thread when a held fetch has come.
+  void WhenHolding(std::function<void()> cue) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holding = std::move(cue);
+  }
   int FetchCount() const { return m_fetched; }
 
  private:
@@ -89,6 +95,7 @@ class ConnectionStandIn {
     const Fetch& fetch = m_fetches.at(static_cast<size_t>(m_fetched++));
     if (fetch.held) {
       std::unique_lock<std::mutex> lock(m_mutex);
+      if (m_holding) m_holding();
       m_changed.wait(lock, [this] { return m_released; });
     }
     for (const char* name : {"answer.iv4", "variable.iv4"}) fs::remove(m_folder + name);
@@ -123,6 +130,7 @@ class ConnectionStandIn {
   std::condition_variable m_changed;
   HWND m_window = nullptr;
   bool m_released = false;
+  std::function<void()> m_holding;
 };
 
 class InternetClientTest : public varno::testing::ShellFixture {
@@ -271,7 +279,8 @@ TEST_F(InternetClientTest, LateReplyOfAGivenUpRequestIsIgnored) {
   RegisterClass(&windowClass);
   HWND user = CreateWindow("VarnoUserGivesUp", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 
-  PostMessage(user, WM_USER, 0, reinterpret_cast<LPARAM>(&app));  // "Abbrechen" during the first wait
+  // "Abbrechen" while the connection program works on the first request.
+  skyfetch.WhenHolding([&] { PostMessage(user, WM_USER, 0, reinterpret_cast<LPARAM>(&app)); });
   EXPECT_FALSE(app.ReadKey("MOT"));
   PostMessage(user, WM_USER + 1, 0, reinterpret_cast<LPARAM>(&skyfetch));  // the late reply, during the second
   EXPECT_FALSE(app.ReadKey("ANT"));

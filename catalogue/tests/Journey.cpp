@@ -233,32 +233,57 @@ TopWindow Journey::WaitForDialog(const std::string& titlePart, std::chrono::mill
 }
 
 void Journey::ClickButton(const TopWindow& window, const std::string& label) {
+  const auto button = [&](const SeenWindow& seen) -> const SeenLine* {
+    const SeenLine* found = nullptr;
+    for (const auto& line : seen.Lines())
+      if (line.kind == "window" && line.className == "Button" && Label(line.text) == label && line.Has('v')) found = &line;
+    return found;
+  };
+  const SeenWindow look = WaitForLook(window, [&](const SeenWindow& seen) { return button(seen) != nullptr; }, kMenuWait);
+  ASSERT_NE(button(look), nullptr) << "no button \"" << label << "\" in \"" << window.title << "\":\n" << look.Dump();
+  ClickWhereShown(window, button, "the button \"" + label + "\"");
+}
+
+void Journey::ClickControl(const TopWindow& window, long long id) {
+  ClickWhereShown(window, [id](const SeenWindow& seen) { return ControlWithId(seen, id); },
+                  "the control " + std::to_string(id));
+}
+
+bool Journey::ClickIntoField(const TopWindow& window, long long id) {
+  ClickControl(window, id);
+  const SeenWindow look = WaitForLook(window, [id](const SeenWindow& seen) {
+    const SeenLine* field = ControlWithId(seen, id);
+    return field && field->Has('f');
+  });
+  const SeenLine* field = ControlWithId(look, id);
+  EXPECT_TRUE(field && field->Has('f')) << "the field " << id << " of \"" << window.title
+                                        << "\" did not take the keyboard:\n" << look.Dump();
+  return field && field->Has('f');
+}
+
+// The program shows a window before the desktop does, and a window manager
+// that frames it late may move it meanwhile, the program following: a
+// control is clicked where the program has it now, once the desktop shows
+// the window there (a click before would reach the window below, or a
+// place of the window where the control is no longer).
+void Journey::ClickWhereShown(const TopWindow& window, const std::function<const SeenLine*(const SeenWindow&)>& pick,
+                              const std::string& what) {
+  const DesktopWindow shown = Managed(window);
   SeenWindow look;
-  const SeenLine* button = nullptr;
-  layer::testing::WaitUntil(
+  const SeenLine* control = nullptr;
+  std::vector<DesktopWindow> reached;
+  const bool there = layer::testing::WaitUntil(
       [&] {
         look = Look(window);
-        for (const auto& line : look.Lines())
-          if (line.kind == "window" && line.className == "Button" && Label(line.text) == label && line.Has('v'))
-            button = &line;
-        return button != nullptr;
-      },
-      kMenuWait);
-  ASSERT_NE(button, nullptr) << "no button \"" << label << "\" in \"" << window.title << "\":\n" << look.Dump();
-  SeenLine chosen = *button;
-  // The program shows a window before the desktop does: a click before the
-  // desktop shows it there would reach the window below.
-  const DesktopWindow shown = Managed(window);
-  std::vector<DesktopWindow> reached;
-  EXPECT_TRUE(layer::testing::WaitUntil(
-      [&] {
-        reached = desktop->WindowsAt(chosen.MiddleX(), chosen.MiddleY());
+        control = pick(look);
+        if (!control) return false;
+        reached = desktop->WindowsAt(control->MiddleX(), control->MiddleY());
         return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& at) { return at.id == shown.id; });
       },
-      kDesktopWait))
-      << "the button \"" << label << "\" of \"" << window.title << "\" is not on the screen:\n"
-      << Stacking() << Reached(reached);
-  Click(chosen);
+      kDesktopWait);
+  EXPECT_TRUE(there) << what << " of \"" << window.title << "\" is not on the screen:\n"
+                     << Stacking() << Reached(reached) << look.Dump();
+  if (control) Click(*control);
 }
 
 bool Journey::WaitUntilGone(const TopWindow& window, std::chrono::milliseconds limit) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ class Journey : public ::testing::Test {
   TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = layer::testing::kPatience);
   // Clicks the button of a window with a label.
   void ClickButton(const TopWindow& window, const std::string& label);
+  // Clicks the control of a window with an id.
+  void ClickControl(const TopWindow& window, long long id);
+  // Clicks into a field of a window with an id and waits, as a person looks
+  // at the caret before typing, until it has the keyboard; whether it has.
+  bool ClickIntoField(const TopWindow& window, long long id);
   // Waits until a window is gone.
   bool WaitUntilGone(const TopWindow& window, std::chrono::milliseconds limit = layer::testing::kPatience);
 
@@ -122,6 +128,11 @@ class Journey : public ::testing::Test {
 
   std::unique_ptr<layer::testing::XDesktop> desktop;
   std::unique_ptr<InstalledSystem> system;
+
+ private:
+  // Clicks the line that pick finds in a look at a window (what: its name in a failure message).
+  void ClickWhereShown(const TopWindow& window, const std::function<const SeenLine*(const SeenWindow&)>& pick,
+                       const std::string& what);
 };
 
 }  // namespace catalogue::testing

@@ -253,24 +253,18 @@ TEST_F(SampleInstallationJourney, AddressesEnteredThroughTheOrderListReachTheMai
     const SeenLine* button = ControlWithId(look, address.book);
     ASSERT_NE(button, nullptr) << look.Dump();
     EXPECT_TRUE(button->Has('e')) << "the book's button is greyed:\n" << look.Dump();
-    Click(*button);
+    ClickControl(choice, address.book);
     TopWindow book = WaitForDialog(address.caption);
     ASSERT_NE(book.handle, nullptr);
     WaitForLook(book, [](const SeenWindow& seen) { return !seen.Texts("menu").empty(); });
     ChooseMenu(book, {"Karteikarte"});
     for (const auto& [field, text] : {std::pair{kCardName, address.name}, std::pair{kCardCompany, address.company},
                                       std::pair{kCardMail, address.mail}}) {
-      const SeenWindow card = Look(book);
-      const SeenLine* edit = ControlWithId(card, field);
-      ASSERT_NE(edit, nullptr) << card.Dump();
-      Click(*edit);
+      ASSERT_TRUE(ClickIntoField(book, field));
       desktop->Type(text);
     }
     system->Screenshot("card-" + std::to_string(address.book));
-    const SeenWindow card = Look(book);
-    const SeenLine* save = ControlWithId(card, kSaveNewCard);
-    ASSERT_NE(save, nullptr) << card.Dump();
-    Click(*save);
+    ClickControl(book, kSaveNewCard);
     ClickButton(book, "\xC3\x9C" "bernehmen");
     ASSERT_TRUE(WaitUntilGone(book));
     WaitForText(choice, address.company);

@@ -54,6 +54,7 @@ class Publisher : public WindowHost, public LocalWindows {
   void WindowChanged(HWND window) override {
     if (WindowHost* inner = ScreenWindowHost()) inner->WindowChanged(window);
     Sync(window);
+    SyncFront();
   }
   void CursorChanged(HCURSOR cursor) override {
     if (WindowHost* inner = ScreenWindowHost()) inner->CursorChanged(cursor);
@@ -156,6 +157,9 @@ class Publisher : public WindowHost, public LocalWindows {
         m_actions.pop_front();
       }
       BOOL result = action->run();
+      // What the action changed, the window's place among the others' too,
+      // is there for the caller to read when it hears back.
+      SyncAll();
       std::lock_guard<std::mutex> lock(m_mutex);
       action->result = result;
       action->done = true;
@@ -185,11 +189,20 @@ class Publisher : public WindowHost, public LocalWindows {
   void SyncAll() {
     for (const auto& window : WindowsOfThread(0))
       if (!window->IsChild()) Sync(window->handle);
+    SyncFront();
+  }
+
+  // The program's front window goes above the others' windows as it comes to
+  // the front: put there later, it would cover a window that another program
+  // brought to the front meanwhile.
+  void SyncFront() {
     HWND front = GetForegroundWindow();
-    if (front != m_front) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (front == m_front) return;
       m_front = front;
-      if (front) m_registry.BringToTop(HandleValue(front));
     }
+    if (front) m_registry.BringToTop(HandleValue(front));
   }
 
   WindowRegistry& m_registry;

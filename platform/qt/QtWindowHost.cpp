@@ -234,6 +234,17 @@ class CanvasWidget : public QWidget {
     setWindowFlags(FlagsFor(role, topmost));
     setAttribute(Qt::WA_ShowWithoutActivating, role == DesktopRole::kUnmanaged);
   }
+  // Minimised or brought back by the desktop. The desktop reports each state
+  // the program asked of it, late: a report of a state that the program has
+  // left again since is followed by the report of the one it asked for
+  // last. Only the desktop's last word, once its news of a look are all in,
+  // is the user's doing that the window follows.
+  void FollowReportedState() {
+    if (!stateReported) return;
+    stateReported = false;
+    if (isMinimized() && !facts.minimized) PostMessage(m_window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else if (!isMinimized() && facts.minimized) PostMessage(m_window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  }
   // The widget the layer last asked Qt to activate, until Qt reports it active.
   static inline CanvasWidget* expectedActivation = nullptr;
   // The program brought the window to the front before it was shown: the
@@ -243,6 +254,7 @@ class CanvasWidget : public QWidget {
   const Surface* picture = nullptr;  // what image shows
   Facts facts;
   bool syncing = false;
+  bool stateReported = false;  // the desktop reported a state since the last look
 
  protected:
   // The server's time of the user's keys and buttons is the user's action
@@ -314,11 +326,7 @@ class CanvasWidget : public QWidget {
       // other program passes that on to it).
       PostRequest(m_window, kActivationRequest, FALSE, FrontStamp());
     }
-    if (!syncing && event->type() == QEvent::WindowStateChange) {
-      // Minimised or brought back by the desktop.
-      if (isMinimized() && !facts.minimized) PostMessage(m_window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-      else if (!isMinimized() && facts.minimized) PostMessage(m_window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    }
+    if (!syncing && event->type() == QEvent::WindowStateChange) stateReported = true;
     QWidget::changeEvent(event);
   }
 
@@ -520,6 +528,7 @@ class QtWindowHost : public WindowHost {
       limit.start(static_cast<int>(wait));
       QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
+    for (const auto& [window, widget] : m_widgets) widget->FollowReportedState();
     return true;
   }
   void Wake() override {

@@ -177,21 +177,38 @@ bool ActivateWindow(HWND handle, bool byMouse) {
   return handle == nullptr || Own().active == handle;
 }
 
-void ActivateOtherWindow(HWND handle) {
+namespace {
+
+// The window that takes over from an active window that goes: its owner,
+// else the topmost window of its thread, else of another thread of the
+// program; null for none.
+HWND NextActiveWindow(HWND handle) {
   auto window = Windows().Find(handle);
-  HWND next = nullptr;
   if (window && window->parent) {
     auto owner = Windows().Find(window->parent);
-    if (owner && CanBeActivated(*owner) && owner->threadId == GetCurrentThreadId()) next = owner->handle;
+    if (owner && CanBeActivated(*owner)) return owner->handle;
   }
-  if (!next) {
-    for (const auto& other : TopLevelWindows()) {
-      if (other->handle != handle && other->threadId == GetCurrentThreadId() && CanBeActivated(*other) &&
-          !(other->exStyle & WS_EX_TOOLWINDOW)) {
-        next = other->handle;
-        break;
-      }
-    }
+  HWND ofAnotherThread = nullptr;
+  for (const auto& other : TopLevelWindows()) {
+    if (other->handle == handle || !CanBeActivated(*other) || (other->exStyle & WS_EX_TOOLWINDOW)) continue;
+    if (other->threadId == GetCurrentThreadId()) return other->handle;
+    if (!ofAnotherThread) ofAnotherThread = other->handle;
+  }
+  return ofAnotherThread;
+}
+
+}  // namespace
+
+// A window of another thread is activated by its own thread; this one lets
+// go of its activation meanwhile. The program keeps the front as on the
+// platform: it does not wait for the desktop, which may tell of its choice
+// before this thread's window has gone, when the program would not take it.
+void ActivateOtherWindow(HWND handle) {
+  HWND next = NextActiveWindow(handle);
+  if (next && ThreadOf(next) != GetCurrentThreadId()) {
+    ActivateWindow(nullptr, false);
+    PostRequest(next, kActivationRequest, TRUE, 0);
+    return;
   }
   ActivateWindow(next, false);
 }

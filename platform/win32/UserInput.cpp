@@ -219,6 +219,19 @@ InputOutcome ConvertMouse(const MSG& raw, bool remove, MSG* out) {
   return InputOutcome::kDeliver;
 }
 
+// The character the keyboard gave for a press travels with it in the top
+// 24 bits of the queued input (negative: one Windows-1252 lacks): the same
+// key may have given another by the time the program takes this press.
+constexpr int kCharacterShift = 40;
+
+WPARAM PackedCharacter(int character) {
+  return (static_cast<WPARAM>(static_cast<std::uint32_t>(character)) & 0xFFFFFF) << kCharacterShift;
+}
+
+int CharacterOfPress(WPARAM packed) {
+  return static_cast<int>(static_cast<std::int64_t>(packed) >> kCharacterShift);
+}
+
 // The keys held as the program takes a key: the modifiers held with it, and
 // the key itself.
 void NoteHeldKeys(UINT message, int key, unsigned held) {
@@ -241,10 +254,11 @@ InputOutcome ConvertKey(const MSG& raw, bool remove, MSG* out) {
   UINT message = static_cast<UINT>((raw.wParam >> 16) & 0xFFFF);
   WPARAM key = raw.wParam & 0xFFFF;
   NoteHeldKeys(message, static_cast<int>(key), static_cast<unsigned>((static_cast<uint64_t>(raw.wParam) >> 32) & 0xFF));
+  const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (pressed) NoteKeyCharacter(static_cast<int>(key), CharacterOfPress(raw.wParam));
   // Another key pressed makes a held Alt its modifier, whichever window or
   // accelerator takes the key (one that takes it never passes it on to the
   // default window procedure).
-  const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   if (remove && pressed && key != VK_MENU && key != VK_F10) MenuKeyInterrupted();
   if (key == VK_F10) MakeSystemKey(message);
   HWND target = GetFocus();
@@ -317,8 +331,10 @@ bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held) {
   if (!front) return false;
   POINT cursor;
   GetCursorPos(&cursor);
+  const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   WPARAM packed = (static_cast<WPARAM>(virtualKey) & 0xFFFF) | (static_cast<WPARAM>(message & 0xFFFF) << 16) |
-                  (static_cast<WPARAM>(held & 0xFF) << 32);
+                  (static_cast<WPARAM>(held & 0xFF) << 32) |
+                  (pressed ? PackedCharacter(NotedKeyCharacter(virtualKey)) : 0);
   return QueueInput(GetWindowThreadProcessId(front, nullptr), MSG{nullptr, kKeyInput, packed, flags, GetTickCount(), cursor});
 }
 

@@ -172,7 +172,9 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0);
 // held (kHeld... flags) gives the modifier keys held as it was pressed: the
 // key state the program reads is then the one of the key it is handling,
 // not the one of keys the screen has delivered since (a quick Ctrl+P whose
-// Ctrl is up before the program takes the P still counts as Ctrl+P).
+// Ctrl is up before the program takes the P still counts as Ctrl+P). A press
+// carries the character noted for its key as it is given, which is the
+// noted one again when the program takes it ("E" typed before "e" types E).
 enum HeldModifiers : unsigned { kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4, kHeldKnown = 8 };
 bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0);
 

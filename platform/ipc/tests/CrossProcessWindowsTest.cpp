@@ -218,3 +218,46 @@ TEST(CrossProcessWindows, AnotherProgramsWindowAnswersHangsAndEnds) {
   EXPECT_EQ(FindWindow("PeerFrame", nullptr), nullptr);
   EXPECT_EQ(GetWindowThreadProcessId(peer, &process), 0u);
 }
+
+// Whatever reads the window right after a call that changes it sees the
+// change, its place above the windows of the others too, round after round;
+// and what the other program does with it later (its desktop's late news)
+// does not take it back.
+TEST(CrossProcessWindows, AChangeToAnotherProgramsWindowShowsWhenTheCallReturns) {
+  ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
+  TempFolder dir;
+  Program server("serve " + dir / "handle.txt");
+  ASSERT_TRUE(server.started);
+  EXPECT_EQ(WaitForInputIdle(server.info.hProcess, 10000), 0u);
+  HWND peer = reinterpret_cast<HWND>(std::strtoull(dir.Read("handle.txt").c_str(), nullptr, 10));
+  ASSERT_NE(peer, nullptr);
+  HWND own = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* shows;
+  } steps[] = {
+      {"minimise", [&] { ShowWindow(peer, SW_MINIMIZE); }, "1111"},
+      {"restore", [&] { ShowWindow(peer, SW_RESTORE); }, "1110"},
+      {"disable", [&] { EnableWindow(peer, FALSE); }, "1100"},
+      {"enable", [&] { EnableWindow(peer, TRUE); }, "1110"},
+      {"hide", [&] { ShowWindow(peer, SW_HIDE); }, "1010"},
+      {"show above a new window", [&] {
+         own = HostFrame(1);  // published on top
+         ShowWindow(peer, SW_SHOW);
+       }, "1110"},
+  };
+  for (int round = 0; round < 200 && !HasFailure(); ++round) {
+    for (const Step& step : steps) {
+      step.act();
+      EXPECT_EQ(Shows(peer), step.shows) << step.what << " in round " << round;
+    }
+    EXPECT_EQ(GetWindow(own, GW_HWNDFIRST), peer) << "in round " << round;  // the shown window is activated
+    DestroyWindow(own);
+  }
+  // Behind everything the program had to do before.
+  UINT command = RegisterWindowMessage("IPC_TEST_COMMAND");
+  EXPECT_TRUE(PostMessage(peer, command, 5, 0));
+  EXPECT_TRUE(layer::testing::WaitFor([&] { return TitleOf(peer) == "posted"; }));
+  EXPECT_EQ(Shows(peer), "1110");
+}

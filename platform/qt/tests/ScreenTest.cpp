@@ -570,3 +570,52 @@ TEST(Screen, ACaptionDrawnAgainAndAgainKeepsNoMemory) {
   const long grown = layer::testing::HeldKilobytes() - before;
   EXPECT_LT(grown, 1024) << layer::testing::HeldMemoryName() << " grew by " << grown << " kB over 2000 captions";
 }
+
+namespace {
+
+// Steps of the program (ShowWindow) and of the desktop (the widget shown
+// minimised or normal as the window manager does it) one after the other,
+// with or without the screen's news taken in between.
+struct StateCase {
+  const char* name;
+  std::vector<const char*> steps;  // "min", "restore", "desktop min", "desktop restore", "news"
+  bool iconic;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenState : public ::testing::TestWithParam<StateCase> {};
+
+}  // namespace
+
+// The desktop reports each state the program asks of it, late. A report of a
+// state that the program has left again since must not take the window back
+// there; a state the desktop gives the window of its own accord is the
+// window's.
+TEST_P(ScreenState, TheWindowEndsInTheStateLastGivenIt) {
+  ScreenWindow screen;
+  QWidget* widget = screen.Widget();
+  ASSERT_NE(widget, nullptr);
+  for (const std::string step : GetParam().steps) {
+    if (step == "min") ShowWindow(screen.window, SW_MINIMIZE);
+    else if (step == "restore") ShowWindow(screen.window, SW_RESTORE);
+    else if (step == "desktop min") widget->showMinimized();
+    else if (step == "desktop restore") widget->showNormal();
+    else LetTheScreenCatchUp();
+  }
+  LetTheScreenCatchUp();
+  LetTheScreenCatchUp();  // what the window did for the news reaches the screen
+  EXPECT_EQ(IsIconic(screen.window) != FALSE, GetParam().iconic);
+  EXPECT_EQ(widget->isMinimized(), GetParam().iconic);
+  ShowWindow(screen.window, SW_RESTORE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, ScreenState,
+    ::testing::Values(StateCase{"MinimisedAndRestoredAtOnce", {"min", "restore"}, false},
+                      StateCase{"RestoredAndMinimisedAtOnce", {"min", "news", "restore", "min"}, true},
+                      StateCase{"MinimisedAndRestoredInTurn", {"min", "news", "restore"}, false},
+                      StateCase{"MinimisedOnTheDesktop", {"desktop min"}, true},
+                      StateCase{"RestoredOnTheDesktop", {"min", "news", "desktop restore"}, false},
+                      StateCase{"RestoredOnTheDesktopAfterAStateOfTheProgram", {"min", "desktop restore"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });

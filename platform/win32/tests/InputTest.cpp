@@ -419,6 +419,34 @@ TEST(Input, TheKeyStateIsTheOneOfTheKeyBeingHandled) {
   EXPECT_EQ(seen, (std::vector<std::string>{"down Ctrl ctrl", "down P ctrl p", "up P ctrl", "up Ctrl"}));
 }
 
+// Typing runs ahead of a busy program: the same keys pressed again with
+// other modifiers are in the queue before it reads the first. Each press
+// types the character the keyboard gave for it then.
+TEST(Input, EachKeyTypesTheCharacterItGaveAsItWasPressed) {
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetFocus(frame);
+  log.Pump();
+  log.Clear();
+  struct Typed {
+    int key;
+    unsigned held;
+    int character;  // as the keyboard gave it
+  };
+  const unsigned shift = layer::kHeldKnown | layer::kHeldShift;
+  const Typed typed[] = {{'E', shift, 'E'}, {'R', layer::kHeldKnown, 'r'}, {'E', layer::kHeldKnown, 'e'},
+                         {'2', shift, '"'}, {'2', layer::kHeldKnown, '2'}};
+  for (const Typed& each : typed) {
+    layer::NoteKeyCharacter(each.key, each.character);
+    ASSERT_TRUE(layer::KeyInput(WM_KEYDOWN, each.key, 1, each.held));
+    layer::KeyInput(WM_KEYUP, each.key, static_cast<LPARAM>(0xC0000001), each.held);
+  }
+  log.Pump();
+  std::string characters;
+  for (const auto& entry : log.Entries(WM_CHAR)) characters += static_cast<char>(entry.wParam);
+  EXPECT_EQ(characters, "Ere\"2");
+}
+
 TEST(Input, TheCaptionMovesTheWindowAndTheFrameSizesIt) {
   MessageLog log;
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});

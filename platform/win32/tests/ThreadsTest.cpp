@@ -145,6 +145,7 @@ struct UiThread {
   std::atomic<DWORD> sentOn{0};
   HANDLE handle = nullptr;
   bool leaveWindow = false;  // end without destroying the window
+  HWND owner = nullptr;      // a window of another thread that owns the window
 
   static UiThread*& Current() {
     static UiThread* current = nullptr;
@@ -162,7 +163,7 @@ struct UiThread {
   static DWORD Main(LPVOID parameter) {
     auto* self = static_cast<UiThread*>(parameter);
     HWND window = CreateWindowEx(0, "SecondThreadWindow", "second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 200,
-                                 150, nullptr, nullptr, nullptr, nullptr);
+                                 150, self->owner, nullptr, nullptr, nullptr);
     self->made.set_value(window);
     if (self->leaveWindow) return 3;
     MSG msg;
@@ -230,4 +231,35 @@ TEST(Threads, AThreadThatEndsTakesItsWindowsWithIt) {
   EXPECT_FALSE(PostMessage(window, WM_USER, 0, 0));
   EXPECT_EQ(GetForegroundWindow(), nullptr);
   EXPECT_FALSE(layer::MouseInput(POINT{700, 175}, WM_MOUSEMOVE, 0));  // nothing there any more
+}
+
+// The thread's active window goes and the thread has no other: the program's
+// window that takes over is its owner, else the program's next window, of
+// whichever thread, which is active at once, as on the platform, not only
+// once the desktop (which may tell of it before the window has gone) says so.
+TEST(Threads, WhenASecondThreadsActiveWindowGoesTheProgramsNextWindowIsActive) {
+  for (const bool owned : {false, true}) {
+    UiThread ui;
+    HWND frame = CreateWindowEx(0, "SecondThreadWindow", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "SecondThreadWindow", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 300, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+    if (owned) SetActiveWindow(frame);
+    layer::PumpUntilIdle();
+    ui.owner = owned ? frame : nullptr;
+    HWND window = ui.Start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetForegroundWindow(), window);
+    layer::PumpUntilIdle();  // this thread lets its activation go
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+
+    PostThreadMessage(GetWindowThreadProcessId(window, nullptr), WM_QUIT, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(ui.handle, INFINITE), WAIT_OBJECT_0);
+    layer::PumpUntilIdle();
+    HWND expected = owned ? frame : other;  // the owner, else the topmost
+    EXPECT_EQ(GetForegroundWindow(), expected) << (owned ? "owned" : "unowned");
+    EXPECT_EQ(GetActiveWindow(), expected) << (owned ? "owned" : "unowned");
+    DestroyWindow(other);
+    DestroyWindow(frame);
+  }
 }
