@@ -98,10 +98,8 @@ void Journey::KeepLanguage(const std::string& code) {
   settings << "[SYSTEM]\r\nLanguage=\"" << code << "\"\r\n[VARIABLES_CHAR]\r\nDATALANGUAGE=\"" << code << "\"\r\n";
 }
 bool Journey::OpenAssembly(const TopWindow& viewer, const std::string& assembly, const std::string& shown) {
-  const SeenWindow start = WaitForText(viewer, assembly);
-  const SeenLine* name = start.Find("text", assembly);
-  if (!name) return false;
-  Click(*name);
+  if (!WaitForText(viewer, assembly).Shows(assembly)) return false;
+  ClickText(viewer, assembly);
   return WaitForText(viewer, shown).Shows(shown);
 }
 
@@ -263,27 +261,37 @@ bool Journey::ClickIntoField(const TopWindow& window, long long id) {
 
 // The program shows a window before the desktop does, and a window manager
 // that frames it late may move it meanwhile, the program following: a
-// control is clicked where the program has it now, once the desktop shows
-// the window there (a click before would reach the window below, or a
-// place of the window where the control is no longer).
+// control is clicked where the program has it now, once a click there
+// reaches the window, with its title and where the program has it (a click
+// before would reach the window below, or a place of the window where the
+// control is no longer). The desktop's own windows at the point tell, so
+// this holds where the window manager keeps no lists too.
 void Journey::ClickWhereShown(const TopWindow& window, const std::function<const SeenLine*(const SeenWindow&)>& pick,
-                              const std::string& what) {
-  const DesktopWindow shown = Managed(window);
+                              const std::string& what, const std::string& modifiers) {
   SeenWindow look;
   const SeenLine* control = nullptr;
   std::vector<DesktopWindow> reached;
+  const auto isTheWindow = [&](const DesktopWindow& at) {
+    const SeenLine& top = look.Lines().front();
+    return at.title == top.text && at.x == top.place.left && at.y == top.place.top;
+  };
   const bool there = layer::testing::WaitUntil(
       [&] {
         look = Look(window);
-        control = pick(look);
+        control = look.Empty() ? nullptr : pick(look);
         if (!control) return false;
         reached = desktop->WindowsAt(control->MiddleX(), control->MiddleY());
-        return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& at) { return at.id == shown.id; });
+        return std::any_of(reached.begin(), reached.end(), isTheWindow);
       },
       kDesktopWait);
   EXPECT_TRUE(there) << what << " of \"" << window.title << "\" is not on the screen:\n"
                      << Stacking() << Reached(reached) << look.Dump();
-  if (control) Click(*control);
+  if (control) Click(*control, modifiers);
+}
+
+void Journey::ClickText(const TopWindow& window, const std::string& text, const std::string& modifiers) {
+  ClickWhereShown(window, [&](const SeenWindow& seen) { return seen.Find("text", text); }, "the text \"" + text + "\"",
+                  modifiers);
 }
 
 bool Journey::WaitUntilGone(const TopWindow& window, std::chrono::milliseconds limit) {

@@ -79,6 +79,9 @@ class Journey : public ::testing::Test {
   TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = layer::testing::kPatience);
   // Clicks the button of a window with a label.
   void ClickButton(const TopWindow& window, const std::string& label);
+  // Clicks a text a window shows (with the modifiers held), once the
+  // desktop shows the window where the program has it.
+  void ClickText(const TopWindow& window, const std::string& text, const std::string& modifiers = "");
   // Clicks the control of a window with an id.
   void ClickControl(const TopWindow& window, long long id);
   // Clicks into a field of a window with an id and waits, as a person looks
@@ -132,7 +135,7 @@ class Journey : public ::testing::Test {
  private:
   // Clicks the line that pick finds in a look at a window (what: its name in a failure message).
   void ClickWhereShown(const TopWindow& window, const std::function<const SeenLine*(const SeenWindow&)>& pick,
-                       const std::string& what);
+                       const std::string& what, const std::string& modifiers = "");
 };
 
 }  // namespace catalogue::testing

@@ -175,10 +175,7 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
   // Opens the housing's page from the start page.
   TopWindow HousingPage(const Language& language = kGerman) {
     TopWindow viewer = StartViewerInLanguage(language.code);
-    SeenWindow start = WaitForText(viewer, language.housing);
-    const SeenLine* housing = start.Find("text", language.housing);
-    if (housing) Click(*housing);
-    WaitForText(viewer, "RM-1001");
+    OpenAssembly(viewer, language.housing, "RM-1001");
     return viewer;
   }
 

@@ -104,7 +104,7 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
                       const std::string& shows = "") {
     WaitForKeyboard(orderList);
     desktop->Key(keys);
-    TopWindow dialog = WaitForDialog(Latin1(caption), std::chrono::seconds(15));
+    TopWindow dialog = WaitForDialog(Latin1(caption));
     ASSERT_NE(dialog.handle, nullptr) << keys << " did not open \"" << caption << "\"";
     if (!shows.empty()) WaitForText(dialog, shows);
     system->Screenshot(keys);
@@ -120,11 +120,11 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
         [&](const TopWindow& window) {
           return window.visible && window.className == "#32770" && window.title == Latin1(language.title);
         },
-        std::chrono::seconds(15));
+        layer::testing::kPatience);
     ASSERT_NE(question.handle, nullptr) << keys << " did not ask";
     WaitForText(question, language.yes);
     desktop->Key(answer);
-    EXPECT_TRUE(WaitUntilGone(question, std::chrono::seconds(10))) << "\"" << answer << "\" did not answer the question";
+    EXPECT_TRUE(WaitUntilGone(question)) << "\"" << answer << "\" did not answer the question";
   }
   // The order list shown from the viewer's View menu by its keys (null when it did not come).
   TopWindow ShowOrderListByKeys(const Language& language) {
@@ -222,7 +222,7 @@ TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
   desktop->Key("ctrl+p");
   TopWindow print = layer::testing::WaitForWindow(
       [](const TopWindow& window) { return window.visible && (window.title == "Drucken" || window.title == "Print"); },
-      std::chrono::seconds(15));
+      layer::testing::kPatience);
   ASSERT_NE(print.handle, nullptr) << "Ctrl+P did not start printing";
   system->Screenshot("ctrl+p");
   desktop->Key("Escape");
@@ -235,7 +235,7 @@ TEST_P(OrderListKeysJourney, MenusAndAcceleratorsAnswerTheKeyboard) {
       [&](const TopWindow& window) {
         return window.visible && window.className == "#32770" && window.title == Latin1(language.title);
       },
-      std::chrono::seconds(15));
+      layer::testing::kPatience);
   ASSERT_NE(question.handle, nullptr) << "Delete did not ask";
   desktop->Key("Return");
   EXPECT_TRUE(LineCountBecomes(orderList, "0")) << "Delete did not delete the chosen line";
@@ -268,7 +268,7 @@ class DesktopClipboard {
   }
   std::string Text() const { return layer::testing::RunProgram({"xclip", "-selection", "clipboard", "-o"}, {m_display}).output; }
   bool Holds(const std::string& text) const {
-    return layer::testing::WaitUntil([&] { return Text() == text; }, std::chrono::seconds(10));
+    return layer::testing::WaitUntil([&] { return Text() == text; });
   }
 
  private:

@@ -77,7 +77,7 @@ class SampleInstallationJourney : public Journey {
   }
 
   // The box or dialog of a program that comes up, by a part of a text it shows.
-  TopWindow WaitForBoxShowing(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  TopWindow WaitForBoxShowing(const std::string& text, std::chrono::milliseconds limit = layer::testing::kPatience) {
     TopWindow box = layer::testing::WaitForWindow(
         [&](const TopWindow& window) {
           return window.className == "#32770" && ShowsPart(layer::testing::Look(window.handle), text);

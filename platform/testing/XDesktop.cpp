@@ -115,7 +115,17 @@ class XLook {
   XLook& operator=(const XLook&) = delete;
 
   bool Open() const { return m_display != nullptr; }
+  ::Display* Raw() const { return m_display; }
   ::Window Root() const { return DefaultRootWindow(m_display); }
+
+  // Whether the server has the pointer at a point of the screen.
+  bool PointerAt(int x, int y) const {
+    ::Window root = None, child = None;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(m_display, Root(), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons) &&
+           rootX == x && rootY == y;
+  }
 
   // A property of 32-bit items (windows, atoms, cardinals); empty when missing.
   std::vector<unsigned long> Items(::Window window, const char* property, Atom type) const {
@@ -281,7 +291,7 @@ XDesktop::XDesktop(int width, int height, Session session) {
   m_screen = ":" + std::string(number, std::strcspn(number, "\n"));
   m_display = m_screen;
   if (session == Session::kWayland) {
-    if (!StartWeston(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
+    if (!StartWaylandSession(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
   } else if (!StartOpenbox()) {
     m_problem = "openbox did not start on " + m_display;
   }
@@ -294,15 +304,55 @@ bool XDesktop::StartOpenbox() {
   return m_manager > 0 && WaitForWindowManager();
 }
 
+// weston now and then starts deaf to the pointer: it keeps its pointer
+// where it started whatever the X server's pointer does, and no click
+// reaches a program. Such a weston is started again.
+bool XDesktop::StartWaylandSession(int width, int height) {
+  constexpr int kStarts = 6;
+  for (int start = 1;; ++start) {
+    if (!StartWeston(width, height, "runtime-" + std::to_string(start))) return false;
+    // The last one stays, deaf or not: the journeys say what fails then.
+    if (start == kStarts || WestonTakesThePointer()) return true;
+    Stop(m_manager);
+  }
+}
+
+// Whether the pointer, moved onto a window of the test's own in weston's X
+// server, arrives there. A weston that takes it passes it on at once; the
+// limit is a wide margin over that on a busy machine.
+bool XDesktop::WestonTakesThePointer() {
+  XLook programs(m_display);
+  if (!programs.Open()) return false;
+  ::Display* display = programs.Raw();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // weston's window manager leaves it where it is
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));  // weston shows what has content
+  ::Window probe = XCreateWindow(display, programs.Root(), 100, 100, 200, 200, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, probe);
+  XClearWindow(display, probe);
+  XSync(display, False);
+  const bool taken = WaitFor(
+      [&] {
+        Xdo({"mousemove", "--sync", "150", "150"});
+        Xdo({"mousemove", "--sync", "151", "151"});
+        return programs.PointerAt(151, 151);
+      },
+      std::chrono::seconds(15));
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return taken;
+}
+
 // weston names its X server's display in its log once it listens there; the
 // server itself starts with the first X program, which the wait for the
 // window manager is.
-bool XDesktop::StartWeston(int width, int height) {
+bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName) {
   const std::string home = m_managerHome.Path();
-  const std::string runtime = m_managerHome / "runtime";
+  const std::string runtime = m_managerHome / runtimeName;
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-  const std::string log = m_managerHome / "weston.log";
+  const std::string log = m_managerHome / (runtimeName + ".log");
   // No idle time: an idle weston would blank and lock its screen.
   m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
                      "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
@@ -312,13 +362,13 @@ bool XDesktop::StartWeston(int width, int height) {
                      "XDG_DATA_HOME=" + home + "/.local/share"});
   if (m_manager <= 0) return false;
   const std::regex listening("xserver listening on display (:[0-9]+)");
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  const auto deadline = Clock::now() + kPatience;
   std::smatch found;
   std::string said;
   while (!std::regex_search(said, found, listening)) {
     if (Clock::now() > deadline || waitpid(m_manager, nullptr, WNOHANG) == m_manager) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    said = m_managerHome.Read("weston.log");
+    said = m_managerHome.Read(runtimeName + ".log");
   }
   m_display = found[1];
   m_waylandDisplay = runtime + "/wayland-test";
@@ -364,6 +414,13 @@ void XDesktop::MoveTo(int x, int y) {
   m_pointerKnown = true;
   m_pointerX = x;
   m_pointerY = y;
+  // weston hands the pointer to its X server a moment later, and a press it
+  // takes before goes where the pointer was: the hand waits until the
+  // programs' server has the pointer at its place.
+  if (!m_waylandDisplay.empty()) {
+    XLook programs(m_display);
+    if (programs.Open()) WaitFor([&] { return programs.PointerAt(x, y); });
+  }
 }
 
 void XDesktop::Click(int x, int y, const std::string& modifiers) {

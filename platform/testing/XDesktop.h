@@ -119,7 +119,9 @@ class XDesktop {
  private:
   void Xdo(const std::vector<std::string>& arguments) const;
   bool StartOpenbox();
-  bool StartWeston(int width, int height);
+  bool StartWaylandSession(int width, int height);
+  bool StartWeston(int width, int height, const std::string& runtimeName);
+  bool WestonTakesThePointer();
   bool WaitForWindowManager();
 
   std::string m_display;

@@ -134,7 +134,9 @@ TEST(WindowDescriber, ThePointersShapeComesWithTheTopLevelWindow) {
   EXPECT_EQ(cursors[0]->Top(), 40);
   SetCursor(LoadCursor(nullptr, IDC_SIZENS));
   for (const auto& line : Describe(parent.handle))
-    if (line.Kind() == "cursor") EXPECT_EQ(line.fields[4], std::to_string(reinterpret_cast<UINT_PTR>(IDC_SIZENS)));
+    if (line.Kind() == "cursor") {
+      EXPECT_EQ(line.fields[4], std::to_string(reinterpret_cast<UINT_PTR>(IDC_SIZENS)));
+    }
   for (const auto& line : Describe(child)) EXPECT_NE(line.Kind(), "cursor");
   SetCursor(before);
 }

@@ -118,7 +118,9 @@ TEST(Drawing, DrawingTwiceInNotOrXorLeavesTheCanvasAsBefore) {
       Polyline(canvas.dc, zigzag, 4);
       RECT focus{5, 5, 15, 15};
       DrawFocusRect(canvas.dc, &focus);
-      if (pass == 0) EXPECT_NE(canvas.Pixels(), before) << c.rop;
+      if (pass == 0) {
+        EXPECT_NE(canvas.Pixels(), before) << c.rop;
+      }
     }
     EXPECT_EQ(canvas.Pixels(), before) << "rop " << c.rop << " width " << c.penWidth;
     SelectObject(canvas.dc, GetStockObject(BLACK_PEN));

@@ -271,7 +271,9 @@ TEST_P(DesktopKeys, TypeWhatThePlatformTypes) {
   std::vector<UINT> order;
   for (const MSG& msg : received) order.push_back(msg.message);
   EXPECT_EQ(order, typed.messages);
-  if (received.size() == 2) EXPECT_EQ(received[1].wParam, static_cast<WPARAM>(typed.character));
+  if (received.size() == 2) {
+    EXPECT_EQ(received[1].wParam, static_cast<WPARAM>(typed.character));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -174,7 +174,9 @@ TEST_P(MouseActivation, TheAnswerDecidesActivationAndThePress) {
   EXPECT_EQ(pressCursors, 1);
   const auto moves = log.Entries(WM_MOUSEMOVE);
   ASSERT_EQ(moves.size(), c.reportsPointer ? 1u : 0u);
-  if (c.reportsPointer) EXPECT_EQ(moves[0].lParam, MAKELPARAM(10, 10));
+  if (c.reportsPointer) {
+    EXPECT_EQ(moves[0].lParam, MAKELPARAM(10, 10));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, MouseActivation,
@@ -543,7 +545,9 @@ TEST_P(PointerLeave, IsToldOnceWhenThePointerGoesElsewhere) {
   log.Pump();
   const std::vector<Logged> leaves = log.Entries(WM_MOUSELEAVE);
   ASSERT_EQ(leaves.size(), c.leaves);
-  if (!leaves.empty()) EXPECT_EQ(leaves[0].window, child);
+  if (!leaves.empty()) {
+    EXPECT_EQ(leaves[0].window, child);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, PointerLeave,

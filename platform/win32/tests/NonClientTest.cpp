@@ -28,8 +28,6 @@ struct FrameCase {
 };
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
-std::ostream& operator<<(std::ostream& out, const FrameCase& c) { return out << c.name; }
-
 const int kFrame = 4, kDialog = 3, kCaption = 19, kBar = 16;
 
 const FrameCase kFrames[] = {

@@ -262,7 +262,9 @@ TEST(ScrollBars, ABarIsPaintedAgainOnlyWhenItsThumbMoves) {
   info.nMax = 4998;  // a line less in five thousand
   SetScrollInfo(list, SB_VERT, &info, TRUE);
   EXPECT_EQ(record->canvas.Generation(), drawn);
-  SCROLLINFO now{sizeof(SCROLLINFO), SIF_ALL};
+  SCROLLINFO now{};
+  now.cbSize = sizeof(SCROLLINFO);
+  now.fMask = SIF_ALL;
   ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &now));
   EXPECT_EQ(now.nMax, 4998);
 

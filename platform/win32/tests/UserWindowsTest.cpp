@@ -307,7 +307,9 @@ TEST(Windows, ALetGoOvertakenByABringToFrontKeepsTheWindowActive) {
     HWND top = log.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ASSERT_EQ(GetActiveWindow(), top);
     layer::PostRequest(top, layer::kActivationRequest, FALSE, c.stamped ? layer::FrontStamp() : 0);
-    if (c.broughtToFront) EXPECT_TRUE(SetForegroundWindow(top));
+    if (c.broughtToFront) {
+      EXPECT_TRUE(SetForegroundWindow(top));
+    }
     log.Pump();
     EXPECT_EQ(GetActiveWindow() == top, c.staysActive);
     DestroyWindow(top);
