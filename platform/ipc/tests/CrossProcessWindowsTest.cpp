@@ -74,13 +74,19 @@ struct Program : StartedProgram {
   explicit Program(const std::string& arguments) : StartedProgram("C:\\VARNO4\\WINDOW_PEER.EXE " + arguments) {}
   // Runs this program's message loop until the other one has ended.
   DWORD PumpUntilEnded() {
-    auto deadline = Clock::now() + std::chrono::seconds(20);
+    auto deadline = Clock::now() + layer::testing::kPatience;
     while (WaitForSingleObject(info.hProcess, 0) == static_cast<DWORD>(WAIT_TIMEOUT) && Clock::now() < deadline) {
       MSG msg;
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
       usleep(2000);
     }
     return ExitCode();
+  }
+  // The window the program wrote the handle of into a file just before its
+  // loop started, which ends the wait for it to be idle.
+  HWND WindowNamedIn(const TempFolder& dir) {
+    EXPECT_EQ(WaitForInputIdle(info.hProcess, static_cast<DWORD>(std::chrono::milliseconds(layer::testing::kPatience).count())), 0u);
+    return reinterpret_cast<HWND>(std::strtoull(dir.Read("handle.txt").c_str(), nullptr, 10));
   }
 };
 
@@ -140,9 +146,7 @@ TEST(CrossProcessWindows, AnotherProgramsWindowAnswersHangsAndEnds) {
   TempFolder dir;
   Program server("serve " + dir / "handle.txt hang");
   ASSERT_TRUE(server.started);
-  EXPECT_EQ(WaitForInputIdle(server.info.hProcess, 10000), 0u);
-  // Written just before the program's loop started, which released the wait.
-  HWND peer = reinterpret_cast<HWND>(std::strtoull(dir.Read("handle.txt").c_str(), nullptr, 10));
+  HWND peer = server.WindowNamedIn(dir);
   ASSERT_NE(peer, nullptr);
   EXPECT_EQ(FindWindow("peerframe", "PEER FRAME"), peer);
   EXPECT_EQ(FindWindow("PeerFrame", "other title"), nullptr);
@@ -228,8 +232,7 @@ TEST(CrossProcessWindows, AChangeToAnotherProgramsWindowShowsWhenTheCallReturns)
   TempFolder dir;
   Program server("serve " + dir / "handle.txt");
   ASSERT_TRUE(server.started);
-  EXPECT_EQ(WaitForInputIdle(server.info.hProcess, 10000), 0u);
-  HWND peer = reinterpret_cast<HWND>(std::strtoull(dir.Read("handle.txt").c_str(), nullptr, 10));
+  HWND peer = server.WindowNamedIn(dir);
   ASSERT_NE(peer, nullptr);
   HWND own = nullptr;
   struct Step {
