@@ -161,6 +161,11 @@ TEST_F(PictureViewTest, HoveringAHotspotSelectsItsRowAtOnceOrAfterTheRest) {
   CFrame& table = TableFrame();
   CPicView* view = ViewOf(PictureFrame("rm46.bmp"));
   Adopt();
+  // The pointer is on the picture, where the desktop put it.
+  CPoint onPicture = WindowPoint(*view, 120, 30);
+  view->ClientToScreen(&onPicture);
+  layer::MouseInput(POINT{onPicture.x, onPicture.y}, WM_MOUSEMOVE, 0);
+  layer::PumpUntilIdle();
   Send(*view, WM_MOUSEMOVE, WindowPoint(*view, 120, 30));
   EXPECT_EQ(SelectedRow(table), 0);
   Send(*view, WM_MOUSEMOVE, WindowPoint(*view, 120, 70));

@@ -94,6 +94,10 @@ Target WindowAt(POINT screen) {
 
 // There is one pointer: the window watched for its leaving, of any thread.
 std::atomic<HWND> leaveWatched{nullptr};
+// The pointer went to no window of the program, at the newest input: a
+// window that asks to be told of its leaving only after that (its thread
+// still busy with the pointer's earlier input) is told at once.
+std::atomic<bool> pointerOffTheProgram{false};
 
 // The pointer's input goes to now (a window's client area; none for anything
 // else): a watched window that it left hears so, once.
@@ -319,6 +323,7 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta) {
   if (message == WM_MOUSEWHEEL) {
     if (HWND front = GetForegroundWindow()) thread = GetWindowThreadProcessId(front, nullptr);
   }
+  if (message != WM_MOUSEWHEEL) pointerOffTheProgram.store(!thread);
   if (!thread && message != WM_MOUSEWHEEL) NoteWhereThePointerIs(nullptr);  // over no window of the program
   if (!thread) return false;
   WPARAM packed = (keys & 0xFFFF) | (static_cast<WPARAM>(message & 0xFFFF) << 16) |
@@ -348,7 +353,8 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   }
   if (!(track->dwFlags & TME_LEAVE)) return TRUE;
   if (!(track->dwFlags & TME_CANCEL)) {
-    leaveWatched.store(track->hwndTrack);
+    if (layer::pointerOffTheProgram.load()) PostMessage(track->hwndTrack, WM_MOUSELEAVE, 0, 0);
+    else leaveWatched.store(track->hwndTrack);
     return TRUE;
   }
   HWND watched = track->hwndTrack;

@@ -530,13 +530,13 @@ TEST_P(PointerLeave, IsToldOnceWhenThePointerGoesElsewhere) {
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
   HWND child = log.Create("child", WS_CHILD | WS_VISIBLE, frame, {10, 10, 110, 60}, 1);
   log.Pump();
+  layer::MouseInput(OnScreen(child, 5, 5), WM_MOUSEMOVE, 0);
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, child, 0};
   ASSERT_TRUE(TrackMouseEvent(&track));
   if (c.flags & TME_CANCEL) {
     track.dwFlags = c.flags;
     ASSERT_TRUE(TrackMouseEvent(&track));
   }
-  layer::MouseInput(OnScreen(child, 5, 5), WM_MOUSEMOVE, 0);
   log.Pump();
   EXPECT_TRUE(log.Entries(WM_MOUSELEAVE).empty());
   const POINT away = c.toFrame ? OnScreen(frame, 200, 150) : POINT{5000, 5000};
@@ -555,6 +555,25 @@ INSTANTIATE_TEST_SUITE_P(Input, PointerLeave,
                                            LeaveCase{"ToNoWindow", TME_LEAVE, false, 1},
                                            LeaveCase{"Cancelled", TME_LEAVE | TME_CANCEL, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window whose thread asks to be told of the pointer's leaving only after
+// the pointer went on to no window of the program (the thread was busy with
+// the pointer's move onto it) is told at once, as on the platform.
+TEST(Input, AWatchAskedForAfterThePointerLeftIsToldAtOnce) {
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
+  log.Pump();
+  layer::MouseInput(OnScreen(frame, 50, 50), WM_MOUSEMOVE, 0);
+  layer::MouseInput(POINT{5000, 5000}, WM_MOUSEMOVE, 0);
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, frame, 0};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  log.Pump();
+  EXPECT_EQ(log.Entries(WM_MOUSELEAVE).size(), 1u);
+  layer::MouseInput(OnScreen(frame, 60, 60), WM_MOUSEMOVE, 0);
+  layer::MouseInput(POINT{5000, 5000}, WM_MOUSEMOVE, 0);
+  log.Pump();
+  EXPECT_EQ(log.Entries(WM_MOUSELEAVE).size(), 1u) << "told again without a watch";
+}
 
 TEST(Input, AWatchWithoutAWindowOrItsSizeIsRefused) {
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, nullptr, 0};
