@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "win32/Codepage.h"
 
@@ -68,7 +69,16 @@ void Journey::SetUp() {
 }
 
 void Journey::TearDown() {
-  if (system && HasFailure()) system->Screenshot("failed");
+  if (system && HasFailure()) {
+    system->Screenshot("failed");
+    // What the viewer wrote to its error stream says more than the screen where it crashed or refused.
+    const std::string said = system->ViewerErrors();
+    const std::size_t tail = said.size() > 4000 ? said.size() - 4000 : 0;
+    if (!said.empty()) std::cout << "the viewer said:\n" << said.substr(tail) << "\n";
+    std::cout << "the desktop shows:";
+    for (const std::string& title : desktop->ManagedTitles()) std::cout << " \"" << title << "\"";
+    std::cout << "\n";
+  }
   system.reset();
   desktop.reset();
 }
