@@ -143,6 +143,19 @@ class InputJourney : public Journey {
   }
 
   std::string PixelsOf(const RECT& r) const { return desktop->Pixels(r.left, r.top, r.right, r.bottom); }
+
+  static std::size_t DifferingPixels(const std::string& one, const std::string& other) {
+    if (one.size() != other.size()) return std::max(one.size(), other.size()) / 3;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 3 <= one.size(); i += 3) differing += one.compare(i, 3, other, i, 3) != 0;
+    return differing;
+  }
+
+  static bool ShowsMoreThanOneColour(const std::string& pixels) {
+    for (std::size_t i = 3; i + 3 <= pixels.size(); i += 3)
+      if (pixels.compare(i, 3, pixels, 0, 3) != 0) return true;
+    return false;
+  }
 };
 
 TEST_F(InputJourney, TheBarBetweenTwoFramesFollowsTheMouse) {
@@ -270,7 +283,11 @@ TEST_F(InputJourney, AHotspotLightsUnderThePointerAndGoesDarkWhenThePointerLeave
   POINT bottomRight = OnScreen(picture->place, kEngineHotspot.right, kEngineHotspot.bottom);
   const RECT hotspot{topLeft.x + 3, topLeft.y + 3, bottomRight.x - 3, bottomRight.y - 3};
   ASSERT_GT(Width(hotspot), 4);
-  const std::string dark = PixelsOf(hotspot);
+  // A busy machine shows the page before it has painted the picture into it:
+  // the unlit look is the painted picture's, once the page stands still.
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return ShowsMoreThanOneColour(PixelsOf(picture->place)); }))
+      << "the picture was never painted";
+  const std::string dark = desktop->SettledPixels(hotspot.left, hotspot.top, hotspot.right, hotspot.bottom);
   ASSERT_FALSE(dark.empty());
 
   const int x = (hotspot.left + hotspot.right) / 2;
@@ -288,7 +305,8 @@ TEST_F(InputJourney, AHotspotLightsUnderThePointerAndGoesDarkWhenThePointerLeave
                        : look.Lines()[0].place.left + 5;
   desktop->MoveTo(away, y);
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return PixelsOf(hotspot) == dark; }))
-      << "the hotspot stayed lit after the pointer left the picture";
+      << "the hotspot stayed lit after the pointer left the picture: " << DifferingPixels(PixelsOf(hotspot), dark)
+      << " of " << dark.size() / 3 << " pixels differ from its unlit look";
   system->Screenshot("hotspot-left");
 }
 

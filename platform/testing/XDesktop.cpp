@@ -493,7 +493,14 @@ bool XDesktop::Screenshot(const std::string& path) const {
 }
 
 std::string XDesktop::Pixels(int left, int top, int right, int bottom) const {
-  ScreenPixels screen = ReadScreen(m_screen);
+  return AreaOf(ReadScreen(m_screen), left, top, right, bottom);
+}
+
+std::string XDesktop::SettledPixels(int left, int top, int right, int bottom) const {
+  return AreaOf(SettledScreen(), left, top, right, bottom);
+}
+
+std::string XDesktop::AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, screen.width);

@@ -100,6 +100,9 @@ class XDesktop {
   // red, green and blue bytes row by row: two looks at the same place compare
   // byte for byte.
   std::string Pixels(int left, int top, int right, int bottom) const;
+  // The same once the screen has stopped changing (bounded): a look that a
+  // later one can be compared with.
+  std::string SettledPixels(int left, int top, int right, int bottom) const;
   // The titles of the windows the window manager shows, topmost last.
   std::vector<std::string> ManagedTitles() const;
   // The windows the window manager manages in its stacking order, the
@@ -117,6 +120,7 @@ class XDesktop {
   unsigned long ActiveWindow() const;
 
  private:
+  static std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom);
   void Xdo(const std::vector<std::string>& arguments) const;
   bool StartOpenbox();
   bool StartWaylandSession(int width, int height);
