@@ -416,10 +416,28 @@ void XDesktop::MoveTo(int x, int y) {
   m_pointerY = y;
   // weston hands the pointer to its X server a moment later, and a press it
   // takes before goes where the pointer was: the hand waits until the
-  // programs' server has the pointer at its place.
+  // programs' server has the pointer at its place. A move that weston took
+  // before it showed the window now under the pointer reaches no program,
+  // and staying still tells weston nothing new: the hand stirs now and then,
+  // as a person's does, and ends where it was going.
   if (!m_waylandDisplay.empty()) {
     XLook programs(m_display);
-    if (programs.Open()) WaitFor([&] { return programs.PointerAt(x, y); });
+    int looks = 0;
+    const auto stir = [&] {
+      Xdo({"mousemove", "--sync", std::to_string(x + 1), std::to_string(y)});
+      Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    };
+    if (programs.Open())
+      WaitFor([&] {
+        if (programs.PointerAt(x, y)) {
+          // The server may still take a late part of the move: the pointer
+          // stands once a stir leaves it where it was.
+          stir();
+          return programs.PointerAt(x, y);
+        }
+        if (++looks % 50 == 0) stir();
+        return false;
+      });
   }
 }
 
