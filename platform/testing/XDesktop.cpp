@@ -334,9 +334,8 @@ bool XDesktop::WestonTakesThePointer() {
   XSync(display, False);
   const bool taken = WaitFor(
       [&] {
-        Xdo({"mousemove", "--sync", "150", "150"});
-        Xdo({"mousemove", "--sync", "151", "151"});
-        return programs.PointerAt(151, 151);
+        StirPointer(150, 150);
+        return programs.PointerAt(150, 150);
       },
       std::chrono::seconds(15));
   XDestroyWindow(display, probe);
@@ -423,22 +422,25 @@ void XDesktop::MoveTo(int x, int y) {
   if (!m_waylandDisplay.empty()) {
     XLook programs(m_display);
     int looks = 0;
-    const auto stir = [&] {
-      Xdo({"mousemove", "--sync", std::to_string(x + 1), std::to_string(y)});
-      Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    };
     if (programs.Open())
       WaitFor([&] {
         if (programs.PointerAt(x, y)) {
           // The server may still take a late part of the move: the pointer
           // stands once a stir leaves it where it was.
-          stir();
+          StirPointer(x, y);
           return programs.PointerAt(x, y);
         }
-        if (++looks % 50 == 0) stir();
+        if (++looks % 50 == 0) StirPointer(x, y);
         return false;
       });
   }
+}
+
+// A pixel aside and back: a move weston passes on even where the pointer
+// already stands.
+void XDesktop::StirPointer(int x, int y) const {
+  Xdo({"mousemove", "--sync", std::to_string(x + 1), std::to_string(y)});
+  Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
 void XDesktop::Click(int x, int y, const std::string& modifiers) {

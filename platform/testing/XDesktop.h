@@ -122,6 +122,7 @@ class XDesktop {
  private:
   static std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom);
   void Xdo(const std::vector<std::string>& arguments) const;
+  void StirPointer(int x, int y) const;
   bool StartOpenbox();
   bool StartWaylandSession(int width, int height);
   bool StartWeston(int width, int height, const std::string& runtimeName);
