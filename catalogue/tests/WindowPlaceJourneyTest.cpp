@@ -200,7 +200,7 @@ TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
     return window.visible && window.handle != search.handle && window.title == language.whereUsedCaption;
   });
   ASSERT_NE(results.handle, nullptr);
-  WaitForText(results, "RM-2003");
+  WaitForText(results, "RM-2002");
   ExpectWhole(results, "where-used-results");
   ClickButton(results, language.cancel);
   EXPECT_TRUE(WaitUntilGone(results));
