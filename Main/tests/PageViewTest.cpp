@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Main/CPageView.h"
+#include "Main/tests/EngineFixture.h"
+#include "Main/tests/PointerInput.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -49,12 +51,8 @@ END_MESSAGE_MAP()
 class PageViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.lpszClassName = "PageViewTestWindow";
-    RegisterClass(&windowClass);
-    window = CreateWindow("PageViewTestWindow", "page", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                          nullptr, nullptr, nullptr);
+    window = varno::testing::CreateTestMainWindow();
+    SetWindowPos(window, nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
     view = new HearingView;
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), CWnd::FromHandle(window), 1));
     SetActiveWindow(window);
@@ -63,16 +61,8 @@ class PageViewTest : public ::testing::Test {
     DestroyWindow(window);  // the view with it
   }
 
-  // Input at a point of the view, as the desktop delivers it.
-  void Input(UINT message, CPoint at, WPARAM keys = 0) {
-    view->ClientToScreen(&at);
-    layer::MouseInput(POINT{at.x, at.y}, message, keys);
-    layer::PumpUntilIdle();
-  }
-  void Click(UINT down, UINT up, WPARAM keys, CPoint at) {
-    Input(down, at, keys);
-    Input(up, at);
-  }
+  void Input(UINT message, CPoint at) { varno::testing::PointerInput(*view, message, at); }
+  void Click(UINT down, UINT up, WPARAM keys, CPoint at) { varno::testing::PointerClick(*view, down, up, keys, at); }
 
   HWND window = nullptr;
   HearingView* view = nullptr;

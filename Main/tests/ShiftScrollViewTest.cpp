@@ -10,6 +10,7 @@
 #include "Main/PictureView.h"
 #include "Main/res/ScreenLayoutIds.h"
 #include "Main/tests/LinkFixture.h"
+#include "Main/tests/PointerInput.h"
 #include "user/Dialogs.h"
 #include "user/MenuTracking.h"
 #include "user/Menus.h"
@@ -59,16 +60,8 @@ class ShiftScrollViewTest : public varno::testing::LinkFixture {
   void Send(UINT message, CPoint at, WPARAM flags = 0) {
     SendMessage(view->m_hWnd, message, flags, MAKELPARAM(at.x, at.y));
   }
-  // Input at a point of the view, as the desktop delivers it.
-  void Input(UINT message, CPoint at, WPARAM keys = 0) {
-    view->ClientToScreen(&at);
-    layer::MouseInput(POINT{at.x, at.y}, message, keys);
-    layer::PumpUntilIdle();
-  }
-  void Click(UINT down, UINT up, WPARAM keys, CPoint at) {
-    Input(down, at, keys);
-    Input(up, at);
-  }
+  void Input(UINT message, CPoint at) { varno::testing::PointerInput(*view, message, at); }
+  void Click(UINT down, UINT up, WPARAM keys, CPoint at) { varno::testing::PointerClick(*view, down, up, keys, at); }
   void Key(UINT code) { SendMessage(view->m_hWnd, WM_KEYDOWN, code, 1); }
   // The context menu asked for from the keyboard (Shift+F10), closed at once.
   void KeysContextMenu(const std::function<void(HWND popup)>& whileOpen = nullptr) {

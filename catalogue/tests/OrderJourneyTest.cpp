@@ -552,6 +552,19 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   const SeenWindow page = WaitForText(viewer, "RM-1003");
   const SeenLine* third = page.Find("text", "RM-1003");
   ASSERT_NE(third, nullptr) << page.Dump();
+  // weston keeps no list of its windows: in a Wayland session the viewer is
+  // in front once weston gives the keyboard (the active window of its X
+  // server) to the window that a click on the viewer's middle reaches. The
+  // viewer may call itself active a moment before; keys typed then are lost.
+  auto viewerInFront = [&] {
+    if (desktop->WaylandDisplay().empty()) return ComesOnTopAndActive(viewer);
+    return layer::testing::WaitUntil([&] {
+      const RECT place = Place(viewer);
+      const unsigned long active = desktop->ActiveWindow();
+      const auto reached = desktop->WindowsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+      return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
+    });
+  };
   auto litBecomes = [&](const std::string& part) {
     std::string lit;
     layer::testing::WaitUntil([&] { return (lit = LitHousingRow(*desktop, page)) == part; });
@@ -581,7 +594,7 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
                                        << shown.Dump();
   desktop->Key("Escape");
   EXPECT_TRUE(WaitUntilGone(info));
-  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the viewer is not in front after the parts information:\n" << Stacking();
+  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the parts information:\n" << Stacking();
   EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information ("
                                                << system->Screenshot("unlit-after-parts-info") << ")";
 
@@ -593,7 +606,7 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   const int cents = kHousingRows[2].cents;
   const SeenWindow list = WaitForLook(orderList, [&](const SeenWindow& seen) { return ShowsTotal(seen, cents); });
   EXPECT_TRUE(ShowsTotal(list, cents)) << "the order is not the clicked row's:\n" << list.Dump();
-  EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "the viewer is not in front after the order:\n" << Stacking();
+  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the order:\n" << Stacking();
   EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the order";
   system->Screenshot("after-the-order");
 }
