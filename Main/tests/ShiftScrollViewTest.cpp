@@ -347,6 +347,26 @@ TEST_F(ShiftScrollViewTest, APressOnARowMakesItTheCurrentRowOfTheKeys) {
   }
 }
 
+// A table that never had the keys: a click on its second row makes it the
+// current row, where the keys' context menu opens, lit, and from which Up
+// goes on.
+TEST_F(ShiftScrollViewTest, AClickGivesATableThatNeverHadTheKeysItsCurrentRow) {
+  SetWindowPos(app.m_hMainWnd, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, RowPoint(1, 1));
+  RECT opened{};
+  std::vector<int> litWhileOpen;
+  KeysContextMenu([&](HWND popup) {
+    GetWindowRect(popup, &opened);
+    litWhileOpen = LitRows();
+  });
+  CPoint row = RowPoint(1, 1);
+  view->ClientToScreen(&row);
+  EXPECT_NEAR(opened.top + GetSystemMetrics(SM_CYMENU) / 2, row.y, 10) << "the menu did not open at the clicked row";
+  EXPECT_EQ(litWhileOpen, std::vector<int>{1});
+  Key(VK_UP);
+  EXPECT_STREQ(view->m_part_text1, "1") << "Up did not go on from the clicked row";
+}
+
 // The keyboard's row goes dark under the light of its context menu, which
 // goes with the menu, and while another window is active. With the pointer
 // resting where it was, the row is lit again once the view has the keyboard
