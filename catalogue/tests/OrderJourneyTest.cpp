@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "Journey.h"
 
@@ -200,6 +201,10 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     desktop->Key("Escape");
     return ticked;
   }
+
+  // Keys, then a click on another row, then the keys' context menu: its
+  // entries act on the clicked row (below, with the housing's rows).
+  void OrderTheClickedRowByKeys(const Language& language);
 
   // A Ctrl+click orders a part; as soon as the order list has taken it and
   // its word that the part arrived has gone, the person chooses View > Order
@@ -507,7 +512,116 @@ TEST_P(OrderJourney, RowsOrderedByKeysAreTheKeyboardsWhereverThePointerRests) {
   }
 }
 
+// The colour that most of a rectangle's pixels (red, green and blue bytes) show.
+std::string Background(const std::string& pixels) {
+  std::map<std::string, int> counts;
+  for (std::size_t i = 0; i + 3 <= pixels.size(); i += 3) ++counts[pixels.substr(i, 3)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& one, const auto& other) { return one.second < other.second; });
+  return most == counts.end() ? std::string() : most->first;
+}
+
+// The housing's part whose row is drawn lit: the one row behind whose part
+// number the table shows another colour than behind the others' ("" when
+// none or more than one does).
+std::string LitHousingRow(const layer::testing::XDesktop& desktop, const SeenWindow& page) {
+  std::vector<std::pair<std::string, std::string>> rows;  // part, colour behind it
+  for (const HousingRow& row : kHousingRows) {
+    const SeenLine* number = page.Find("text", row.part);
+    if (number == nullptr) return "";
+    const RECT& at = number->place;
+    rows.emplace_back(row.part, Background(desktop.Pixels(at.left, at.top, at.right, at.bottom)));
+  }
+  for (const auto& [part, colour] : rows) {
+    const auto same = std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.second == colour; });
+    if (same == 1) return part;
+  }
+  return "";
+}
+
+// A person walks the housing's table by keys, then clicks another row: the
+// click makes it the keys' current row too. The keys' context menu opens at
+// the clicked row, which is lit while the menu is open, and its entries act
+// on it: the parts information shows its part, the order entry orders it.
+// Once the viewer is in front again, the row is lit again.
+void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
+  ASSERT_NE(orderList.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  const SeenWindow page = WaitForText(viewer, "RM-1003");
+  const SeenLine* third = page.Find("text", "RM-1003");
+  ASSERT_NE(third, nullptr) << page.Dump();
+  // weston keeps no list of its windows: in a Wayland session the viewer is
+  // in front once weston gives the keyboard (the active window of its X
+  // server) to the window that a click on the viewer's middle reaches. The
+  // viewer may call itself active a moment before; keys typed then are lost.
+  auto viewerInFront = [&] {
+    if (desktop->WaylandDisplay().empty()) return ComesOnTopAndActive(viewer);
+    return layer::testing::WaitUntil([&] {
+      const RECT place = Place(viewer);
+      const unsigned long active = desktop->ActiveWindow();
+      const auto reached = desktop->WindowsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+      return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
+    });
+  };
+  auto litBecomes = [&](const std::string& part) {
+    std::string lit;
+    layer::testing::WaitUntil([&] { return (lit = LitHousingRow(*desktop, page)) == part; });
+    return lit;
+  };
+  desktop->Key("Tab");
+  desktop->Key("Down");
+  EXPECT_EQ(litBecomes("RM-1002"), "RM-1002") << "Tab and Down did not light the second row";
+  system->Screenshot("keys-on-the-second-row");
+  Click(*third);
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the click did not light the third row";
+
+  desktop->Key("shift+F10");
+  TopWindow menu;
+  SeenWindow entries = WaitForOpenMenu(&menu);
+  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 opened no context menu";
+  EXPECT_NEAR(entries.Lines().front().place.top, third->MiddleY(), 20)
+      << "the menu opened away from the clicked row (" << system->Screenshot("menu-away-from-click") << ")";
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the clicked row is not lit while its menu is open";
+  system->Screenshot("menu-at-clicked-row");
+  desktop->Key("i");
+  TopWindow info = WaitForDialog(language.partsInfoCaption);
+  ASSERT_NE(info.handle, nullptr) << "the parts-info entry did not open the parts information";
+  const SeenWindow shown = WaitForText(info, "RM-1003");
+  system->Screenshot("clicked-row-parts-info");
+  EXPECT_FALSE(shown.Shows("RM-1002")) << "the parts information is about the keys' row before the click:\n"
+                                       << shown.Dump();
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(info));
+  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the parts information:\n" << Stacking();
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information ("
+                                               << system->Screenshot("unlit-after-parts-info") << ")";
+
+  desktop->Key("shift+F10");
+  entries = WaitForOpenMenu(&menu);
+  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 opened no context menu the second time";
+  desktop->Key(language.orderKey);
+  // The rows' orders differ in their totals: RM-1003's is 29.00, RM-1002's 4 x 6.40.
+  const int cents = kHousingRows[2].cents;
+  const SeenWindow list = WaitForLook(orderList, [&](const SeenWindow& seen) { return ShowsTotal(seen, cents); });
+  EXPECT_TRUE(ShowsTotal(list, cents)) << "the order is not the clicked row's:\n" << list.Dump();
+  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the order:\n" << Stacking();
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the order";
+  system->Screenshot("after-the-order");
+}
+
+TEST_P(OrderJourney, KeysThenAClickThenTheKeysMenuOrderTheClickedRow) { OrderTheClickedRowByKeys(GetParam()); }
+
+using OrderJourneyByKeysInAWaylandSession = OrderJourneyInAWaylandSession;
+
+TEST_P(OrderJourneyByKeysInAWaylandSession, KeysThenAClickThenTheKeysMenuOrderTheClickedRow) {
+  OrderTheClickedRowByKeys(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, OrderJourneyByKeysInAWaylandSession, ::testing::Values(kGerman, kEnglish),
+                         LanguageName);
 
 }  // namespace
 }  // namespace catalogue::testing::order_journey
