@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+
+#include <signal.h>
 
 #include "Journey.h"
 #include "win32/Codepage.h"
@@ -250,7 +253,7 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
   }
 
   void TypeOnWhileTheNoticeShows(const Language& language);
-  void LookAtTheNotice(const DesktopWindow& typedIn, const std::string& step);
+  void LookAtTheNotice(const TopWindow& orderList, const DesktopWindow& typedIn, const std::string& step);
 
   // Whether a picture of the notice was kept (one is enough).
   bool m_noticePictured = false;
@@ -567,32 +570,56 @@ NoticeLook JudgeNotice(const std::string& area) {
 
 }  // namespace
 
+// Holds a program still while it lives, as a machine busy with other work
+// may hold it, and lets it go on again.
+class HeldStill {
+ public:
+  explicit HeldStill(pid_t program) : m_program(program) { kill(m_program, SIGSTOP); }
+  ~HeldStill() { kill(m_program, SIGCONT); }
+  HeldStill(const HeldStill&) = delete;
+  HeldStill& operator=(const HeldStill&) = delete;
+
+ private:
+  pid_t m_program;
+};
+
 // While the order list's notice that an order arrived stands, the person
-// looks at it and types on: the keys typed then are the viewer's, and the
-// notice shows painted with its texts, not as a black box (looked at once,
-// as long as the X server shows it; a Wayland desktop shows it a little
-// later than its X server).
-void OrderJourney::LookAtTheNotice(const DesktopWindow& typedIn, const std::string& step) {
-  const DesktopWindow keyboard = desktop->KeyboardWindow();
-  EXPECT_EQ(keyboard.id, typedIn.id) << step << ": the keyboard went to \"" << keyboard.title << "\" ("
-                                     << keyboard.x << "," << keyboard.y << ")";
+// looks at it and types on: the keys typed then are the viewer's. The order
+// list is held still while the notice stands, as a busy machine may hold it
+// (which the look at the notice needs, once, to be sure to catch it): the
+// notice shows painted with its texts all the same, not as a black box.
+void OrderJourney::LookAtTheNotice(const TopWindow& orderList, const DesktopWindow& typedIn, const std::string& step) {
+  const auto expectKeyboardInViewer = [&] {
+    const DesktopWindow keyboard = desktop->KeyboardWindow();
+    EXPECT_EQ(keyboard.id, typedIn.id) << step << ": the keyboard went to \"" << keyboard.title << "\" ("
+                                       << keyboard.x << "," << keyboard.y << ")";
+  };
+  expectKeyboardInViewer();
   if (m_noticePictured) return;
+  const auto program = static_cast<pid_t>(orderList.processId);
+  std::optional<HeldStill> held;
+  DesktopWindow notice;
+  // Held once the X server shows the notice, or once the notice has gone.
+  layer::testing::WaitFor([&] {
+    held.emplace(program);
+    notice = NoticeOnTheScreen();
+    if (notice.id || !ShowsAWord(orderList)) return true;
+    held.reset();
+    return false;
+  });
+  if (!notice.id) return;
   layer::testing::ScreenPixels screen;
+  // A Wayland desktop fades a window in a little after its X server shows it.
   NoticeLook seen = NoticeLook::kNotYet;
   layer::testing::WaitUntil([&] {
-    const DesktopWindow before = NoticeOnTheScreen();
-    if (!before.id) return true;
     screen = desktop->ScreenNow();
-    // A look taken while the notice went shows what lay below it.
-    if (NoticeOnTheScreen().id != before.id) return true;
-    seen = JudgeNotice(
-        layer::testing::AreaOf(screen, before.x, before.y, before.x + before.width, before.y + before.height));
+    seen = JudgeNotice(layer::testing::AreaOf(screen, notice.x, notice.y, notice.x + notice.width, notice.y + notice.height));
     return seen != NoticeLook::kNotYet;
   });
-  if (seen == NoticeLook::kNotYet) return;
   m_noticePictured = true;
   const std::string path = system->KeepPicture(step + "-notice", screen);
-  EXPECT_EQ(seen, NoticeLook::kPainted) << step << ": the notice is drawn as a black box (" << path << ")";
+  EXPECT_EQ(seen, NoticeLook::kPainted) << step << ": the notice does not show painted (" << path << ")";
+  expectKeyboardInViewer();
 }
 
 // A person orders the housing's rows by keys and types on at once while the
@@ -634,7 +661,7 @@ void OrderJourney::TypeOnWhileTheNoticeShows(const Language& language) {
     // The person types on at once, and looks at the notice meanwhile.
     const bool last = &row == &kHousingRows[std::size(kHousingRows) - 1];
     if (!last) desktop->Key("Down");
-    LookAtTheNotice(typedIn, row.part);
+    LookAtTheNotice(orderList, typedIn, row.part);
     if (last) ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
   }
   EXPECT_TRUE(m_noticePictured) << "the notice was never caught on the screen";
