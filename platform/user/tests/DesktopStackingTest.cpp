@@ -97,6 +97,10 @@ TEST(DialogsOnADesktop, ADialogWithoutOwnerComesInFrontOfTheProgramsNote) {
       << Stacking(desktop);
 }
 
+namespace layer::testing {
+void PrintTo(Session session, std::ostream* out) { *out << (session == Session::kX ? "X" : "a Wayland session"); }
+}  // namespace layer::testing
+
 namespace {
 
 // The pixels in the middle of the notice's client area (below its caption).
@@ -143,14 +147,6 @@ bool NoticeShown(const XDesktop& desktop) {
 std::string SessionName(const ::testing::TestParamInfo<Session>& info) {
   return info.param == Session::kX ? "OnX" : "InAWaylandSession";
 }
-
-}  // namespace
-
-namespace layer::testing {
-void PrintTo(Session session, std::ostream* out) { *out << (session == Session::kX ? "X" : "a Wayland session"); }
-}  // namespace layer::testing
-
-namespace {
 
 class NoticeOnADesktop : public ::testing::TestWithParam<Session> {};
 
