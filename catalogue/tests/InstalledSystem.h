@@ -60,6 +60,9 @@ class InstalledSystem {
   // Keeps a picture of the screen in the build's screenshots/journeys folder
   // as <journey>-<step>.png; its path.
   std::string Screenshot(const std::string& step) const;
+  // Keeps a picture of the screen taken before (a window that shows for a
+  // moment) the same way; its path.
+  std::string KeepPicture(const std::string& step, const layer::testing::ScreenPixels& screen) const;
 
   // The installation goes to another desktop, as a person takes it to
   // another screen: the programs started from now on show their windows
@@ -84,6 +87,8 @@ class InstalledSystem {
 
  private:
   void InstallPrograms() const;
+  // Where the picture of a step of the journey goes.
+  std::string PicturePath(const std::string& step) const;
   void EndPrograms();
 
   const layer::testing::XDesktop* m_desktop;

@@ -255,6 +255,9 @@ class CanvasWidget : public QWidget {
   Facts facts;
   bool syncing = false;
   bool stateReported = false;  // the desktop reported a state since the last look
+  bool paintedSinceShown = false;  // Qt has painted the window since it was last shown
+  bool pictureBackground = false;  // the X server shows the window's picture until Qt paints
+  bool waitsForPicture = false;    // shown by the program, on the screen with its first picture
 
  protected:
   // The server's time of the user's keys and buttons is the user's action
@@ -269,6 +272,9 @@ class CanvasWidget : public QWidget {
     QPainter painter(this);
     if (image.isNull()) painter.fillRect(rect(), Qt::white);
     else painter.drawImage(0, 0, image);
+    paintedSinceShown = true;
+    if (pictureBackground) DropPictureBackground(*this);
+    pictureBackground = false;
   }
   void mouseMoveEvent(QMouseEvent* event) override { Mouse(*event, WM_MOUSEMOVE); }
   void mousePressEvent(QMouseEvent* event) override { Mouse(*event, ButtonMessage(event->button(), true)); }
@@ -467,6 +473,8 @@ class QtWindowHost : public WindowHost {
       } else {
         widget.update(parts);
       }
+      if (widget.waitsForPicture) ShowWithItsPicture(widget);
+      else if (widget.Role() == DesktopRole::kUnmanaged) GivePictureUntilPainted(widget);
     });
   }
   void BroughtToFront(HWND window) override {
@@ -575,6 +583,25 @@ class QtWindowHost : public WindowHost {
     widget.activateWindow();
   }
 
+  // A window the desktop leaves alone shows at once where the program puts
+  // it, often before the program has looked at its queue again (a menu as it
+  // opens, a notice shown for a pause of its thread), and Qt paints it only
+  // then: the X server shows the window's picture until Qt has painted it,
+  // from the moment it shows (it waits for its first picture to show).
+  static void GivePictureUntilPainted(CanvasWidget& widget) {
+    if (widget.paintedSinceShown || widget.image.isNull()) return;
+    widget.winId();
+    if (ShowPictureAtOnce(widget, widget.image)) widget.pictureBackground = true;
+  }
+
+  static void ShowWithItsPicture(CanvasWidget& widget) {
+    widget.waitsForPicture = false;
+    GivePictureUntilPainted(widget);
+    widget.syncing = true;
+    widget.showNormal();
+    widget.syncing = false;
+  }
+
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.
   static bool RealScreen() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
   static void Raise(QWidget& widget) {
@@ -617,9 +644,19 @@ class QtWindowHost : public WindowHost {
     if (!facts.minimized && widget.geometry() != facts.geometry) widget.setGeometry(facts.geometry);
     if ((facts.shown && !widget.isVisible()) || facts.owner != before.owner) SetOwner(widget, facts.owner);
     if (unmanaged && facts.shown && !widget.isVisible()) RemoveDesktopName(widget);
-    if (facts.shown && facts.minimized && !widget.isMinimized()) widget.showMinimized();
-    else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
-    else if (!facts.shown && widget.isVisible()) widget.hide();
+    const bool showing = facts.shown && !widget.isVisible();
+    if (showing) widget.paintedSinceShown = false;
+    widget.waitsForPicture = unmanaged && showing && widget.image.isNull();
+    if (unmanaged && showing) GivePictureUntilPainted(widget);
+    if (widget.waitsForPicture) {
+      // It shows with its first picture (Present).
+    } else if (facts.shown && facts.minimized && !widget.isMinimized()) {
+      widget.showMinimized();
+    } else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) {
+      widget.showNormal();
+    } else if (!facts.shown && widget.isVisible()) {
+      widget.hide();
+    }
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
     // An activation asked of Qt that has not come when the program lets the
     // window's activation go is not waited for: the desktop activating the

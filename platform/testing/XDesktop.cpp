@@ -1,6 +1,7 @@
 #include "testing/XDesktop.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -221,13 +222,28 @@ ScreenPixels ReadScreen(const std::string& display) {
     Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     screen.width = image->width;
     screen.height = image->height;
-    screen.rgb.reserve(static_cast<std::size_t>(screen.width) * screen.height * 3);
+    screen.rgb.resize(static_cast<std::size_t>(screen.width) * screen.height * 3);
+    std::uint8_t* out = screen.rgb.data();
+    // Pixels of 32 bits in the machine's order with a byte a colour are read
+    // as they lie, fast enough for a look at a window that shows for a moment.
+    const bool asTheyLie = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                           std::endian::native == std::endian::little && red.bits == 8 && green.bits == 8 &&
+                           blue.bits == 8;
     for (int y = 0; y < image->height; ++y) {
-      for (int x = 0; x < image->width; ++x) {
-        unsigned long pixel = XGetPixel(image, x, y);
-        screen.rgb.push_back(red.Of(pixel));
-        screen.rgb.push_back(green.Of(pixel));
-        screen.rgb.push_back(blue.Of(pixel));
+      const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < image->width; ++x, out += 3) {
+        if (asTheyLie) {
+          std::uint32_t pixel = 0;
+          std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+          out[0] = static_cast<std::uint8_t>(pixel >> red.shift);
+          out[1] = static_cast<std::uint8_t>(pixel >> green.shift);
+          out[2] = static_cast<std::uint8_t>(pixel >> blue.shift);
+        } else {
+          const unsigned long pixel = XGetPixel(image, x, y);
+          out[0] = red.Of(pixel);
+          out[1] = green.Of(pixel);
+          out[2] = blue.Of(pixel);
+        }
       }
     }
     XDestroyImage(image);
@@ -498,7 +514,12 @@ bool XDesktop::Screenshot(const std::string& path) const {
   // The screen's pixels read straight from the server: xwd composes a root
   // window of several colormaps window by window and shows windows that a
   // program maps after its first one as black, where a person sees them.
-  ScreenPixels screen = SettledScreen();
+  return SavePng(SettledScreen(), path);
+}
+
+ScreenPixels XDesktop::ScreenNow() const { return ReadScreen(m_screen); }
+
+bool SavePng(const ScreenPixels& screen, const std::string& path) {
   if (screen.rgb.empty()) return false;
   std::string portable = path + ".ppm";
   {
@@ -513,14 +534,14 @@ bool XDesktop::Screenshot(const std::string& path) const {
 }
 
 std::string XDesktop::Pixels(int left, int top, int right, int bottom) const {
-  return AreaOf(ReadScreen(m_screen), left, top, right, bottom);
+  return AreaOf(ScreenNow(), left, top, right, bottom);
 }
 
 std::string XDesktop::SettledPixels(int left, int top, int right, int bottom) const {
   return AreaOf(SettledScreen(), left, top, right, bottom);
 }
 
-std::string XDesktop::AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom) {
+std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, screen.width);
@@ -592,6 +613,14 @@ unsigned long XDesktop::ActiveWindow() const {
   if (!look.Open()) return 0;
   auto active = look.Items(look.Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? 0 : active.front();
+}
+
+DesktopWindow XDesktop::KeyboardWindow() const {
+  XLook look(m_display);
+  ::Window focus = None;
+  int revert = 0;
+  if (!look.Open() || !XGetInputFocus(look.Raw(), &focus, &revert) || focus == None || focus == PointerRoot) return {};
+  return look.Describe(focus);
 }
 
 }  // namespace layer::testing

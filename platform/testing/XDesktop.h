@@ -27,6 +27,11 @@ struct ScreenPixels {
   std::vector<std::uint8_t> rgb;
 };
 ScreenPixels ReadScreen(const std::string& display);
+// Writes a screen's pixels as a PNG file; false when it could not.
+bool SavePng(const ScreenPixels& screen, const std::string& path);
+// The pixels of a screen's picture in a rectangle (left, top, right, bottom),
+// as red, green and blue bytes row by row, cut to the screen.
+std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom);
 
 // Runs a program (found on the PATH) with arguments and extra environment
 // ("NAME=value"), its standard output read into the result.
@@ -94,6 +99,9 @@ class XDesktop {
 
   // Writes what the screen shows as a PNG file; false when it could not.
   bool Screenshot(const std::string& path) const;
+  // What the screen shows at this moment, settled or not: a look at a window
+  // that shows for a moment only.
+  ScreenPixels ScreenNow() const;
   // The screen once it has stopped changing (bounded).
   ScreenPixels SettledScreen() const;
   // The pixels the screen shows in a rectangle (left, top, right, bottom), as
@@ -118,9 +126,11 @@ class XDesktop {
   std::vector<DesktopWindow> WindowsAt(int x, int y) const;
   // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
   unsigned long ActiveWindow() const;
+  // The window the X server gives the keys to now (its input focus); id 0
+  // when none has it.
+  DesktopWindow KeyboardWindow() const;
 
  private:
-  static std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom);
   void Xdo(const std::vector<std::string>& arguments) const;
   void StirPointer(int x, int y) const;
   bool StartOpenbox();
