@@ -409,6 +409,64 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptPlaceCase{"LeftOfTheScreenAndUnderThePanel", {500, 400, -600, 0}, CRect(0, 24, 500, 424)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class MainFrameOnTheScreens : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {
+ protected:
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+};
+
+// On a desktop of three screens (the primary one, one right and one left of
+// it), a place on any screen stays where it was kept, also after the window
+// closed; one off every screen is shown on the screen nearest to it. Places
+// and sizes as far off as a damaged setting holds them come out on a screen.
+TEST_P(MainFrameOnTheScreens, KeepsAPlaceOnAnyScreen) {
+  const KeptPlaceCase& c = GetParam();
+  theGlobals.m_window_size[0] = c.saved[0];
+  theGlobals.m_window_size[1] = c.saved[1];
+  theGlobals.m_window_pos[0] = c.saved[2];
+  theGlobals.m_window_pos[1] = c.saved[3];
+  ASSERT_TRUE(CreateMain());
+  CRect rect;
+  main->GetWindowRect(&rect);
+  EXPECT_EQ(rect, c.shown);
+  main->DestroyWindow();
+  main = nullptr;
+  EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
+  EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
+  EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
+  EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MainFrameOnTheScreens,
+    ::testing::Values(
+        KeptPlaceCase{"OnTheRightScreen", {1000, 800, 1200, 100}, CRect(1200, 100, 2200, 900)},
+        KeptPlaceCase{"OnTheLeftScreen", {600, 400, -700, 150}, CRect(-700, 150, -100, 550)},
+        KeptPlaceCase{"AcrossThePrimaryAndTheRightScreen", {600, 400, 800, 100}, CRect(800, 100, 1400, 500)},
+        KeptPlaceCase{"OffEveryScreenLeftOfThem", {500, 400, -1500, 100}, CRect(-800, 100, -300, 500)},
+        KeptPlaceCase{"HalfOffTheRightScreensEdge", {500, 400, 2000, 100}, CRect(1804, 100, 2304, 500)},
+        KeptPlaceCase{"FarthestPlaceASettingHolds", {500, 300, 2147483647, -2147483647 - 1}, CRect(1804, 0, 2304, 300)},
+        KeptPlaceCase{"LowestPlaceASettingHolds", {500, 300, -2147483647 - 1, 2147483647}, CRect(-800, 400, -300, 700)},
+        KeptPlaceCase{"LargestSizeASettingHolds", {2147483647, 2147483647, 10, 10}, CRect(1024, 0, 2304, 1024)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop whose primary screen lies right of another one.
+class PrimaryScreenOnTheRight : public layer::testing::ScreensHost {
+ public:
+  PrimaryScreenOnTheRight() {
+    screens = {{RECT{1280, 0, 2304, 768}, RECT{1280, 0, 2304, 768}}, {RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1024}}};
+  }
+};
+
+// Without a kept place the window opens on the primary screen, wherever that is.
+TEST_F(FrameWindowsTest, WithoutAKeptPlaceTheWindowOpensOnThePrimaryScreen) {
+  layer::testing::ScreenStandIn<PrimaryScreenOnTheRight> desktop;
+  for (int i = 0; i < 2; ++i) theGlobals.m_window_size[i] = theGlobals.m_window_pos[i] = -1;
+  ASSERT_TRUE(CreateMain());
+  CRect rect;
+  main->GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(1280 + 85, 64, 1280 + 85 + 853, 64 + 640));
+}
+
 // Kept maximised on a larger screen, the window comes back maximised; its
 // normal place is this screen's, and so is what the settings keep of it.
 TEST_F(FrameWindowsTest, AMaximisedWindowFromALargerScreenComesBackMaximised) {
@@ -443,6 +501,59 @@ TEST_F(FrameWindowsTest, APopupLargerThanTheScreenIsShownWhole) {
   CRect rect;
   popup->GetWindowRect(&rect);
   EXPECT_EQ(rect, CRect(0, 24, 1024, 768));
+}
+
+struct ExtentCase {
+  const char* name;
+  int size[2];
+  BOOL percent[2];
+};
+
+class PopupKeyWindowExtent : public FrameWindowFixture, public ::testing::WithParamInterface<ExtentCase> {
+ protected:
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+};
+
+// A key of a damaged or hand-made catalogue may ask for any size, in pixels
+// or in percent of the screen: the pop-up comes out whole on the screen.
+TEST_P(PopupKeyWindowExtent, AnyAskedSizeGivesAWholePopupOnTheScreen) {
+  CreateBoth();
+  for (int i = 0; i < 2; ++i) {
+    popup->m_key_window_size[i] = GetParam().size[i];
+    popup->m_key_window_percent[i] = GetParam().percent[i];
+  }
+  SetCursorPos(900, 700);
+  popup->PlaceAtCursor(main);
+  CRect rect;
+  popup->GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(0, 24, 1024, 768));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PopupKeyWindowExtent,
+    ::testing::Values(ExtentCase{"ThreeMillionPercent", {3000000, 3000000}, {TRUE, TRUE}},
+                      ExtentCase{"LargestPercent", {2147483647, 2147483647}, {TRUE, TRUE}},
+                      ExtentCase{"LargestPixels", {2147483647, 2147483647}, {FALSE, FALSE}},
+                      ExtentCase{"PercentOfTheWindowsOwnSize", {-1, -1}, {TRUE, TRUE}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Over a viewer on the screen right of the primary one, the pop-up opens at
+// the pointer there and stays there.
+TEST_F(FrameWindowsTest, APopupOverAViewerOnAnotherScreenOpensThere) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  theGlobals.m_window_size[0] = 1000;
+  theGlobals.m_window_size[1] = 800;
+  theGlobals.m_window_pos[0] = 1200;
+  theGlobals.m_window_pos[1] = 100;
+  CreateBoth();
+  popup->m_key_window_size[0] = 300;
+  popup->m_key_window_size[1] = 200;
+  popup->m_key_window_percent[0] = popup->m_key_window_percent[1] = FALSE;
+  SetCursorPos(1700, 500);
+  popup->PlaceAtCursor(main);
+  CRect rect;
+  popup->GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(1550, 400, 1850, 600));
 }
 
 struct PlaceCase {
@@ -575,7 +686,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, ToolbarPlaces,
                          ::testing::Values(DockCase{"DockedLeft", TRUE, 1, 3, CBRS_ALIGN_LEFT},
                                            DockCase{"DockedBottom", TRUE, 3, 0, CBRS_ALIGN_BOTTOM},
                                            DockCase{"FixedRight", FALSE, 3, 2, CBRS_ALIGN_RIGHT},
-                                           DockCase{"FixedTopForAnOddPlace", FALSE, 0, 7, CBRS_ALIGN_TOP}),
+                                           DockCase{"FixedTopForAnOddPlace", FALSE, 0, 7, CBRS_ALIGN_TOP},
+                                           DockCase{"DockedTopForTheLargestPlace", TRUE, 2147483647, 3, CBRS_ALIGN_TOP},
+                                           DockCase{"DockedTopForTheLowestPlace", TRUE, -2147483647 - 1, 3, CBRS_ALIGN_TOP},
+                                           DockCase{"FixedTopForTheLowestPlace", FALSE, 1, -2147483647 - 1, CBRS_ALIGN_TOP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first key command of the run completes the start: the menu bar, the
