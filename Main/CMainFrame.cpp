@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMultiFrame)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_CLOSE()
   ON_WM_MENUSELECT()
   ON_WM_INITMENUPOPUP()
   ON_WM_ACTIVATE()
@@ -132,6 +133,20 @@ void CMainFrame::OnDestroy() {
   }
   if (m_toolbar.m_hWnd != nullptr) g.m_toolbar_place_user_frm = ToolBarPlace(m_toolbar);
   CMultiFrame::OnDestroy();
+}
+
+void CMainFrame::OnClose() {
+  if (theGlobals.m_waiting_for_pid != 0) {
+    m_close_asked_while_waiting = TRUE;
+    return;
+  }
+  CMultiFrame::OnClose();
+}
+
+void CMainFrame::CloseIfAskedWhileWaiting() {
+  if (!m_close_asked_while_waiting || m_hWnd == nullptr) return;
+  m_close_asked_while_waiting = FALSE;
+  PostMessage(WM_CLOSE);
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {

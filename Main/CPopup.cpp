@@ -53,17 +53,11 @@ int KeepOrCentre(int low, int high, int size, int pointer) {
   return pointer - size / 2;
 }
 
-// The platform's window coordinates are 16-bit: no window measures more.
-constexpr long long kLargestWindowExtent = 32767;
-
 // A width or height as the key asks for it: in pixels or in percent of the
-// screen's, the window's own without a value. Worked out wide and held to
-// what a window can measure, whatever a catalogue holds, so that placing
-// the window stays within the coordinates.
+// screen's, the window's own without a value.
 int KeyWindowExtent(int asked, int own, BOOL percent, int screen) {
   const long long pixels = asked < 0 ? own : asked;
-  const long long extent = percent ? pixels * screen / 100 : pixels;
-  return static_cast<int>(std::clamp(extent, 0LL, kLargestWindowExtent));
+  return WindowExtent(percent ? pixels * screen / 100 : pixels);
 }
 
 }  // namespace

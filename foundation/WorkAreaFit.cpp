@@ -77,6 +77,11 @@ RECT WorkAreaOfScreenAt(const RECT& window) {
 
 }  // namespace
 
+int WindowExtent(long long asked) {
+  constexpr long long kLargest = 32767;
+  return static_cast<int>(std::clamp(asked, -kLargest, kLargest));
+}
+
 RECT FitIntoArea(POINT place, SIZE size, const RECT& area) {
   const LONG width = std::clamp(size.cx, LONG{0}, std::max(LONG{0}, area.right - area.left));
   const LONG height = std::clamp(size.cy, LONG{0}, std::max(LONG{0}, area.bottom - area.top));

@@ -24,3 +24,8 @@ RECT FitIntoWorkArea(POINT place, SIZE size);
 // screens' work areas into the work area of its screen; a window that does
 // is left alone.
 void FitWindowIntoWorkArea(HWND window);
+// A window's width or height as a catalogue or a settings file asks for it
+// (in pixels, or a percentage worked out wide), held to what the platform's
+// 16-bit window coordinates can measure either way, so that placing the
+// window stays within the coordinates whatever the file holds.
+int WindowExtent(long long asked);

@@ -372,33 +372,42 @@ struct KeptPlaceCase {
   CRect shown;
 };
 
-class MainFrameKeptPlace : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {};
+// Opens the main frame at a kept place: it shows at the place the case
+// gives; the settings keep what they hold until the window closes, and then
+// hold where it really was.
+class KeptPlaceFixture : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {
+ protected:
+  void ExpectShownAndKept() {
+    const KeptPlaceCase& c = GetParam();
+    theGlobals.m_window_size[0] = c.saved[0];
+    theGlobals.m_window_size[1] = c.saved[1];
+    theGlobals.m_window_pos[0] = c.saved[2];
+    theGlobals.m_window_pos[1] = c.saved[3];
+    ASSERT_TRUE(CreateMain());
+    CRect rect;
+    main->GetWindowRect(&rect);
+    EXPECT_EQ(rect, c.shown);
+    EXPECT_EQ(theGlobals.m_window_size[0], c.saved[0]);
+    EXPECT_EQ(theGlobals.m_window_size[1], c.saved[1]);
+    EXPECT_EQ(theGlobals.m_window_pos[0], c.saved[2]);
+    EXPECT_EQ(theGlobals.m_window_pos[1], c.saved[3]);
+    main->DestroyWindow();
+    main = nullptr;
+    EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
+    EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
+    EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
+    EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
+  }
+};
+
+class MainFrameKeptPlace : public KeptPlaceFixture {
+ protected:
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+};
 
 // A place kept on another screen shows the window wholly inside this one's
-// work area; the settings keep what they hold until the window closes, and
-// then hold where it really was.
-TEST_P(MainFrameKeptPlace, IsShownInsideTheWorkArea) {
-  const KeptPlaceCase& c = GetParam();
-  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
-  theGlobals.m_window_size[0] = c.saved[0];
-  theGlobals.m_window_size[1] = c.saved[1];
-  theGlobals.m_window_pos[0] = c.saved[2];
-  theGlobals.m_window_pos[1] = c.saved[3];
-  ASSERT_TRUE(CreateMain());
-  CRect rect;
-  main->GetWindowRect(&rect);
-  EXPECT_EQ(rect, c.shown);
-  EXPECT_EQ(theGlobals.m_window_size[0], c.saved[0]);
-  EXPECT_EQ(theGlobals.m_window_size[1], c.saved[1]);
-  EXPECT_EQ(theGlobals.m_window_pos[0], c.saved[2]);
-  EXPECT_EQ(theGlobals.m_window_pos[1], c.saved[3]);
-  main->DestroyWindow();
-  main = nullptr;
-  EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
-  EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
-  EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
-  EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
-}
+// work area.
+TEST_P(MainFrameKeptPlace, IsShownInsideTheWorkArea) { ExpectShownAndKept(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, MainFrameKeptPlace,
@@ -409,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptPlaceCase{"LeftOfTheScreenAndUnderThePanel", {500, 400, -600, 0}, CRect(0, 24, 500, 424)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class MainFrameOnTheScreens : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {
+class MainFrameOnTheScreens : public KeptPlaceFixture {
  protected:
   layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
 };
@@ -418,23 +427,7 @@ class MainFrameOnTheScreens : public FrameWindowFixture, public ::testing::WithP
 // it), a place on any screen stays where it was kept, also after the window
 // closed; one off every screen is shown on the screen nearest to it. Places
 // and sizes as far off as a damaged setting holds them come out on a screen.
-TEST_P(MainFrameOnTheScreens, KeepsAPlaceOnAnyScreen) {
-  const KeptPlaceCase& c = GetParam();
-  theGlobals.m_window_size[0] = c.saved[0];
-  theGlobals.m_window_size[1] = c.saved[1];
-  theGlobals.m_window_pos[0] = c.saved[2];
-  theGlobals.m_window_pos[1] = c.saved[3];
-  ASSERT_TRUE(CreateMain());
-  CRect rect;
-  main->GetWindowRect(&rect);
-  EXPECT_EQ(rect, c.shown);
-  main->DestroyWindow();
-  main = nullptr;
-  EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
-  EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
-  EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
-  EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
-}
+TEST_P(MainFrameOnTheScreens, KeepsAPlaceOnAnyScreen) { ExpectShownAndKept(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, MainFrameOnTheScreens,
@@ -489,18 +482,25 @@ TEST_F(FrameWindowsTest, AMaximisedWindowFromALargerScreenComesBackMaximised) {
   theGlobals.m_window_maximized = FALSE;
 }
 
+// Where the pop-up shows, placed at the pointer at a point of the screen in
+// the size a key asks for (in pixels or in percent of the screen).
+CRect PlacedAtPointer(CPopup& popup, CWnd* main, const int (&size)[2], const BOOL (&percent)[2], POINT pointer) {
+  for (int i = 0; i < 2; ++i) {
+    popup.m_key_window_size[i] = size[i];
+    popup.m_key_window_percent[i] = percent[i];
+  }
+  SetCursorPos(pointer.x, pointer.y);
+  popup.PlaceAtCursor(main);
+  CRect rect;
+  popup.GetWindowRect(&rect);
+  return rect;
+}
+
 // A key may ask for a pop-up larger than the screen: it is shown whole.
 TEST_F(FrameWindowsTest, APopupLargerThanTheScreenIsShownWhole) {
   layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
   CreateBoth();
-  popup->m_key_window_size[0] = 2000;
-  popup->m_key_window_size[1] = 1000;
-  popup->m_key_window_percent[0] = popup->m_key_window_percent[1] = FALSE;
-  SetCursorPos(900, 700);
-  popup->PlaceAtCursor(main);
-  CRect rect;
-  popup->GetWindowRect(&rect);
-  EXPECT_EQ(rect, CRect(0, 24, 1024, 768));
+  EXPECT_EQ(PlacedAtPointer(*popup, main, {2000, 1000}, {FALSE, FALSE}, POINT{900, 700}), CRect(0, 24, 1024, 768));
 }
 
 struct ExtentCase {
@@ -518,15 +518,8 @@ class PopupKeyWindowExtent : public FrameWindowFixture, public ::testing::WithPa
 // or in percent of the screen: the pop-up comes out whole on the screen.
 TEST_P(PopupKeyWindowExtent, AnyAskedSizeGivesAWholePopupOnTheScreen) {
   CreateBoth();
-  for (int i = 0; i < 2; ++i) {
-    popup->m_key_window_size[i] = GetParam().size[i];
-    popup->m_key_window_percent[i] = GetParam().percent[i];
-  }
-  SetCursorPos(900, 700);
-  popup->PlaceAtCursor(main);
-  CRect rect;
-  popup->GetWindowRect(&rect);
-  EXPECT_EQ(rect, CRect(0, 24, 1024, 768));
+  EXPECT_EQ(PlacedAtPointer(*popup, main, GetParam().size, GetParam().percent, POINT{900, 700}),
+            CRect(0, 24, 1024, 768));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -546,14 +539,7 @@ TEST_F(FrameWindowsTest, APopupOverAViewerOnAnotherScreenOpensThere) {
   theGlobals.m_window_pos[0] = 1200;
   theGlobals.m_window_pos[1] = 100;
   CreateBoth();
-  popup->m_key_window_size[0] = 300;
-  popup->m_key_window_size[1] = 200;
-  popup->m_key_window_percent[0] = popup->m_key_window_percent[1] = FALSE;
-  SetCursorPos(1700, 500);
-  popup->PlaceAtCursor(main);
-  CRect rect;
-  popup->GetWindowRect(&rect);
-  EXPECT_EQ(rect, CRect(1550, 400, 1850, 600));
+  EXPECT_EQ(PlacedAtPointer(*popup, main, {300, 200}, {FALSE, FALSE}, POINT{1700, 500}), CRect(1550, 400, 1850, 600));
 }
 
 struct PlaceCase {
@@ -788,6 +774,23 @@ INSTANTIATE_TEST_SUITE_P(Frames, DeveloperKeys,
 }  // namespace
 
 namespace {
+
+// The where-used program hands the viewer back before it has ended: a close
+// asked for then (the Exit command, the caption's close button) waits until
+// the viewer no longer waits for the program, and then ends the viewer.
+TEST_F(FrameWindowsTest, ACloseAskedForWhileAProgramRunsComesWhenItHasEnded) {
+  ASSERT_TRUE(CreateMain());
+  theGlobals.m_waiting_for_pid = GetCurrentProcessId();
+  main->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(IsWindow(app.m_hMainWnd));
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, app.m_hMainWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+  theGlobals.m_waiting_for_pid = 0;
+  main->CloseIfAskedWhileWaiting();
+  EXPECT_TRUE(PeekMessage(&msg, app.m_hMainWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  main->CloseIfAskedWhileWaiting();  // asked for once: asked again once
+  EXPECT_FALSE(PeekMessage(&msg, app.m_hMainWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+}
 
 // While a disabled frame waits for a started program, activating the frame
 // brings that program's window to the front instead.

@@ -25,13 +25,15 @@ constexpr RECT kArea{0, 24, 1024, 768};
 
 class FitIntoTheWorkArea : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FitIntoTheWorkArea, MovesInAndShrinksWhereLarger) {
-  const RECT fitted = FitIntoArea(GetParam().place, GetParam().size, kArea);
-  const RECT& expected = GetParam().fitted;
+void ExpectRect(const RECT& fitted, const RECT& expected) {
   EXPECT_EQ(fitted.left, expected.left);
   EXPECT_EQ(fitted.top, expected.top);
   EXPECT_EQ(fitted.right, expected.right);
   EXPECT_EQ(fitted.bottom, expected.bottom);
+}
+
+TEST_P(FitIntoTheWorkArea, MovesInAndShrinksWhereLarger) {
+  ExpectRect(FitIntoArea(GetParam().place, GetParam().size, kArea), GetParam().fitted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,12 +63,7 @@ class FitOntoTheScreens : public ::testing::TestWithParam<FitCase> {
 };
 
 TEST_P(FitOntoTheScreens, KeepsAPlaceOnTheScreensAndFitsOneOffThemOntoItsScreen) {
-  const RECT fitted = FitIntoWorkArea(GetParam().place, GetParam().size);
-  const RECT& expected = GetParam().fitted;
-  EXPECT_EQ(fitted.left, expected.left);
-  EXPECT_EQ(fitted.top, expected.top);
-  EXPECT_EQ(fitted.right, expected.right);
-  EXPECT_EQ(fitted.bottom, expected.bottom);
+  ExpectRect(FitIntoWorkArea(GetParam().place, GetParam().size), GetParam().fitted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +118,20 @@ TEST(FitIntoTheScreensWorkArea, KeepsAWindowOnTheScreen) {
   EXPECT_EQ(fitted.top, 0);
   EXPECT_EQ(fitted.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(fitted.bottom, 80);
+}
+
+}  // namespace
+
+namespace {
+
+// What a file asks a window to measure stays within the 16-bit coordinates,
+// whichever way it is off.
+TEST(WindowExtents, AreHeldToWhatAWindowCanMeasure) {
+  EXPECT_EQ(WindowExtent(640), 640);
+  EXPECT_EQ(WindowExtent(-20), -20);
+  EXPECT_EQ(WindowExtent(3000000LL * 1024 / 100), 32767);
+  EXPECT_EQ(WindowExtent(2147483647LL * 2147483647LL), 32767);
+  EXPECT_EQ(WindowExtent(-2147483648LL * 1024), -32767);
 }
 
 }  // namespace

@@ -270,13 +270,38 @@ ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::v
 }
 
 XDesktop::XDesktop(int width, int height, Session session) {
+  if (!StartServer(width, height)) return;
+  if (session == Session::kWayland) {
+    if (!StartWaylandSession(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
+  } else if (!StartOpenbox()) {
+    m_problem = "openbox did not start on " + m_display;
+  }
+}
+
+XDesktop::XDesktop(const std::vector<ScreenPlace>& screens) {
+  int width = 0, height = 0;
+  for (const ScreenPlace& screen : screens) {
+    width = std::max(width, screen.x + screen.width);
+    height = std::max(height, screen.y + screen.height);
+  }
+  if (screens.empty() || !StartServer(width, height)) {
+    if (m_problem.empty()) m_problem = "no screens";
+    return;
+  }
+  if (!DivideIntoScreens(screens)) m_problem = "xrandr did not divide the X server's screen into " +
+                                               std::to_string(screens.size()) + " monitors on " + m_display;
+  else if (!StartOpenbox()) m_problem = "openbox did not start on " + m_display;
+}
+
+bool XDesktop::StartServer(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) {
     m_problem = "no pipe";
-    return;
+    return false;
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  // -noreset: a program that starts just as the last one leaves still finds the server.
+  // -noreset: a program that starts just as the last one leaves still finds
+  // the server, and the server keeps what it was told (its monitors).
   m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0",
                     screen},
                    {});
@@ -286,15 +311,28 @@ XDesktop::XDesktop(int width, int height, Session session) {
   close(ready[0]);
   if (length <= 0) {
     m_problem = "Xvfb did not start (is it installed?)";
-    return;
+    return false;
   }
   m_screen = ":" + std::string(number, std::strcspn(number, "\n"));
   m_display = m_screen;
-  if (session == Session::kWayland) {
-    if (!StartWaylandSession(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
-  } else if (!StartOpenbox()) {
-    m_problem = "openbox did not start on " + m_display;
+  return true;
+}
+
+// The X server's screen becomes RandR monitors, as a desktop of several
+// screens shows itself to programs; the first one, which holds the
+// server's output, is the primary one.
+bool XDesktop::DivideIntoScreens(const std::vector<ScreenPlace>& screens) {
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    const ScreenPlace& screen = screens[i];
+    // Width and height in pixels and millimetres (at 96 dots per inch), and the place.
+    const std::string geometry = std::to_string(screen.width) + "/" + std::to_string(screen.width * 254 / 960) + "x" +
+                                 std::to_string(screen.height) + "/" + std::to_string(screen.height * 254 / 960) + "+" +
+                                 std::to_string(screen.x) + "+" + std::to_string(screen.y);
+    const std::string name = (i == 0 ? "*" : "") + std::string("monitor") + std::to_string(i + 1);
+    RunProgram({"xrandr", "--setmonitor", name, geometry, i == 0 ? "screen" : "none"}, {"DISPLAY=" + m_display});
   }
+  const ProgramOutput listed = RunProgram({"xrandr", "--listmonitors"}, {"DISPLAY=" + m_display});
+  return listed.output.find("Monitors: " + std::to_string(screens.size()) + "\n") != std::string::npos;
 }
 
 bool XDesktop::StartOpenbox() {
