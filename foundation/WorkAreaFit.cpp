@@ -16,7 +16,8 @@ namespace {
 LONG MovedInside(LONG start, LONG length, LONG low, LONG high) { return std::max(low, std::min(start, high - length)); }
 
 LONG Saturated(std::int64_t value) {
-  return static_cast<LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+  constexpr std::int64_t kLowest = std::numeric_limits<LONG>::min(), kHighest = std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(std::clamp(value, kLowest, kHighest));
 }
 
 // Where a window of a size at a place lies; a rectangle that would reach

@@ -380,12 +380,16 @@ DesktopWindow Journey::Managed(const TopWindow& window) {
         for (const TopWindow& now : layer::testing::TopWindows())
           if (now.handle == window.handle) title = layer::Cp1252ToUtf8(now.title);
         const RECT place = Place(window);
-        for (const DesktopWindow& shown : desktop->StackedWindows())
-          if (shown.title == title && shown.x == place.left && shown.y == place.top) {
-            found = shown;
-            return true;
-          }
-        return false;
+        const auto isTheWindow = [&](const DesktopWindow& shown) {
+          return shown.title == title && shown.x == place.left && shown.y == place.top;
+        };
+        std::vector<DesktopWindow> shown = desktop->StackedWindows();
+        // A manager that keeps no lists (weston): the window that input at its middle reaches.
+        if (shown.empty()) shown = desktop->WindowsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        const auto at = std::find_if(shown.begin(), shown.end(), isTheWindow);
+        if (at == shown.end()) return false;
+        found = *at;
+        return true;
       },
       kDesktopWait);
   const RECT place = Place(window);

@@ -123,7 +123,9 @@ class Journey : public ::testing::Test {
   // Where a window stands on the screen.
   RECT Place(const TopWindow& window) const;
   // The window manager's window of a program's window: the one with its
-  // title and its place (waited for); id 0 when there is none.
+  // title and its place (waited for); where the manager keeps no lists
+  // (weston), the desktop's window with them that input at its middle
+  // reaches. Id 0 when there is none.
   DesktopWindow Managed(const TopWindow& window);
   // Expects a window wholly inside an area of the screen (a screen of
   // several, say): as the window manager shows it, frame included, and where

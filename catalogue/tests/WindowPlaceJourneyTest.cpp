@@ -14,7 +14,10 @@
 // the where-used dialogs open there where earlier runs kept them, keep those
 // places when the viewer ends, and open there again at the next start. A
 // place on no screen (below the smaller left screen, where the X server's
-// screen shows nothing) comes back on the screen nearest to it.
+// screen shows nothing) comes back on the screen nearest to it. In a Wayland
+// session, weston shows two outputs of 1024x768 side by side, which its X
+// server gives the programs as two screens; the viewer keeps its place on
+// the second one there.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,6 +37,8 @@ constexpr RECT kSmallScreen{0, 0, kSmallWidth, kSmallHeight};
 
 const layer::testing::ScreenPlace kLeftScreen{0, 0, 1024, 768};
 const layer::testing::ScreenPlace kRightScreen{1024, 0, 1280, 1024};
+// weston's outputs are of one size.
+const layer::testing::ScreenPlace kRightScreenOfTheSameSize{1024, 0, 1024, 768};
 
 RECT AreaOf(const layer::testing::ScreenPlace& screen) {
   return RECT{screen.x, screen.y, screen.x + screen.width, screen.y + screen.height};
@@ -41,7 +46,7 @@ RECT AreaOf(const layer::testing::ScreenPlace& screen) {
 
 // Where earlier runs on the right screen left the windows.
 constexpr POINT kViewerPlace{1200, 150};
-constexpr SIZE kViewerSize{1000, 700};
+constexpr SIZE kViewerSize{800, 600};
 constexpr POINT kPartsInfoPlace{1300, 400};
 constexpr POINT kWhereUsedPlace{1400, 300};
 
@@ -236,8 +241,11 @@ TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
 
 class TwoScreensJourney : public WindowPlaces {
  protected:
+  virtual layer::testing::Session SessionKind() const { return layer::testing::Session::kX; }
+
   void SetUp() override {
-    desktop = std::make_unique<layer::testing::XDesktop>(std::vector{kLeftScreen, kRightScreen});
+    right = SessionKind() == layer::testing::Session::kX ? kRightScreen : kRightScreenOfTheSameSize;
+    desktop = std::make_unique<layer::testing::XDesktop>(std::vector{kLeftScreen, right}, SessionKind());
     if (!desktop->Running()) GTEST_SKIP() << "no desktop of two screens for the journey: " << desktop->Problem();
     system = std::make_unique<InstalledSystem>(*desktop, Name());
   }
@@ -251,43 +259,55 @@ class TwoScreensJourney : public WindowPlaces {
         << "," << viewerPlace.y << "\r\n";
     KeepDialogPlaces(kWhereUsedPlace, kPartsInfoPlace);
   }
+
+  static std::string Kept(const char* key, long first, long second, const char* between) {
+    return std::string(key) + "=" + std::to_string(first) + between + std::to_string(second) + "\r\n";
+  }
+
+  void OpenWindowsOnTheSecondScreenAndAgainAfterARestart() {
+    const Language& language = GetParam();
+    const RECT area = AreaOf(right);
+    KeepPlaces(kViewerPlace, kViewerSize);
+    TopWindow viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    WaitForText(viewer, language.housing);
+    ExpectIn(viewer, area, "viewer", &kViewerPlace);
+    const RECT place = Place(viewer);
+    EXPECT_TRUE(place.right - place.left == kViewerSize.cx && place.bottom - place.top == kViewerSize.cy)
+        << "the viewer opened " << place.right - place.left << "x" << place.bottom - place.top;
+
+    OpenAndClosePopUp(viewer, area);
+    OpenAndClosePartsInfo(viewer, area, &kPartsInfoPlace);
+    OpenAndCloseWhereUsed(viewer, area, &kWhereUsedPlace);
+    if (HasFatalFailure()) return;
+    // Right after the where-used program handed the viewer back.
+    EndViewer(viewer);
+    if (HasFatalFailure()) return;
+
+    // What the programs keep is the places on the right screen.
+    const std::string viewerKept = FileText(ViewerSettings());
+    EXPECT_NE(viewerKept.find(Kept("WindowSize", kViewerSize.cx, kViewerSize.cy, ",")), std::string::npos) << viewerKept;
+    EXPECT_NE(viewerKept.find(Kept("WindowPos", kViewerPlace.x, kViewerPlace.y, ",")), std::string::npos) << viewerKept;
+    const std::string whereUsedKept = FileText(WhereUsedSettings());
+    EXPECT_NE(whereUsedKept.find(Kept("XPos", kWhereUsedPlace.x, kWhereUsedPlace.y, "\r\nYPos=")), std::string::npos)
+        << whereUsedKept;
+    const std::string partsInfoKept = FileText(PartsInfoSettings());
+    EXPECT_NE(partsInfoKept.find(Kept("XPos", kPartsInfoPlace.x, kPartsInfoPlace.y, "\r\nYPos=")), std::string::npos)
+        << partsInfoKept;
+
+    // The next start opens the viewer there again.
+    viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    WaitForText(viewer, language.housing);
+    ExpectIn(viewer, area, "viewer-again", &kViewerPlace);
+    EndViewer(viewer);
+  }
+
+  layer::testing::ScreenPlace right;
 };
 
 TEST_P(TwoScreensJourney, WindowsKeptOnTheSecondScreenOpenThereAgain) {
-  const Language& language = GetParam();
-  const RECT right = AreaOf(kRightScreen);
-  KeepPlaces(kViewerPlace, kViewerSize);
-  TopWindow viewer = StartViewer();
-  ASSERT_NE(viewer.handle, nullptr);
-  WaitForText(viewer, language.housing);
-  ExpectIn(viewer, right, "viewer", &kViewerPlace);
-  const RECT place = Place(viewer);
-  EXPECT_TRUE(place.right - place.left == kViewerSize.cx && place.bottom - place.top == kViewerSize.cy)
-      << "the viewer opened " << place.right - place.left << "x" << place.bottom - place.top;
-
-  OpenAndClosePopUp(viewer, right);
-  OpenAndClosePartsInfo(viewer, right, &kPartsInfoPlace);
-  OpenAndCloseWhereUsed(viewer, right, &kWhereUsedPlace);
-  if (HasFatalFailure()) return;
-  // Right after the where-used program handed the viewer back.
-  EndViewer(viewer);
-  if (HasFatalFailure()) return;
-
-  // What the programs keep is the places on the right screen.
-  const std::string viewerKept = FileText(ViewerSettings());
-  EXPECT_NE(viewerKept.find("WindowSize=1000,700\r\n"), std::string::npos) << viewerKept;
-  EXPECT_NE(viewerKept.find("WindowPos=1200,150\r\n"), std::string::npos) << viewerKept;
-  const std::string whereUsedKept = FileText(WhereUsedSettings());
-  EXPECT_NE(whereUsedKept.find("XPos=1400\r\nYPos=300\r\n"), std::string::npos) << whereUsedKept;
-  const std::string partsInfoKept = FileText(PartsInfoSettings());
-  EXPECT_NE(partsInfoKept.find("XPos=1300\r\nYPos=400\r\n"), std::string::npos) << partsInfoKept;
-
-  // The next start opens the viewer there again.
-  viewer = StartViewer();
-  ASSERT_NE(viewer.handle, nullptr);
-  WaitForText(viewer, language.housing);
-  ExpectIn(viewer, right, "viewer-again", &kViewerPlace);
-  EndViewer(viewer);
+  OpenWindowsOnTheSecondScreenAndAgainAfterARestart();
 }
 
 // Kept below the left screen, where no screen is, the viewer comes back on
@@ -302,9 +322,35 @@ TEST_P(TwoScreensJourney, AWindowKeptOffEveryScreenOpensOnTheNearestOne) {
   EndViewer(viewer);
 }
 
+// The same in a Wayland session, whose X server has a screen for each of
+// weston's outputs. weston's window manager places the other programs'
+// dialogs itself, where they asked for a place or not: only the viewer's
+// place is the person's there.
+class TwoScreensJourneyInAWaylandSession : public TwoScreensJourney {
+ protected:
+  layer::testing::Session SessionKind() const override { return layer::testing::Session::kWayland; }
+};
+
+TEST_P(TwoScreensJourneyInAWaylandSession, TheViewerKeptOnTheSecondScreenOpensThereAgain) {
+  const RECT area = AreaOf(right);
+  KeepPlaces(kViewerPlace, kViewerSize);
+  for (const char* start : {"viewer", "viewer-again"}) {
+    TopWindow viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    WaitForText(viewer, GetParam().housing);
+    ExpectIn(viewer, area, start, &kViewerPlace);
+    EndViewer(viewer);
+    if (HasFatalFailure()) return;
+    const std::string viewerKept = FileText(ViewerSettings());
+    EXPECT_NE(viewerKept.find(Kept("WindowPos", kViewerPlace.x, kViewerPlace.y, ",")), std::string::npos) << viewerKept;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, WindowPlaceJourney, ::testing::Values(kGerman, kEnglish),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Languages, TwoScreensJourney, ::testing::Values(kGerman, kEnglish),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TwoScreensJourneyInAWaylandSession, ::testing::Values(kGerman, kEnglish),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

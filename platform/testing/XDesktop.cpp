@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <cstring>
 #include <filesystem>
@@ -272,22 +273,36 @@ ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::v
 XDesktop::XDesktop(int width, int height, Session session) {
   if (!StartServer(width, height)) return;
   if (session == Session::kWayland) {
-    if (!StartWaylandSession(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
+    if (!StartWaylandSession(width, height, 1)) m_problem = "weston with XWayland did not start on " + m_screen;
   } else if (!StartOpenbox()) {
     m_problem = "openbox did not start on " + m_display;
   }
 }
 
-XDesktop::XDesktop(const std::vector<ScreenPlace>& screens) {
+XDesktop::XDesktop(const std::vector<ScreenPlace>& screens, Session session) {
   int width = 0, height = 0;
   for (const ScreenPlace& screen : screens) {
     width = std::max(width, screen.x + screen.width);
     height = std::max(height, screen.y + screen.height);
   }
-  if (screens.empty() || !StartServer(width, height)) {
-    if (m_problem.empty()) m_problem = "no screens";
+  if (screens.empty()) {
+    m_problem = "no screens";
     return;
   }
+  if (session == Session::kWayland) {
+    // weston's outputs in an X server's windows are of one size, side by side.
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      if (screens[i].width != screens[0].width || screens[i].height != screens[0].height || screens[i].y != 0 ||
+          screens[i].x != static_cast<int>(i) * screens[0].width) {
+        m_problem = "weston shows screens of one size side by side only";
+        return;
+      }
+    if (!StartServer(width, height)) return;
+    if (!StartWaylandSession(screens[0].width, screens[0].height, static_cast<int>(screens.size())))
+      m_problem = "weston with XWayland did not start on " + m_screen;
+    return;
+  }
+  if (!StartServer(width, height)) return;
   if (!DivideIntoScreens(screens)) m_problem = "xrandr did not divide the X server's screen into " +
                                                std::to_string(screens.size()) + " monitors on " + m_display;
   else if (!StartOpenbox()) m_problem = "openbox did not start on " + m_display;
@@ -345,10 +360,10 @@ bool XDesktop::StartOpenbox() {
 // weston now and then starts deaf to the pointer: it keeps its pointer
 // where it started whatever the X server's pointer does, and no click
 // reaches a program. Such a weston is started again.
-bool XDesktop::StartWaylandSession(int width, int height) {
+bool XDesktop::StartWaylandSession(int width, int height, int outputs) {
   constexpr int kStarts = 6;
   for (int start = 1;; ++start) {
-    if (!StartWeston(width, height, "runtime-" + std::to_string(start))) return false;
+    if (!StartWeston(width, height, outputs, "runtime-" + std::to_string(start))) return false;
     // The last one stays, deaf or not: the journeys say what fails then.
     if (start == kStarts || WestonTakesThePointer()) return true;
     Stop(m_manager);
@@ -384,7 +399,7 @@ bool XDesktop::WestonTakesThePointer() {
 // weston names its X server's display in its log once it listens there; the
 // server itself starts with the first X program, which the wait for the
 // window manager is.
-bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName) {
+bool XDesktop::StartWeston(int width, int height, int outputs, const std::string& runtimeName) {
   const std::string home = m_managerHome.Path();
   const std::string runtime = m_managerHome / runtimeName;
   std::filesystem::create_directories(runtime);
@@ -393,7 +408,7 @@ bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName
   // No idle time: an idle weston would blank and lock its screen.
   m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
                      "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
-                     "--height=" + std::to_string(height), "--log=" + log},
+                     "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs), "--log=" + log},
                     {"DISPLAY=" + m_screen, "WAYLAND_DISPLAY=", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                      "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
                      "XDG_DATA_HOME=" + home + "/.local/share"});
@@ -409,7 +424,27 @@ bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName
   }
   m_display = found[1];
   m_waylandDisplay = runtime + "/wayland-test";
-  return WaitForWindowManager();
+  return WaitForWindowManager() && (outputs == 1 || PlaceWestonOutputs(width, outputs));
+}
+
+// weston shows each output in a window of the test's X server, all of them at
+// its top left: they go side by side, as weston places its outputs, so that
+// a point of the test's X server is that point of weston's desktop.
+bool XDesktop::PlaceWestonOutputs(int width, int outputs) {
+  XLook screen(m_screen);
+  if (!screen.Open()) return false;
+  int placed = 0;
+  for (::Window window : screen.TopLevel()) {
+    const std::string title = screen.Describe(window).title;
+    const std::string prefix = "Weston Compositor - screen";
+    if (title.rfind(prefix, 0) != 0) continue;
+    const int output = std::atoi(title.c_str() + prefix.size());
+    if (output < 0 || output >= outputs) continue;
+    XMoveWindow(screen.Raw(), window, output * width, 0);
+    ++placed;
+  }
+  XSync(screen.Raw(), False);
+  return placed == outputs;
 }
 
 XDesktop::~XDesktop() {

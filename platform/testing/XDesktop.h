@@ -63,8 +63,9 @@ class XDesktop {
   // Starts Xvfb with a screen that holds the screens given, divided into
   // them (RandR monitors, the first one the primary one), and openbox on it:
   // programs see a desktop of several screens, and the parts of the X
-  // server's screen outside them lie on none.
-  explicit XDesktop(const std::vector<ScreenPlace>& screens);
+  // server's screen outside them lie on none. A Wayland session has weston
+  // show one output for each screen, the screens of one size side by side.
+  explicit XDesktop(const std::vector<ScreenPlace>& screens, Session session = Session::kX);
   ~XDesktop();
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;
@@ -136,8 +137,9 @@ class XDesktop {
   bool StartServer(int width, int height);
   bool DivideIntoScreens(const std::vector<ScreenPlace>& screens);
   bool StartOpenbox();
-  bool StartWaylandSession(int width, int height);
-  bool StartWeston(int width, int height, const std::string& runtimeName);
+  bool StartWaylandSession(int width, int height, int outputs);
+  bool StartWeston(int width, int height, int outputs, const std::string& runtimeName);
+  bool PlaceWestonOutputs(int width, int outputs);
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
 

@@ -215,9 +215,10 @@ void MenuTracker::Open(HMENU menu, POINT place, UINT flags, int index) {
   if (flags & TPM_BOTTOMALIGN) y -= layout.size.cy;
   else if (flags & TPM_VCENTERALIGN) y -= layout.size.cy / 2;
   // The menu stays on the screen of the place it was asked for.
-  const POINT shown = layer::MovedInside(RECT{x, y, x + layout.size.cx, y + layout.size.cy}, layer::ScreenRectAt(place));
-  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, shown.x, shown.y, layout.size.cx,
-                               layout.size.cy, m_owner, nullptr, nullptr, nullptr);
+  const RECT wanted{x, y, x + layout.size.cx, y + layout.size.cy};
+  const POINT shown = layer::MovedInside(wanted, layer::ScreenRectAt(place));
+  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, shown.x, shown.y,
+                               layout.size.cx, layout.size.cy, m_owner, nullptr, nullptr, nullptr);
   m_levels.push_back(Level{menu, window, -1, std::move(layout)});
   ShowWindow(window, SW_SHOWNA);
   UpdateWindow(window);

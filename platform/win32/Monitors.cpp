@@ -109,7 +109,8 @@ HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (rect->right <= rect->left || rect->bottom <= rect->top) return MonitorFromPoint(POINT{rect->left, rect->top}, flags);
+  const bool withoutArea = rect->right <= rect->left || rect->bottom <= rect->top;
+  if (withoutArea) return MonitorFromPoint(POINT{rect->left, rect->top}, flags);
   return ScreenHolding(*rect, flags);
 }
 

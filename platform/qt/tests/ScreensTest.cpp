@@ -16,7 +16,9 @@
 
 namespace {
 
-RECT RectOf(const QRect& rect) { return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
+RECT RectOf(const QRect& rect) {
+  return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
 
 BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   reinterpret_cast<std::vector<HMONITOR>*>(data)->push_back(monitor);
@@ -97,7 +99,8 @@ TEST_F(OffscreenScreens, AWindowOnAnotherScreenIsShownThereAndMaximisedFillsIt) 
     const char* name;
     RECT place;
     RECT screen;
-  } cases[] = {{"right", {1500, 200, 1900, 500}, {1024, 0, 2304, 1024}}, {"left", {-700, 200, -300, 500}, {-800, 100, 0, 700}}};
+  } cases[] = {{"right", {1500, 200, 1900, 500}, {1024, 0, 2304, 1024}},
+               {"left", {-700, 200, -300, 500}, {-800, 100, 0, 700}}};
   for (const Case& c : cases) {
     HWND window = MakeFrame(c.place);
     QWidget* widget = WidgetTitled("Bildschirme");

@@ -197,8 +197,8 @@ HWND MakeFrame(RECT place) {
   frameClass.lpfnWndProc = DefWindowProc;
   frameClass.lpszClassName = "MonitorsTestFrame";
   RegisterClass(&frameClass);
-  return CreateWindowEx(0, "MonitorsTestFrame", "Fenster", WS_OVERLAPPEDWINDOW, place.left, place.top, place.right - place.left,
-                        place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowEx(0, "MonitorsTestFrame", "Fenster", WS_OVERLAPPEDWINDOW, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(Monitors, AWindowBelongsToTheScreenOfItsPlaceAMinimisedOneToThatOfItsRestoredPlace) {
