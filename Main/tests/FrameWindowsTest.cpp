@@ -33,14 +33,19 @@ struct SizeCase {
 
 class MainFrameSize : public FrameWindowFixture, public ::testing::WithParamInterface<SizeCase> {};
 
+// The window's size and place as the settings keep them: width, height, x, y.
+void KeepWindowPlace(const int (&saved)[4]) {
+  theGlobals.m_window_size[0] = saved[0];
+  theGlobals.m_window_size[1] = saved[1];
+  theGlobals.m_window_pos[0] = saved[2];
+  theGlobals.m_window_pos[1] = saved[3];
+}
+
 // Without a saved size the window takes five sixths of the screen, a tenth
 // of its size away from the corner, and these become the saved values.
 TEST_P(MainFrameSize, ComesFromTheSettingsOrTheScreen) {
   const SizeCase& c = GetParam();
-  theGlobals.m_window_size[0] = c.saved[0];
-  theGlobals.m_window_size[1] = c.saved[1];
-  theGlobals.m_window_pos[0] = c.saved[2];
-  theGlobals.m_window_pos[1] = c.saved[3];
+  KeepWindowPlace(c.saved);
   ASSERT_TRUE(CreateMain());
   int expected[4] = {c.saved[0], c.saved[1], c.saved[2], c.saved[3]};
   if (c.fromScreen) {
@@ -379,10 +384,7 @@ class KeptPlaceFixture : public FrameWindowFixture, public ::testing::WithParamI
  protected:
   void ExpectShownAndKept() {
     const KeptPlaceCase& c = GetParam();
-    theGlobals.m_window_size[0] = c.saved[0];
-    theGlobals.m_window_size[1] = c.saved[1];
-    theGlobals.m_window_pos[0] = c.saved[2];
-    theGlobals.m_window_pos[1] = c.saved[3];
+    KeepWindowPlace(c.saved);
     ASSERT_TRUE(CreateMain());
     CRect rect;
     main->GetWindowRect(&rect);
@@ -534,10 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the pointer there and stays there.
 TEST_F(FrameWindowsTest, APopupOverAViewerOnAnotherScreenOpensThere) {
   layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
-  theGlobals.m_window_size[0] = 1000;
-  theGlobals.m_window_size[1] = 800;
-  theGlobals.m_window_pos[0] = 1200;
-  theGlobals.m_window_pos[1] = 100;
+  KeepWindowPlace({1000, 800, 1200, 100});
   CreateBoth();
   EXPECT_EQ(PlacedAtPointer(*popup, main, {300, 200}, {FALSE, FALSE}, POINT{1700, 500}), CRect(1550, 400, 1850, 600));
 }
