@@ -498,10 +498,10 @@ class QtWindowHost : public WindowHost {
     });
   }
   SIZE ScreenSize() override {
-    const RECT whole = Screens().front().whole;
+    const RECT whole = Primary().whole;
     return SIZE{whole.right - whole.left, whole.bottom - whole.top};
   }
-  RECT WorkArea() override { return Screens().front().work; }
+  RECT WorkArea() override { return Primary().work; }
   // Qt's screens, each with its available geometry as the work area: the
   // window manager's, all of the screen where no panel takes a part (the
   // offscreen platform's). Asked on another thread, the screens Qt's thread
@@ -553,6 +553,17 @@ class QtWindowHost : public WindowHost {
   int m_pumpDepth = 0;  // ProcessEvents calls on the stack
   // Qt's widgets live on one thread: the program's first one, where the
   // application is made.
+  // The primary screen alone, which the system's metrics ask for often.
+  ScreenArea Primary() {
+    if (OnGuiThread() && QGuiApplication::primaryScreen()) {
+      const ScreenArea primary = AreaOf(*QGuiApplication::primaryScreen());
+      std::lock_guard<std::mutex> lock(m_screensMutex);
+      m_screens.front() = primary;
+      return primary;
+    }
+    std::lock_guard<std::mutex> lock(m_screensMutex);
+    return m_screens.front();
+  }
   static RECT RectOf(const QRect& rect) {
     return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
   }
