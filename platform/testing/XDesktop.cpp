@@ -158,11 +158,16 @@ class XLook {
     return text;
   }
 
+  // _NET_WM_NAME, else WM_NAME; empty when it has none.
+  std::string Title(::Window window) const {
+    const std::string title = Text(window, "_NET_WM_NAME");
+    return title.empty() ? Text(window, "WM_NAME") : title;
+  }
+
   DesktopWindow Describe(::Window window) const {
     DesktopWindow described;
     described.id = window;
-    described.title = Text(window, "_NET_WM_NAME");
-    if (described.title.empty()) described.title = Text(window, "WM_NAME");
+    described.title = Title(window);
     ::Window owner = None;
     if (XGetTransientForHint(m_display, window, &owner)) described.transientFor = owner;
     XWindowAttributes attributes{};
@@ -177,12 +182,15 @@ class XLook {
   }
 
   // The root's children, bottom first.
-  std::vector<::Window> TopLevel() const {
+  std::vector<::Window> TopLevel() const { return Children(Root()); }
+
+  // A window's children, bottom first.
+  std::vector<::Window> Children(::Window window) const {
     std::vector<::Window> windows;
     ::Window root = None, parent = None;
     ::Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(m_display, Root(), &root, &parent, &children, &count) && children) {
+    if (XQueryTree(m_display, window, &root, &parent, &children, &count) && children) {
       windows.assign(children, children + count);
       XFree(children);
     }
@@ -192,6 +200,18 @@ class XLook {
   bool Shown(::Window window) const {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+  }
+
+  // The titles of the shown windows inside a window (a window manager's
+  // frame holds the program's window), bottom first. A window without the
+  // old-style name (WM_NAME) is the window manager's own, such as the one
+  // that announces it.
+  void ShownTitles(::Window window, std::vector<std::string>& titles) const {
+    for (::Window child : Children(window)) {
+      if (!Shown(child)) continue;
+      if (!Text(child, "WM_NAME").empty()) titles.push_back(Title(child));
+      ShownTitles(child, titles);
+    }
   }
 
   // The topmost shown child of a window at a point of the screen; None when
@@ -533,21 +553,13 @@ std::string XDesktop::AreaOf(const ScreenPixels& screen, int left, int top, int 
   return area;
 }
 
+// Read over the test's own connection: the journeys ask for the titles again
+// and again while they wait, and a program started for every window each
+// time would load a busy machine further.
 std::vector<std::string> XDesktop::ManagedTitles() const {
   std::vector<std::string> titles;
-  auto list = RunProgram({"xdotool", "search", "--onlyvisible", "--name", "."}, {"DISPLAY=" + m_display});
-  std::size_t start = 0;
-  while (start < list.output.size()) {
-    std::size_t end = list.output.find('\n', start);
-    std::string id = list.output.substr(start, end - start);
-    if (!id.empty()) {
-      std::string title = RunProgram({"xdotool", "getwindowname", id}, {"DISPLAY=" + m_display}).output;
-      if (!title.empty() && title.back() == '\n') title.pop_back();
-      titles.push_back(title);
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  XLook look(m_display);
+  if (look.Open()) look.ShownTitles(look.Root(), titles);
   return titles;
 }
 
