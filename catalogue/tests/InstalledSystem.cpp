@@ -170,7 +170,8 @@ layer::testing::TopWindow InstalledSystem::WaitForViewer(std::chrono::millisecon
       limit);
 }
 
-std::string InstalledSystem::Screenshot(const std::string& step) const {
+std::string InstalledSystem::Screenshot(const std::string& step) {
+  m_lastStep = step;
   fs::create_directories(VARNO_JOURNEY_SCREENSHOTS);
   std::string path = std::string(VARNO_JOURNEY_SCREENSHOTS) + "/" + m_journey + "-" + step + ".png";
   m_desktop->Screenshot(path);

@@ -58,8 +58,10 @@ class InstalledSystem {
   layer::testing::TopWindow WaitForViewer(std::chrono::milliseconds limit = layer::testing::kPatience);
 
   // Keeps a picture of the screen in the build's screenshots/journeys folder
-  // as <journey>-<step>.png; its path.
-  std::string Screenshot(const std::string& step) const;
+  // as <journey>-<step>.png; its path. The step is the last one the journey
+  // reached, for a failure message.
+  std::string Screenshot(const std::string& step);
+  const std::string& LastStep() const { return m_lastStep; }
 
   // The installation goes to another desktop, as a person takes it to
   // another screen: the programs started from now on show their windows
@@ -93,6 +95,7 @@ class InstalledSystem {
   pid_t m_viewer = -1;
   bool m_viewerEnded = false;
   std::vector<pid_t> m_others;  // started by StartProgram
+  std::string m_lastStep;
 };
 
 }  // namespace catalogue::testing

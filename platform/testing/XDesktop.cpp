@@ -1,6 +1,8 @@
 #include "testing/XDesktop.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -229,32 +231,62 @@ class XLook {
 
 }  // namespace
 
-ScreenPixels ReadScreen(const std::string& display) {
-  ScreenPixels screen;
+namespace {
+
+// A pixel of an image as the server sent it: read in place where its
+// layout is the host's own (the usual 32 bits a pixel), which the journeys'
+// many looks at the screen need on a busy machine.
+unsigned long PixelAt(XImage& image, int x, int y) {
+  if (image.bits_per_pixel == 32 && image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst))
+    return reinterpret_cast<const std::uint32_t*>(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line)[x];
+  return XGetPixel(&image, x, y);
+}
+
+// A rectangle of the screen: left, top, right, bottom.
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The pixels of a rectangle of the screen, cut to the screen; the whole
+// screen without one.
+ScreenPixels ReadArea(const std::string& display, std::optional<Area> area = std::nullopt) {
+  ScreenPixels pixels;
   ::Display* connection = XOpenDisplay(display.c_str());
-  if (!connection) return screen;
+  if (!connection) return pixels;
   ::Window root = DefaultRootWindow(connection);
   XWindowAttributes attributes{};
   XGetWindowAttributes(connection, root, &attributes);
-  XImage* image = XGetImage(connection, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  Area cut{0, 0, attributes.width, attributes.height};
+  if (area) {
+    cut = {std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, cut.right),
+           std::min(area->bottom, cut.bottom)};
+  }
+  XImage* image = cut.right > cut.left && cut.bottom > cut.top
+                      ? XGetImage(connection, root, cut.left, cut.top, static_cast<unsigned>(cut.right - cut.left),
+                                  static_cast<unsigned>(cut.bottom - cut.top), AllPlanes, ZPixmap)
+                      : nullptr;
   if (image) {
     Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
-    screen.width = image->width;
-    screen.height = image->height;
-    screen.rgb.reserve(static_cast<std::size_t>(screen.width) * screen.height * 3);
+    pixels.width = image->width;
+    pixels.height = image->height;
+    pixels.rgb.reserve(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
     for (int y = 0; y < image->height; ++y) {
       for (int x = 0; x < image->width; ++x) {
-        unsigned long pixel = XGetPixel(image, x, y);
-        screen.rgb.push_back(red.Of(pixel));
-        screen.rgb.push_back(green.Of(pixel));
-        screen.rgb.push_back(blue.Of(pixel));
+        const unsigned long pixel = PixelAt(*image, x, y);
+        pixels.rgb.push_back(red.Of(pixel));
+        pixels.rgb.push_back(green.Of(pixel));
+        pixels.rgb.push_back(blue.Of(pixel));
       }
     }
     XDestroyImage(image);
   }
   XCloseDisplay(connection);
-  return screen;
+  return pixels;
 }
+
+}  // namespace
+
+ScreenPixels ReadScreen(const std::string& display) { return ReadArea(display); }
 
 ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
   ProgramOutput result;
@@ -410,13 +442,10 @@ void XDesktop::ResumeWindowManager() const {
 
 bool XDesktop::WaitForWindowManager() {
   // A window manager announces itself on the root window.
-  auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    auto answer = RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {"DISPLAY=" + m_display});
-    if (answer.output.find("window id") != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return WaitFor([&] {
+    XLook look(m_display);
+    return look.Open() && !look.Items(look.Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+  });
 }
 
 void XDesktop::Xdo(const std::vector<std::string>& arguments) const {
@@ -533,7 +562,8 @@ bool XDesktop::Screenshot(const std::string& path) const {
 }
 
 std::string XDesktop::Pixels(int left, int top, int right, int bottom) const {
-  return AreaOf(ReadScreen(m_screen), left, top, right, bottom);
+  const ScreenPixels area = ReadArea(m_screen, Area{left, top, right, bottom});
+  return std::string(area.rgb.begin(), area.rgb.end());
 }
 
 std::string XDesktop::SettledPixels(int left, int top, int right, int bottom) const {
