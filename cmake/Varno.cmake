@@ -41,10 +41,12 @@ function(varno_add_test)
     # The list reaches the entries' environment whole with its separators
     # escaped for each of the three times GoogleTest's module reads it. The
     # list of cases is asked for when CTest starts, on a machine that may be
-    # busy: it is given as long as the tests' patience.
+    # busy: it is given as long as the tests' patience. A case keeps the
+    # name its program gives it, its parameter's name included.
     string(REPLACE ";" [[\\\\\\\;]] environment "${environment}")
     gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}/" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "${environment}" ${T_PROPERTIES})
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "${environment}" ${T_PROPERTIES})
     return()
   endif()
   math(EXPR last "${T_SHARDS} - 1")
