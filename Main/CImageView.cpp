@@ -69,9 +69,9 @@ int Clamp(double wanted, int extent, int window) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CImageView, CScrollView)
+IMPLEMENT_DYNCREATE(CImageView, CPageView)
 
-BEGIN_MESSAGE_MAP(CImageView, CScrollView)
+BEGIN_MESSAGE_MAP(CImageView, CPageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
@@ -108,7 +108,7 @@ CImageView::~CImageView() {
 }
 
 BOOL CImageView::Create(const RECT& rect, CWnd* parent, UINT id) {
-  return CScrollView::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id, nullptr);
+  return CPageView::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id, nullptr);
 }
 
 void CImageView::SetShowDecoderErrors(BOOL show) { Settings().show_errors = show; }
@@ -266,7 +266,7 @@ BOOL CImageView::ZoomToRect(RECT rect) {
 
 // A picture loaded before the window existed gets its tool tip now.
 int CImageView::OnCreate(LPCREATESTRUCT create) {
-  if (CScrollView::OnCreate(create) == -1) return -1;
+  if (CPageView::OnCreate(create) == -1) return -1;
   EnsureToolTip();
   return 0;
 }
@@ -280,7 +280,7 @@ void CImageView::OnSize(UINT kind, int cx, int cy) {
       TakeScrollSize(after);
     }
   }
-  CScrollView::OnSize(kind, cx, cy);
+  CPageView::OnSize(kind, cx, cy);
   if (m_tooltip.m_hWnd != nullptr) {
     const CRect client(0, 0, cx, cy);
     m_tooltip.SetToolRect(this, 1, &client);
@@ -343,7 +343,7 @@ void CImageView::FillMargins(CDC* dc, const CRect& client, int width, int height
 
 BOOL CImageView::OnEraseBkgnd(CDC* dc) {
   HS_SetNotVisible(m_hotspots);
-  return m_margin_fill ? TRUE : CScrollView::OnEraseBkgnd(dc);
+  return m_margin_fill ? TRUE : CPageView::OnEraseBkgnd(dc);
 }
 
 LRESULT CImageView::OnPaletteMessage(WPARAM wParam, LPARAM /*lParam*/) {
@@ -372,13 +372,13 @@ void CImageView::OnInitialUpdate() {
 }
 
 void CImageView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
-  CScrollView::OnActivateView(activate, activateView, deactiveView);
+  CPageView::OnActivateView(activate, activateView, deactiveView);
   if (activate) RealizeImagePalette(m_hWnd);
 }
 
 BOOL CImageView::PreCreateWindow(CREATESTRUCT& create) {
   SetScrollSizes(MM_TEXT, CSize(1, 1));
-  return CScrollView::PreCreateWindow(create);
+  return CPageView::PreCreateWindow(create);
 }
 
 // Hotspots.
@@ -494,21 +494,21 @@ BOOL CImageView::PreTranslateMessage(MSG* msg) {
   if (msg->hwnd == m_hWnd && m_tooltip.m_hWnd != nullptr && IsRelayedMouseMessage(msg->message)) {
     m_tooltip.RelayEvent(msg);
   }
-  return CScrollView::PreTranslateMessage(msg);
+  return CPageView::PreTranslateMessage(msg);
 }
 
 BOOL CImageView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (header == nullptr || header->code != TTN_NEEDTEXT || m_tooltip.m_hWnd == nullptr ||
       header->hwndFrom != m_tooltip.m_hWnd) {
-    return CScrollView::OnNotify(wParam, lParam, result);
+    return CPageView::OnNotify(wParam, lParam, result);
   }
   POINT at{};
   GetCursorPos(&at);
   ScreenToClient(&at);
   CRect client;
   GetClientRect(&client);
-  if (!client.PtInRect(at)) return CScrollView::OnNotify(wParam, lParam, result);
+  if (!client.PtInRect(at)) return CPageView::OnNotify(wParam, lParam, result);
   auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
   info->szText[0] = '\0';
   info->lpszText = info->szText;
@@ -571,7 +571,7 @@ void CImageView::MoveBand(CPoint point) {
 
 void CImageView::OnMouseMove(UINT flags, CPoint point) {
   if (!IsInActiveFrame()) {
-    CScrollView::OnMouseMove(flags, point);
+    CPageView::OnMouseMove(flags, point);
     return;
   }
   TrackHotspot(flags, point);
@@ -580,7 +580,7 @@ void CImageView::OnMouseMove(UINT flags, CPoint point) {
 void CImageView::OnLButtonDown(UINT flags, CPoint point) {
   TrackHotspot(flags, point);
   if (!IsInActiveFrame()) {
-    CScrollView::OnLButtonDown(flags, point);
+    CPageView::OnLButtonDown(flags, point);
     return;
   }
   if (m_zoom_mode) {
@@ -597,7 +597,7 @@ void CImageView::OnLButtonDown(UINT flags, CPoint point) {
 void CImageView::OnLButtonUp(UINT flags, CPoint point) {
   TrackHotspot(flags, point);
   if (!IsInActiveFrame()) {
-    CScrollView::OnLButtonUp(flags, point);
+    CPageView::OnLButtonUp(flags, point);
     return;
   }
   if (!m_dragging) return;
@@ -618,7 +618,7 @@ void CImageView::OnLButtonUp(UINT flags, CPoint point) {
 void CImageView::OnLButtonDblClk(UINT flags, CPoint point) {
   TrackHotspot(flags, point);
   if (!IsInActiveFrame()) {
-    CScrollView::OnLButtonDblClk(flags, point);
+    CPageView::OnLButtonDblClk(flags, point);
     return;
   }
   CString name;
@@ -628,7 +628,7 @@ void CImageView::OnLButtonDblClk(UINT flags, CPoint point) {
 void CImageView::OnRButtonDown(UINT flags, CPoint point) {
   TrackHotspot(flags, point);
   if (!IsInActiveFrame()) {
-    CScrollView::OnRButtonDown(flags, point);
+    CPageView::OnRButtonDown(flags, point);
     return;
   }
   CString name;
@@ -642,13 +642,13 @@ void CImageView::OnRButtonUp(UINT flags, CPoint point) {
     if (ActiveName(name)) OnHotspotRButtonUp(name);
   }
   // The default handling turns the release into the context menu.
-  CScrollView::OnRButtonUp(flags, point);
+  CPageView::OnRButtonUp(flags, point);
 }
 
 void CImageView::OnMButtonDown(UINT flags, CPoint point) {
   TrackHotspot(flags, point);
   if (!IsInActiveFrame()) {
-    CScrollView::OnMButtonDown(flags, point);
+    CPageView::OnMButtonDown(flags, point);
     return;
   }
   CString name;
@@ -656,24 +656,24 @@ void CImageView::OnMButtonDown(UINT flags, CPoint point) {
 }
 
 void CImageView::OnSetFocus(CWnd* old) {
-  CScrollView::OnSetFocus(old);
+  CPageView::OnSetFocus(old);
   ClearHotspotHighlight();
 }
 
 void CImageView::OnKillFocus(CWnd* next) {
   ClearHotspotHighlight();
   CancelZoomRect();
-  CScrollView::OnKillFocus(next);
+  CPageView::OnKillFocus(next);
 }
 
 void CImageView::OnCaptureChanged(CWnd* window) {
   ClearHotspotHighlight();
   CancelZoomRect();
-  CScrollView::OnCaptureChanged(window);
+  CPageView::OnCaptureChanged(window);
 }
 
 LRESULT CImageView::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CScrollView::OnNcHitTest(point);
+  const LRESULT hit = CPageView::OnNcHitTest(point);
   if (hit != HTCLIENT) {
     ClearHotspotHighlight();
     CancelZoomRect();
@@ -688,11 +688,11 @@ void CImageView::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
   const CRect right(client.right - 2, client.top, client.right, client.bottom);
   InvalidateRect(&left, TRUE);
   InvalidateRect(&right, TRUE);
-  CScrollView::OnHScroll(code, position, bar);
+  CPageView::OnHScroll(code, position, bar);
 }
 
 BOOL CImageView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (!IsInActiveFrame() || hitTest != HTCLIENT) return CScrollView::OnSetCursor(window, hitTest, message);
+  if (!IsInActiveFrame() || hitTest != HTCLIENT) return CPageView::OnSetCursor(window, hitTest, message);
   SetCursorOnce(m_zoom_mode ? ZoomCursor() : LoadCursor(nullptr, IDC_ARROW));
   return TRUE;
 }

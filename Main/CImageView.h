@@ -1,16 +1,16 @@
-// A scroll view that shows one picture of the raster picture library with
+// A view of a page that shows one picture of the raster picture library with
 // its hotspots: it loads the picture, zooms it (whole, original size, fit to
 // width, a dragged rectangle), centres it when it is smaller than the window,
 // realises its palette, tracks the hotspot under the pointer and keeps a
 // tool tip. Clicks on hotspots reach empty hooks that a derived view fills.
 #pragma once
 
+#include "Main/CPageView.h"
 #include "interfaces/QridDib.h"
-#include "mfc/CScrollView.h"
 #include "mfc/CString.h"
 #include "mfc/CToolTipCtrl.h"
 
-class CImageView : public CScrollView {
+class CImageView : public CPageView {
   DECLARE_DYNCREATE(CImageView)
 
  public:

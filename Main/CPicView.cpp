@@ -7,7 +7,6 @@
 #include "Main/CWV4Globals.h"
 #include "Main/HotspotList.h"
 #include "Main/KeyCommand.h"
-#include "Main/KeyboardChoice.h"
 #include "Main/ShellServices.h"
 #include "Main/ViewerCursor.h"
 #include "Main/varno4.h"
@@ -168,12 +167,6 @@ void CPicView::UpdateCursorAndHint() {
 }
 
 void CPicView::OnMouseMove(UINT flags, CPoint point) {
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  if (KeyboardChoice::PointerResting(screen)) {
-    CScrollView::OnMouseMove(flags, point);
-    return;
-  }
   CImageView::OnMouseMove(flags, point);
   WatchForLeaving();
   if (!InFrameWindow()) return;
@@ -267,7 +260,6 @@ void CPicView::OnKillFocus(CWnd* next) {
 
 LRESULT CPicView::OnNcHitTest(CPoint point) {
   const LRESULT hit = CImageView::OnNcHitTest(point);
-  if (KeyboardChoice::PointerResting(point)) return hit;
   const HWND frameWindow = FrameWindowHandle();
   const HWND focus = ::GetFocus();
   if (hit == HTCLIENT && frameWindow != nullptr && focus != m_hWnd && focus != nullptr &&

@@ -5,7 +5,6 @@
 #include "Main/CMultiFrame.h"
 #include "Main/CV4TTWindow.h"
 #include "Main/CWV4Globals.h"
-#include "Main/KeyboardChoice.h"
 #include "Main/ShellServices.h"
 #include "Main/ViewerCursor.h"
 #include "Main/res/ScreenLayoutIds.h"
@@ -27,11 +26,11 @@ constexpr int ACTION_COPY_FIELD = 151;
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CShiftScrollView, CScrollView)
+IMPLEMENT_DYNAMIC(CShiftScrollView, CPageView)
 IMPLEMENT_DYNCREATE(CFrameView, CShiftScrollView)
 IMPLEMENT_DYNCREATE(CClientScrollView, CShiftScrollView)
 
-BEGIN_MESSAGE_MAP(CShiftScrollView, CScrollView)
+BEGIN_MESSAGE_MAP(CShiftScrollView, CPageView)
   ON_WM_SETCURSOR()
   ON_WM_MOUSEMOVE()
   ON_WM_NCMOUSEMOVE()
@@ -96,7 +95,7 @@ void CShiftScrollView::StopConnectTimer() {
 }
 
 BOOL CShiftScrollView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (!InActiveFrameWindow()) return window != nullptr ? CScrollView::OnSetCursor(window, hitTest, message) : FALSE;
+  if (!InActiveFrameWindow()) return window != nullptr ? CPageView::OnSetCursor(window, hitTest, message) : FALSE;
   const int choice = CursorChoice();
   if (choice != 0) {
     SetCursorOnce(ViewerCursor(choice));
@@ -106,15 +105,12 @@ BOOL CShiftScrollView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     SetCursorOnce(LoadCursor(nullptr, IDC_ARROW));
     return TRUE;
   }
-  return CScrollView::OnSetCursor(window, hitTest, message);
+  return CPageView::OnSetCursor(window, hitTest, message);
 }
 
 void CShiftScrollView::OnMouseMove(UINT flags, CPoint point) {
-  CScrollView::OnMouseMove(flags, point);
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  if (KeyboardChoice::PointerResting(screen) || !InActiveFrameWindow()) return;
-  PointAt(point);
+  CPageView::OnMouseMove(flags, point);
+  if (InActiveFrameWindow()) PointAt(point);
 }
 
 void CShiftScrollView::PointAt(CPoint point) {
@@ -134,7 +130,7 @@ void CShiftScrollView::PointAt(CPoint point) {
 
 void CShiftScrollView::OnNcMouseMove(UINT hitTest, CPoint point) {
   CV4TTWindow::HideCurrent();
-  CScrollView::OnNcMouseMove(hitTest, point);
+  CPageView::OnNcMouseMove(hitTest, point);
 }
 
 // A click on nothing reaches the body table as action 0.
@@ -143,11 +139,11 @@ void CShiftScrollView::OnLButtonDown(UINT flags, CPoint point) {
     HitTestAt(point);
     m_frame->OnHotspotCommand(CursorChoice(), this, point.x, point.y, 1);
   }
-  CScrollView::OnLButtonDown(flags, point);
+  CPageView::OnLButtonDown(flags, point);
 }
 
 void CShiftScrollView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  CScrollView::OnKeyDown(key, repeat, flags);
+  CPageView::OnKeyDown(key, repeat, flags);
   if (!InActiveFrameWindow()) return;
   if (TableKey(key)) return;
   UpdateCursorAndHint();
@@ -155,15 +151,15 @@ void CShiftScrollView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CShiftScrollView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-  CScrollView::OnKeyUp(key, repeat, flags);
+  CPageView::OnKeyUp(key, repeat, flags);
   if (!InActiveFrameWindow()) return;
   UpdateCursorAndHint();
   if (CMultiFrame* window = m_frame->GetFrameWindow(); window != nullptr) window->HandleKeyUp(key, repeat, flags);
 }
 
 LRESULT CShiftScrollView::OnNcHitTest(CPoint point) {
-  const LRESULT hit = CScrollView::OnNcHitTest(point);
-  if (KeyboardChoice::PointerResting(point) || !InActiveFrameWindow()) return hit;
+  const LRESULT hit = CPageView::OnNcHitTest(point);
+  if (!InActiveFrameWindow()) return hit;
   CPoint client = point;
   ScreenToClient(&client);
   HitTestAt(client);
@@ -189,7 +185,7 @@ void CShiftScrollView::OnPaint() {
   OnDraw(&dc);
 }
 
-int CShiftScrollView::OnCreate(LPCREATESTRUCT create) { return CScrollView::OnCreate(create) == -1 ? -1 : 0; }
+int CShiftScrollView::OnCreate(LPCREATESTRUCT create) { return CPageView::OnCreate(create) == -1 ? -1 : 0; }
 
 void CShiftScrollView::OnKillFocus(CWnd* next) {
   POINT at{};
@@ -201,12 +197,12 @@ void CShiftScrollView::OnKillFocus(CWnd* next) {
     StopConnectTimer();
   }
   if (m_frame != nullptr) m_frame->OnPointerLeft(this);
-  CScrollView::OnKillFocus(next);
+  CPageView::OnKillFocus(next);
   Invalidate(FALSE);  // the focus frame goes
 }
 
 void CShiftScrollView::OnSetFocus(CWnd* old) {
-  CScrollView::OnSetFocus(old);
+  CPageView::OnSetFocus(old);
   Invalidate(FALSE);  // the focus frame comes
 }
 
@@ -267,6 +263,8 @@ void CShiftScrollView::OnContextMenu(CWnd* /*window*/, CPoint point) {
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x - 10, point.y - GetSystemMetrics(SM_CYMENU) / 2, owner);
   }
   if (active) m_frame->OnHotspotLink(CString(), WM_RBUTTONDOWN, CursorChoice(), &at, 1);
+  // The menu's row goes dark with the menu; a row the keyboard chose stays lit.
+  if (KeyboardChoiceHolds()) ShowKeyboardChoice();
   menu.DestroyMenu();
 }
 

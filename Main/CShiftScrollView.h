@@ -9,13 +9,13 @@
 
 #include <vector>
 
+#include "Main/CPageView.h"
 #include "Main/FrameView.h"
-#include "mfc/CScrollView.h"
 #include "mfc/CString.h"
 
 class CFrame;
 
-class CShiftScrollView : public CScrollView, public FrameView {
+class CShiftScrollView : public CPageView, public FrameView {
   DECLARE_DYNAMIC(CShiftScrollView)
 
  public:
@@ -82,8 +82,16 @@ class CShiftScrollView : public CScrollView, public FrameView {
   // coordinates): at the current row, which becomes what lies under the
   // menu; before a row was chosen, at the view's corner.
   CPoint KeyboardMenuPoint();
+  // The current row among rows, which it fills with the view's rows; none
+  // before a row was chosen.
+  const CRect* CurrentKeyRow(std::vector<CRect>& rows);
+  CPoint StandOnKeyRow(const CRect& row);
   void ScrollRowIntoView(const CRect& row);
   void DrawKeyFocus(CDC* dc);
+  // A press on a row makes it the current row.
+  void OnPointerChose(CPoint point) override;
+  // The current row is lit as the pointer lights a row.
+  void ShowKeyboardChoice() override;
 
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnMouseMove(UINT flags, CPoint point);

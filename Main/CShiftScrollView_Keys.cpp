@@ -1,13 +1,13 @@
 // The keyboard in a frame's tables: the view keeps a current row that the
-// arrows move and Return follows. The current row stands where the pointer
-// would: moving it lights the row and its hotspots and shows the hint as the
-// pointer does, and Return does what a click on the row does, so that the
-// keyboard reaches every link and order the mouse reaches.
+// arrows move, Return follows and a press on a row chooses. The current row
+// stands where the pointer would: moving it lights the row and its hotspots
+// and shows the hint as the pointer does, and Return does what a click on the
+// row does, so that the keyboard reaches every link and order the mouse
+// reaches.
 #include <algorithm>
 
 #include "Main/CFrame.h"
 #include "Main/CShiftScrollView.h"
-#include "Main/KeyboardChoice.h"
 #include "mfc/CDC.h"
 #include "win32/UserWindows.h"
 
@@ -20,7 +20,7 @@ BOOL CShiftScrollView::HasKeyRows() const {
 
 void CShiftScrollView::TakeKeyboard() {
   if (m_hWnd == nullptr) return;
-  KeyboardChoice::Made();
+  KeyboardChose();
   SetFocus();
   std::vector<CRect> rows;
   if (m_frame != nullptr) m_frame->KeyRows(this, rows);
@@ -48,7 +48,7 @@ BOOL CShiftScrollView::TableKey(UINT key) {
 }
 
 void CShiftScrollView::MoveKeyRow(const std::vector<CRect>& rows, int index) {
-  KeyboardChoice::Made();
+  KeyboardChose();
   m_key_row = std::clamp(index, 0, static_cast<int>(rows.size()) - 1);
   const CRect& row = rows[static_cast<size_t>(m_key_row)];
   ScrollRowIntoView(row);
@@ -73,18 +73,46 @@ CPoint CShiftScrollView::KeyPoint(const CRect& row) {
 
 CPoint CShiftScrollView::KeyboardMenuPoint() {
   std::vector<CRect> rows;
-  m_frame->KeyRows(this, rows);
   CPoint point(0, 0);
-  if (m_key_row >= 0 && m_key_row < static_cast<int>(rows.size())) {
-    const CRect& row = rows[static_cast<size_t>(m_key_row)];
-    ScrollRowIntoView(row);
-    point = KeyPoint(row);
-    m_last_point = point;
-    HitTestAt(point);
-    KeyboardChoice::Made();
+  if (const CRect* row = CurrentKeyRow(rows); row != nullptr) {
+    ScrollRowIntoView(*row);
+    point = StandOnKeyRow(*row);
+    KeyboardChose();
   }
   ClientToScreen(&point);
   return point;
+}
+
+const CRect* CShiftScrollView::CurrentKeyRow(std::vector<CRect>& rows) {
+  rows.clear();
+  if (m_frame != nullptr) m_frame->KeyRows(this, rows);
+  if (m_key_row < 0 || m_key_row >= static_cast<int>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(m_key_row)];
+}
+
+// What lies under the row's middle is what the view's commands act on, and
+// the row is lit there as under the pointer.
+CPoint CShiftScrollView::StandOnKeyRow(const CRect& row) {
+  const CPoint point = KeyPoint(row);
+  m_last_point = point;
+  HitTestAt(point);
+  return point;
+}
+
+void CShiftScrollView::OnPointerChose(CPoint point) {
+  if (m_frame == nullptr || !InActiveFrameWindow()) return;
+  std::vector<CRect> rows;
+  m_frame->KeyRows(this, rows);
+  const CPoint pressed = point + ScrollPosition();
+  const auto row = std::find_if(rows.begin(), rows.end(), [&](const CRect& each) { return each.PtInRect(pressed); });
+  if (row == rows.end()) return;
+  m_key_row = static_cast<int>(row - rows.begin());
+  Invalidate(FALSE);  // the focus frame moves with the row
+}
+
+void CShiftScrollView::ShowKeyboardChoice() {
+  std::vector<CRect> rows;
+  if (const CRect* row = CurrentKeyRow(rows); row != nullptr && InActiveFrameWindow()) StandOnKeyRow(*row);
 }
 
 void CShiftScrollView::ScrollRowIntoView(const CRect& row) {
@@ -100,10 +128,9 @@ void CShiftScrollView::ScrollRowIntoView(const CRect& row) {
 void CShiftScrollView::DrawKeyFocus(CDC* dc) {
   if (dc == nullptr || m_hWnd == nullptr || ::GetFocus() != m_hWnd) return;
   std::vector<CRect> rows;
-  if (m_frame != nullptr) m_frame->KeyRows(this, rows);
   CRect frame;
-  if (m_key_row >= 0 && m_key_row < static_cast<int>(rows.size())) {
-    frame = rows[static_cast<size_t>(m_key_row)];
+  if (const CRect* row = CurrentKeyRow(rows); row != nullptr) {
+    frame = *row;
   } else {
     GetClientRect(&frame);
     frame.OffsetRect(ScrollPosition());

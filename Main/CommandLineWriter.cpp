@@ -1,13 +1,14 @@
 #include "Main/CommandLineWriter.h"
 
-#include <functional>
 #include <string_view>
-#include <utility>
 
 #include "foundation/OptionLineReader.h"
 #include "interfaces/ProgramOptions.h"
 
 namespace {
+
+// How a reader takes the names of the line: whether a name takes a value.
+using Reading = bool (*)(std::string_view name);
 
 // The command does not say which program it starts: a value follows a name
 // when either program reads one there.
@@ -15,8 +16,11 @@ bool TakesValueInAProgram(std::string_view name) {
   return OptionIndex(kOrderListValueOptions, name) >= 0 || OptionIndex(kWhereUsedValueOptions, name) >= 0;
 }
 
-OptionLineReader::Position PositionAfter(const CString& line, std::function<bool(std::string_view)> takesValue) {
-  OptionLineReader reader(std::move(takesValue));
+// A program the list starts besides the two, which knows the options they do not.
+bool TakesValueInAnyProgram(std::string_view) { return true; }
+
+OptionLineReader::Position PositionAfter(const CString& line, Reading reading) {
+  OptionLineReader reader(reading);
   reader.Read(std::string_view(line, static_cast<size_t>(line.GetLength())));
   return reader.Where();
 }
@@ -25,15 +29,15 @@ bool InAValue(OptionLineReader::Position position) {
   return position != OptionLineReader::Position::kPassedOver && position != OptionLineReader::Position::kName;
 }
 
-// Where the line ends, as the programs read it. What they pass over (the
-// value of an option they do not know, where a dash reads to them as the
-// start of a name) is written as a program that knows the option reads it:
-// the list starts other programs as well.
-OptionLineReader::Position PositionForAValue(const CString& line) {
+// The reading for which a value at the line's end is written. What the two
+// programs pass over (the value of an option they do not know, where a dash
+// reads to them as the start of a name) is written as a program that knows
+// the option reads it: the list starts other programs as well.
+Reading ReadingForAValue(const CString& line) {
   const OptionLineReader::Position position = PositionAfter(line, TakesValueInAProgram);
-  if (InAValue(position)) return position;
-  const OptionLineReader::Position known = PositionAfter(line, [](std::string_view) { return true; });
-  return position == OptionLineReader::Position::kPassedOver || InAValue(known) ? known : position;
+  if (InAValue(position)) return TakesValueInAProgram;
+  const bool known = InAValue(PositionAfter(line, TakesValueInAnyProgram));
+  return position == OptionLineReader::Position::kPassedOver || known ? TakesValueInAnyProgram : TakesValueInAProgram;
 }
 
 bool NeedsQuotes(char c) { return c == ' ' || c == '\t' || c == '\''; }
@@ -50,12 +54,15 @@ void CommandLineWriter::AppendText(const CString& text) {
   CString rest = text;
   // Side by side, a closing quote and an opening one read as a quote of the
   // value; where a value stands between them, the quotes are meant to go on.
-  if (m_afterValue && rest[0] == '\'' && PositionForAValue(m_line) == OptionLineReader::Position::kClosingQuote) {
+  // The line is read as the value was written: a dash inside it may start a
+  // name to another reader, whose quotes would not be the value's.
+  if (m_valueReading != nullptr && rest[0] == '\'' &&
+      PositionAfter(m_line, m_valueReading) == OptionLineReader::Position::kClosingQuote) {
     m_line.Delete(m_line.GetLength() - 1);
     rest.Delete(0);
   }
   m_line += rest;
-  m_afterValue = false;
+  m_valueReading = nullptr;
 }
 
 // The programs' readers pass over what stands outside a value, and take the
@@ -65,8 +72,8 @@ void CommandLineWriter::AppendText(const CString& text) {
 // stands as an empty quoted part: without it the option would take the word
 // after it, or the text right after it would not be the option's.
 void CommandLineWriter::AppendValue(const CString& value) {
-  m_afterValue = true;
-  const OptionLineReader::Position position = PositionForAValue(m_line);
+  m_valueReading = ReadingForAValue(m_line);
+  const OptionLineReader::Position position = PositionAfter(m_line, m_valueReading);
   if (value.IsEmpty()) {
     if (position == OptionLineReader::Position::kValueStart) m_line += "''";
     return;

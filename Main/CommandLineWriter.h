@@ -5,6 +5,8 @@
 // texts around it put it.
 #pragma once
 
+#include <string_view>
+
 #include "mfc/CString.h"
 
 class CommandLineWriter {
@@ -17,5 +19,7 @@ class CommandLineWriter {
   void AppendOutsideQuotes(const CString& value, bool closed);
 
   CString m_line;
-  bool m_afterValue = false;  // the last operand was a value
+  // How the line was read where the last operand, a value, was written; null
+  // when the last operand was a text.
+  bool (*m_valueReading)(std::string_view name) = nullptr;
 };

@@ -29,3 +29,7 @@ bool KeyboardChoice::PointerResting(POINT screen) {
   place.reset();
   return false;
 }
+
+void KeyboardChoice::PointerChose() { RestingPlace().reset(); }
+
+bool KeyboardChoice::Holds() { return RestingPlace().has_value(); }

@@ -21,7 +21,11 @@ struct ProcessRecord;
 
 class CViewerApp : public CWinApp {
  public:
-  static constexpr UnwritableFolder::Program kProgram{"VARNO 4", "varno4"};
+  // The program language that the settings in the current folder name as a
+  // plain text, before the engine that reads them has started; empty when
+  // they name none. The viewer takes no options.
+  static CString LanguageOfSettings(const char* arguments);
+  static constexpr UnwritableFolder::Program kProgram{"VARNO 4", "varno4", LanguageOfSettings};
 
   CViewerApp();
   ~CViewerApp() override;

@@ -31,6 +31,19 @@ void CheckMenuCommand(HWND frame, int command, bool checked) {
 
 }  // namespace
 
+CString CViewerApp::LanguageOfSettings(const char*) {
+  CIniClass ini;
+  CString value;
+  // The user's choice first, as LoadSystemConfig reads them.
+  for (const char* settings : {"varno4_user.ini", "varno4.ini"}) {
+    ini.ReadKey("SYSTEM", "Language", "", value, settings, 0);
+    if (!value.IsEmpty()) break;
+  }
+  const int length = value.GetLength();
+  if (length < 2 || value[0] != '"' || value[length - 1] != '"') return CString();
+  return value.Mid(1, length - 2);
+}
+
 BOOL CViewerApp::SetProgramLanguage(const char* name) {
   CWV4Globals& g = theGlobals;
   const int oldCommand = CommandOf(g.m_lang_prg, g.m_lang_prg_num, g.m_prg_language);

@@ -6,6 +6,6 @@ CViewerApp theApp;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!UnwritableFolder::ProgramMayStart(CViewerApp::kProgram, argc > 0 ? argv[0] : nullptr)) return 1;
+  if (!UnwritableFolder::ProgramMayStart(CViewerApp::kProgram, argc, argv)) return 1;
   return AfxRunProgram(argc, argv);
 }

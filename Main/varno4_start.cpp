@@ -231,7 +231,7 @@ BOOL CViewerApp::EndStartReported(CErrorTrace* own) {
 // The current folder's name holds a character the system cannot write: the
 // person is told which folder and which character, and what to do.
 BOOL CViewerApp::EndStartInUnwritableFolder(CErrorTrace* own) {
-  UnwritableFolder::Tell(kProgram, layer::LastRefusedHostText(), layer::LastRefusedCharacter());
+  UnwritableFolder::Tell(kProgram, layer::LastRefusedHostText(), LanguageOfSettings(nullptr));
   m_start_failed = TRUE;
   CErrorTrace::Remove(own);
   return FALSE;

@@ -272,14 +272,17 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
 // list's place, where the viewer's menu often is. There it would take the
 // person's next click, on a Wayland desktop even for a second after it has
 // gone (its X server may keep a closed window on the screen that long).
+// It is shown, never given the keyboard (its template says it takes no
+// activation): the person types on in the viewer while it stands, and it is
+// painted before the pause, which looks at no message.
 void CMainFrame::ShowOrderedNotice() {
   const LPCSTR name = MAKEINTRESOURCE(IDD_ORDERED_NOTICE);
   HWND notice = CreateDialog(AfxFindResourceHandle(name, RT_DIALOG), name, nullptr, NoticeProcedure);
   if (!notice) return;
   ::SetWindowText(notice, m_app->GetText(kOrderedCaption));
   ::SetDlgItemText(notice, IDC_ORDERED_TEXT, m_app->GetText(kOrderedText));
-  ::ShowWindow(notice, SW_SHOWNORMAL);
-  ::SetForegroundWindow(notice);
+  ::ShowWindow(notice, SW_SHOWNOACTIVATE);
+  ::RedrawWindow(notice, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   Sleep(kOrderedNoticeTime);
   ::ShowWindow(notice, SW_HIDE);
   ::DestroyWindow(notice);

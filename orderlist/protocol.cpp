@@ -3,10 +3,21 @@
 #include "foundation/UnwritableFolder.h"
 #include "orderlist/CProtocolApp.h"
 #include "orderlist/PartsInfoLibrary.h"
+#include "orderlist/ProtocolCommandLine.h"
+
+namespace {
+
+CString LanguageOfOptions(const char* arguments) {
+  return ProtocolCommandLine::Parse(arguments).programLanguage.value_or(CString());
+}
+
+constexpr UnwritableFolder::Program kProgram{"Varno 4 Protocol", "protocol", LanguageOfOptions};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before the application object, which reads its settings beside the program.
-  if (!UnwritableFolder::ProgramMayStart({"Varno 4 Protocol", "protocol"}, argc > 0 ? argv[0] : nullptr)) return 1;
+  if (!UnwritableFolder::ProgramMayStart(kProgram, argc, argv)) return 1;
   BindPartsInfoLibrary();
   CProtocolApp theApp;
   return AfxRunProgram(argc, argv);

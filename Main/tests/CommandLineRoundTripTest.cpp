@@ -174,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Value{"QuotedWord", "'a b'"}, Value{"Apostrophes", "/x/O'Brien's Kataloge"},
                       Value{"DashFirst", "-x"}, Value{"OnlyADash", "-"}, Value{"DashAndBlank", "- x"},
                       Value{"QuotedDash", "'-x'"}, Value{"AnOptionInside", "a -S b -DL c"},
+                      Value{"AnOptionAndAQuoteLast", "-D y'"},
                       Value{"ShellCharacters", "\" % & # $ ` ;"},
                       Value{"Backslashes", "C:\\a b\\\"x\"\\"}, Value{"Everything", "-a' \t''\"%&#$`; -b'"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -218,10 +218,12 @@ TEST_P(StartFailureTest, StartEndsWithItsBoxAndNoWindow) {
 }
 
 // A folder whose name holds a character that the system's texts cannot
-// write: the person is told the folder, the character and what to do.
+// write: the person is told the folder, the character and what to do, in
+// the language of the settings there.
 TEST_F(ProgramStartTest, FolderNameTheSystemCannotWriteEndsTheStartNamingFolderAndCharacter) {
   const fs::path folder = fs::path(session->Folder()) / "\xC5\x81\xC3\xB3" "d\xC5\xBA";  // Lodz with its Polish letters
   fs::create_directory(folder);
+  std::ofstream(folder / "varno4_user.ini", std::ios::binary) << "[SYSTEM]\r\nLanguage=\"D\"\r\n";
   fs::current_path(folder);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(app().InitInstance());
@@ -229,8 +231,8 @@ TEST_F(ProgramStartTest, FolderNameTheSystemCannotWriteEndsTheStartNamingFolderA
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("/[U+0141]\xF3" "d[U+017A]"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("Zeichen U+0141"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find("character U+0141"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find("must lie in a folder"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("Die Installation muss in einem Ordner liegen"), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[0].find("character"), std::string::npos) << boxes[0];
   EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
   EXPECT_NE(said.find("U+0141"), std::string::npos) << said;
   EXPECT_EQ(app().ExitInstance(), 1);

@@ -10,6 +10,7 @@
 #include "Main/PictureView.h"
 #include "Main/res/ScreenLayoutIds.h"
 #include "Main/tests/LinkFixture.h"
+#include "Main/tests/PointerInput.h"
 #include "user/Dialogs.h"
 #include "user/MenuTracking.h"
 #include "user/Menus.h"
@@ -58,6 +59,26 @@ class ShiftScrollViewTest : public varno::testing::LinkFixture {
   CPoint RowPoint(int row, int column) { return At(PartOf(*frame, 0), row, column); }
   void Send(UINT message, CPoint at, WPARAM flags = 0) {
     SendMessage(view->m_hWnd, message, flags, MAKELPARAM(at.x, at.y));
+  }
+  void Input(UINT message, CPoint at) { varno::testing::PointerInput(*view, message, at); }
+  void Click(UINT down, UINT up, WPARAM keys, CPoint at) { varno::testing::PointerClick(*view, down, up, keys, at); }
+  void Key(UINT code) { SendMessage(view->m_hWnd, WM_KEYDOWN, code, 1); }
+  // The context menu asked for from the keyboard (Shift+F10), closed at once.
+  void KeysContextMenu(const std::function<void(HWND popup)>& whileOpen = nullptr) {
+    layer::SetModalHook([&](HWND popup) {
+      if (whileOpen) whileOpen(popup);
+      EndMenu();
+    });
+    SendMessage(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(-1, -1));
+    layer::SetModalHook(nullptr);
+  }
+  // The rows of the table drawn lit, by index.
+  std::vector<int> LitRows() const {
+    std::vector<int> lit;
+    const CTablePart& part = PartOf(*frame, 0);
+    for (int r = 0; r < part.RowCount(); ++r)
+      if (part.Cell(r, 0)->m_selected != 0) lit.push_back(r);
+    return lit;
   }
 
   CFrame* frame = nullptr;
@@ -276,6 +297,106 @@ TEST_F(ShiftScrollViewTest, APointerThatHasNotMovedLeavesTheRowTheKeyboardChose)
     EXPECT_EQ(ClipboardText(), then.copied) << then.name;
     key(VK_UP);
     key(VK_UP);
+  }
+}
+
+// The keyboard chose the first row while the pointer rested on the second.
+// The context menu asked for from the keyboard then opens at the current
+// row, is about it and lights it while it is open: the keyboard's row where
+// the pointer only moved, the row a press chose where the pointer pressed.
+TEST_F(ShiftScrollViewTest, APressOnARowMakesItTheCurrentRowOfTheKeys) {
+  SetWindowPos(app.m_hMainWnd, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  const CPoint row2 = RowPoint(1, 1);
+  const std::string texts[] = {"1\tRM-1\tMotor\r\n", "2\tRM-2\tDeckel\r\n"};
+  struct Then {
+    const char* name;
+    std::function<void()> happens;
+    int row;
+  } cases[] = {
+      {"the desktop reports the resting pointer", [&] { Input(WM_MOUSEMOVE, row2); }, 0},
+      {"the pointer moves on the second row", [&] { Input(WM_MOUSEMOVE, row2 + CSize(1, 0)); }, 0},
+      {"a left click on the second row", [&] { Click(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, row2); }, 1},
+      {"a right click on the second row",
+       [&] {
+         layer::SetModalHook([](HWND) { EndMenu(); });
+         Click(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, row2);
+         layer::SetModalHook(nullptr);
+       },
+       1},
+  };
+  for (const Then& then : cases) {
+    SetActiveWindow(app.m_hMainWnd);
+    Input(WM_MOUSEMOVE, row2 - CSize(1, 0));
+    Input(WM_MOUSEMOVE, row2);
+    view->SetFocus();
+    Key(VK_UP);
+    Key(VK_UP);
+    then.happens();
+    RECT opened{};
+    std::vector<int> litWhileOpen;
+    KeysContextMenu([&](HWND popup) {
+      GetWindowRect(popup, &opened);
+      litWhileOpen = LitRows();
+    });
+    CPoint row = RowPoint(then.row, 1);
+    view->ClientToScreen(&row);
+    EXPECT_NEAR(opened.top + GetSystemMetrics(SM_CYMENU) / 2, row.y, 10) << then.name << ": the menu opened elsewhere";
+    EXPECT_EQ(litWhileOpen, std::vector<int>{then.row}) << then.name << ": the rows lit while the menu was open";
+    SendMessage(view->m_hWnd, WM_COMMAND, ID_CTX_COPY_ROW, 0);
+    EXPECT_EQ(ClipboardText(), texts[then.row]) << then.name << ": the menu acted on another row";
+  }
+}
+
+// A table that never had the keys: a click on its second row makes it the
+// current row, where the keys' context menu opens, lit, and from which Up
+// goes on.
+TEST_F(ShiftScrollViewTest, AClickGivesATableThatNeverHadTheKeysItsCurrentRow) {
+  SetWindowPos(app.m_hMainWnd, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  Click(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, RowPoint(1, 1));
+  RECT opened{};
+  std::vector<int> litWhileOpen;
+  KeysContextMenu([&](HWND popup) {
+    GetWindowRect(popup, &opened);
+    litWhileOpen = LitRows();
+  });
+  CPoint row = RowPoint(1, 1);
+  view->ClientToScreen(&row);
+  EXPECT_NEAR(opened.top + GetSystemMetrics(SM_CYMENU) / 2, row.y, 10) << "the menu did not open at the clicked row";
+  EXPECT_EQ(litWhileOpen, std::vector<int>{1});
+  Key(VK_UP);
+  EXPECT_STREQ(view->m_part_text1, "1") << "Up did not go on from the clicked row";
+}
+
+// The keyboard's row goes dark under the light of its context menu, which
+// goes with the menu, and while another window is active. With the pointer
+// resting where it was, the row is lit again once the view has the keyboard
+// in its active window again.
+TEST_F(ShiftScrollViewTest, TheKeyboardsRowIsLitAgainWhenTheTableHasTheKeyboardAgain) {
+  SetWindowPos(app.m_hMainWnd, nullptr, 0, 0, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  struct After {
+    const char* name;
+    std::function<void()> happened;
+  } cases[] = {
+      {"the keys' context menu closed", [&] { KeysContextMenu(); }},
+      {"another window was active",
+       [&] {
+         HWND other = CreateWindow("VarnoKeyTarget", "order list", WS_POPUP | WS_VISIBLE, 2000, 0, 100, 100, nullptr,
+                                   nullptr, nullptr, nullptr);
+         SetActiveWindow(other);
+         EXPECT_EQ(LitRows(), std::vector<int>{}) << "lit while another window is active";
+         SetActiveWindow(app.m_hMainWnd);
+         view->SetFocus();  // as the frame window gives the keyboard back to its view
+         DestroyWindow(other);
+       }},
+  };
+  for (const After& after : cases) {
+    SetActiveWindow(app.m_hMainWnd);
+    Input(WM_MOUSEMOVE, RowPoint(0, 1));
+    view->SetFocus();
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    after.happened();
+    EXPECT_EQ(LitRows(), std::vector<int>{1}) << "after " << after.name;
   }
 }
 

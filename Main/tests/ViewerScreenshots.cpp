@@ -1,7 +1,8 @@
 // Pictures of the running viewer on the sample catalogue for a look with
 // one's own eyes: the start key with menus, toolbar and status bar, the
-// assembly a click on the start page's drawing leads to, the start key again
-// in English, the about box over it, and the error report's dialog.
+// assembly a click on the start page's drawing leads to, the start key and
+// that assembly again in English, the about box over the start key, and the
+// error report's dialog.
 //
 //   varno4_screenshots folder   (under Xvfb: QT_QPA_PLATFORM=xcb)
 #include <cstdio>
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
   PostMessage(main, WM_COMMAND, 431, 0);  // data language English
   viewer.Pump();
   Save(main, "viewer-start-english.png");
+  if (viewer.ClickHotspot("Uebersicht", "2")) {
+    viewer.Pump();
+    Save(main, "viewer-assembly-english.png");
+    PostMessage(main, WM_COMMAND, 305, 0);
+    viewer.Pump();
+  }
 
   CAboutDlg about(viewer.Main());
   if (about.Create(CAboutDlg::IDD, viewer.Main())) {

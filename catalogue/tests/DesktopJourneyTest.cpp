@@ -316,7 +316,7 @@ TEST_F(DesktopJourney, TheWhereUsedSearchStaysAboveTheViewerAndItsResultsAboveIt
   SearchWhereUsed(search, "RM-2*", "OK");
   TopWindow results = layer::testing::WaitForWindow(
       [&](const TopWindow& window) { return window.handle != search.handle && window.title == search.title; });
-  WaitForText(results, "RM-2003");
+  WaitForText(results, "RM-2002");
   ExpectAboveItsOwner(results, search, "results");
   ClickButton(results, "Abbrechen");
   EXPECT_TRUE(WaitUntilGone(results));

@@ -170,12 +170,22 @@ layer::testing::TopWindow InstalledSystem::WaitForViewer(std::chrono::millisecon
       limit);
 }
 
-std::string InstalledSystem::Screenshot(const std::string& step) {
-  m_lastStep = step;
-  fs::create_directories(VARNO_JOURNEY_SCREENSHOTS);
-  std::string path = std::string(VARNO_JOURNEY_SCREENSHOTS) + "/" + m_journey + "-" + step + ".png";
+std::string InstalledSystem::Screenshot(const std::string& step) const {
+  const std::string path = PicturePath(step);
   m_desktop->Screenshot(path);
   return path;
+}
+
+std::string InstalledSystem::KeepPicture(const std::string& step, const layer::testing::ScreenPixels& screen) const {
+  const std::string path = PicturePath(step);
+  layer::testing::SavePng(screen, path);
+  return path;
+}
+
+std::string InstalledSystem::PicturePath(const std::string& step) const {
+  m_lastStep = step;
+  fs::create_directories(VARNO_JOURNEY_SCREENSHOTS);
+  return std::string(VARNO_JOURNEY_SCREENSHOTS) + "/" + m_journey + "-" + step + ".png";
 }
 
 void InstalledSystem::EndPrograms() {

@@ -38,7 +38,7 @@ struct Language {
 
 const Language kGerman{"German", "D", "Motor", "Rasenm\xC3\xA4her RM 46 - Motor", "Preise auf Anfrage.", "alt+h", "i",
                        "Info \xC3\xBC" "ber VARNO 4", "Teile-Informationen", "Geh\xC3\xA4use", "Datei"};
-const Language kEnglish{"English", "GB", "Engine", "Lawn mower RM 46 - Motor", "Prices on request.", "alt+h", "a",
+const Language kEnglish{"English", "GB", "Engine", "Lawn mower RM 46 - Engine", "Prices on request.", "alt+h", "a",
                         "About VARNO 4", "Parts information", "Housing", "File"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }

@@ -43,9 +43,11 @@ class MessagesJourney : public Journey {
 };
 
 // Started in a folder whose name holds letters that the system's texts lack,
-// the viewer names the folder and the letter, says what to do, and ends
-// with a failure that whoever started it can see.
+// the viewer names the folder and the letter, says what to do in the
+// language the person chose, and ends with a failure that whoever started
+// it can see.
 TEST_F(MessagesJourney, AFolderTheSystemCannotNameIsNamedAndTheStartEnds) {
+  KeepLanguage("GB");
   // The installation moves to such a folder; its old name leads there, as a
   // link, so the viewer starts where the person stands.
   const fs::path folder = system->Folder();
@@ -60,6 +62,7 @@ TEST_F(MessagesJourney, AFolderTheSystemCannotNameIsNamedAndTheStartEnds) {
   system->Screenshot("unwritable-folder");
   EXPECT_TRUE(look.FindContaining("text", "Windows-1252") != nullptr) << look.Dump();
   EXPECT_TRUE(look.FindContaining("text", "must lie in a folder") != nullptr) << look.Dump();
+  EXPECT_TRUE(look.FindContaining("text", "Ordner") == nullptr) << look.Dump();
   desktop->Key("Return");
   EXPECT_EQ(system->WaitForViewerEnd(), 1);
   const std::string said = system->ViewerErrors();

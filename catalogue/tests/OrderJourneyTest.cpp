@@ -1,13 +1,20 @@
 // Ordering parts from the viewer as a person does: a Ctrl+click on a part
 // number, the order entries of the table's and the picture's context menus,
-// parts information, and the commands that show the order list.
+// parts information, the commands that show the order list, and keys typed
+// on while the order list confirms an order.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include <signal.h>
 
 #include "Journey.h"
+#include "win32/Codepage.h"
 
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::order_journey {
@@ -201,6 +208,10 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     return ticked;
   }
 
+  // Keys, then a click on another row, then the keys' context menu: its
+  // entries act on the clicked row (below, with the housing's rows).
+  void OrderTheClickedRowByKeys(const Language& language);
+
   // A Ctrl+click orders a part; as soon as the order list has taken it and
   // its word that the part arrived has gone, the person chooses View > Order
   // list: the order list comes up and stays, ticked in the menu.
@@ -221,6 +232,35 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     EXPECT_TRUE(OrderListTicked(viewer)) << "the View menu does not tick the order list";
     EXPECT_TRUE(Shown(orderList)) << "the order list went again";
   }
+
+  // The window of the desktop that has the keyboard once it is the viewer's
+  // (waited for); id 0 when it does not come to the viewer.
+  DesktopWindow KeyboardInViewer(const TopWindow& viewer) const {
+    DesktopWindow keyboard;
+    layer::testing::WaitUntil([&] {
+      std::string title;
+      for (const TopWindow& now : layer::testing::TopWindows())
+        if (now.handle == viewer.handle) title = layer::Cp1252ToUtf8(now.title);
+      keyboard = desktop->KeyboardWindow();
+      return !title.empty() && keyboard.title == title;
+    });
+    return keyboard.title.empty() ? DesktopWindow{} : keyboard;
+  }
+
+  // The order list's notice that an order arrived as the desktop shows it:
+  // a window the window manager leaves alone, at the screen's corner; id 0
+  // while none shows there.
+  DesktopWindow NoticeOnTheScreen() const {
+    for (const DesktopWindow& shown : desktop->UnmanagedWindows())
+      if (shown.x == 0 && shown.y == 0) return shown;
+    return {};
+  }
+
+  void TypeOnWhileTheNoticeShows(const Language& language);
+  void LookAtTheNotice(const TopWindow& orderList, const DesktopWindow& typedIn, const std::string& step);
+
+  // Whether a picture of the notice was kept (one is enough).
+  bool m_noticePictured = false;
 };
 
 using OrderJourneyInGerman = OrderJourney;
@@ -507,7 +547,250 @@ TEST_P(OrderJourney, RowsOrderedByKeysAreTheKeyboardsWhereverThePointerRests) {
   }
 }
 
+// The colour that most of a rectangle's pixels (red, green and blue bytes) show.
+std::string Background(const std::string& pixels) {
+  std::map<std::string, int> counts;
+  for (std::size_t i = 0; i + 3 <= pixels.size(); i += 3) ++counts[pixels.substr(i, 3)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& one, const auto& other) { return one.second < other.second; });
+  return most == counts.end() ? std::string() : most->first;
+}
+
+// The housing's part whose row is drawn lit: the one row behind whose part
+// number the table shows another colour than behind the others' ("" when
+// none or more than one does).
+std::string LitHousingRow(const layer::testing::XDesktop& desktop, const SeenWindow& page) {
+  std::vector<std::pair<std::string, std::string>> rows;  // part, colour behind it
+  for (const HousingRow& row : kHousingRows) {
+    const SeenLine* number = page.Find("text", row.part);
+    if (number == nullptr) return "";
+    const RECT& at = number->place;
+    rows.emplace_back(row.part, Background(desktop.Pixels(at.left, at.top, at.right, at.bottom)));
+  }
+  for (const auto& [part, colour] : rows) {
+    const auto same = std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.second == colour; });
+    if (same == 1) return part;
+  }
+  return "";
+}
+
+// A person walks the housing's table by keys, then clicks another row: the
+// click makes it the keys' current row too. The keys' context menu opens at
+// the clicked row, which is lit while the menu is open, and its entries act
+// on it: the parts information shows its part, the order entry orders it.
+// Once the viewer is in front again, the row is lit again.
+void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
+  ASSERT_NE(orderList.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  const SeenWindow page = WaitForText(viewer, "RM-1003");
+  const SeenLine* third = page.Find("text", "RM-1003");
+  ASSERT_NE(third, nullptr) << page.Dump();
+  // weston keeps no list of its windows: in a Wayland session the viewer is
+  // in front once weston gives the keyboard (the active window of its X
+  // server) to the window that a click on the viewer's middle reaches. The
+  // viewer may call itself active a moment before; keys typed then are lost.
+  auto viewerInFront = [&] {
+    if (desktop->WaylandDisplay().empty()) return ComesOnTopAndActive(viewer);
+    return layer::testing::WaitUntil([&] {
+      const RECT place = Place(viewer);
+      const unsigned long active = desktop->ActiveWindow();
+      const auto reached = desktop->WindowsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+      return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
+    });
+  };
+  auto litBecomes = [&](const std::string& part) {
+    std::string lit;
+    layer::testing::WaitUntil([&] { return (lit = LitHousingRow(*desktop, page)) == part; });
+    return lit;
+  };
+  desktop->Key("Tab");
+  desktop->Key("Down");
+  EXPECT_EQ(litBecomes("RM-1002"), "RM-1002") << "Tab and Down did not light the second row";
+  system->Screenshot("keys-on-the-second-row");
+  Click(*third);
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the click did not light the third row";
+
+  desktop->Key("shift+F10");
+  TopWindow menu;
+  SeenWindow entries = WaitForOpenMenu(&menu);
+  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 opened no context menu";
+  EXPECT_NEAR(entries.Lines().front().place.top, third->MiddleY(), 20)
+      << "the menu opened away from the clicked row (" << system->Screenshot("menu-away-from-click") << ")";
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the clicked row is not lit while its menu is open";
+  system->Screenshot("menu-at-clicked-row");
+  desktop->Key("i");
+  TopWindow info = WaitForDialog(language.partsInfoCaption);
+  ASSERT_NE(info.handle, nullptr) << "the parts-info entry did not open the parts information";
+  const SeenWindow shown = WaitForText(info, "RM-1003");
+  system->Screenshot("clicked-row-parts-info");
+  EXPECT_FALSE(shown.Shows("RM-1002")) << "the parts information is about the keys' row before the click:\n"
+                                       << shown.Dump();
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(info));
+  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the parts information:\n" << Stacking();
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information ("
+                                               << system->Screenshot("unlit-after-parts-info") << ")";
+
+  desktop->Key("shift+F10");
+  entries = WaitForOpenMenu(&menu);
+  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 opened no context menu the second time";
+  desktop->Key(language.orderKey);
+  // The rows' orders differ in their totals: RM-1003's is 29.00, RM-1002's 4 x 6.40.
+  const int cents = kHousingRows[2].cents;
+  const SeenWindow list = WaitForLook(orderList, [&](const SeenWindow& seen) { return ShowsTotal(seen, cents); });
+  EXPECT_TRUE(ShowsTotal(list, cents)) << "the order is not the clicked row's:\n" << list.Dump();
+  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the order:\n" << Stacking();
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the order";
+  system->Screenshot("after-the-order");
+}
+
+namespace {
+
+// What the screen shows where the order list's notice stands.
+enum class NoticeLook { kNotYet, kBlackBox, kPainted };
+
+// A painted notice is mostly its face, a light colour, with the dark
+// letters of its texts on it; a black box is mostly black; anything else is
+// what lies below a notice that the screen does not show yet.
+NoticeLook JudgeNotice(const std::string& area) {
+  std::map<std::uint32_t, std::size_t> colours;
+  std::size_t dark = 0;
+  for (std::size_t at = 0; at + 2 < area.size(); at += 3) {
+    const auto red = static_cast<unsigned char>(area[at]), green = static_cast<unsigned char>(area[at + 1]),
+               blue = static_cast<unsigned char>(area[at + 2]);
+    ++colours[static_cast<std::uint32_t>(red << 16 | green << 8 | blue)];
+    if (red + green + blue < 192) ++dark;
+  }
+  const auto most = std::max_element(colours.begin(), colours.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == colours.end() || most->second * 2 < area.size() / 3) return NoticeLook::kNotYet;
+  if (most->first == 0) return NoticeLook::kBlackBox;
+  const bool light = (most->first >> 16 & 0xFF) >= 160 && (most->first >> 8 & 0xFF) >= 160 && (most->first & 0xFF) >= 160;
+  return light && dark >= 20 ? NoticeLook::kPainted : NoticeLook::kNotYet;
+}
+
+}  // namespace
+
+// Holds a program still while it lives, as a machine busy with other work
+// may hold it, and lets it go on again.
+class HeldStill {
+ public:
+  explicit HeldStill(pid_t program) : m_program(program) { kill(m_program, SIGSTOP); }
+  ~HeldStill() { kill(m_program, SIGCONT); }
+  HeldStill(const HeldStill&) = delete;
+  HeldStill& operator=(const HeldStill&) = delete;
+
+ private:
+  pid_t m_program;
+};
+
+// While the order list's notice that an order arrived stands, the person
+// looks at it and types on: the keys typed then are the viewer's. The order
+// list is held still while the notice stands, as a busy machine may hold it
+// (which the look at the notice needs, once, to be sure to catch it): the
+// notice shows painted with its texts all the same, not as a black box.
+void OrderJourney::LookAtTheNotice(const TopWindow& orderList, const DesktopWindow& typedIn, const std::string& step) {
+  const auto expectKeyboardInViewer = [&] {
+    const DesktopWindow keyboard = desktop->KeyboardWindow();
+    EXPECT_EQ(keyboard.id, typedIn.id) << step << ": the keyboard went to \"" << keyboard.title << "\" ("
+                                       << keyboard.x << "," << keyboard.y << ")";
+  };
+  expectKeyboardInViewer();
+  if (m_noticePictured) return;
+  const auto program = static_cast<pid_t>(orderList.processId);
+  std::optional<HeldStill> held;
+  DesktopWindow notice;
+  // Held once the X server shows the notice, or once the notice has gone.
+  layer::testing::WaitFor([&] {
+    held.emplace(program);
+    notice = NoticeOnTheScreen();
+    if (notice.id || !ShowsAWord(orderList)) return true;
+    held.reset();
+    return false;
+  });
+  if (!notice.id) return;
+  layer::testing::ScreenPixels screen;
+  // A Wayland desktop fades a window in a little after its X server shows it.
+  NoticeLook seen = NoticeLook::kNotYet;
+  layer::testing::WaitUntil([&] {
+    screen = desktop->ScreenNow();
+    seen = JudgeNotice(layer::testing::AreaOf(screen, notice.x, notice.y, notice.x + notice.width, notice.y + notice.height));
+    return seen != NoticeLook::kNotYet;
+  });
+  m_noticePictured = true;
+  const std::string path = system->KeepPicture(step + "-notice", screen);
+  EXPECT_EQ(seen, NoticeLook::kPainted) << step << ": the notice does not show painted (" << path << ")";
+  expectKeyboardInViewer();
+}
+
+// A person orders the housing's rows by keys and types on at once while the
+// order list confirms each order in its notice: Down right after the notice
+// came goes to the next row, whose context menu Shift+F10 opens there and
+// whose order entry the order key chooses; View > Order list chosen right
+// after the last order brings the order list up with all three orders.
+void OrderJourney::TypeOnWhileTheNoticeShows(const Language& language) {
+  TopWindow orderList;
+  TopWindow viewer = StartWithOrderList(language, orderList);
+  ASSERT_NE(orderList.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  const SeenWindow page = WaitForText(viewer, "RM-1003");
+  const SeenLine* lastRow = page.Find("text", "RM-1003");
+  ASSERT_NE(lastRow, nullptr) << page.Dump();
+  desktop->MoveTo(lastRow->MiddleX(), lastRow->place.bottom + 80);  // the mouse aside, below the table
+  desktop->Key("Tab");
+  const DesktopWindow typedIn = KeyboardInViewer(viewer);
+  ASSERT_NE(typedIn.id, 0u) << "the viewer does not have the keyboard";
+  int total = 0;
+  for (const HousingRow& row : kHousingRows) {
+    SCOPED_TRACE(row.part);
+    desktop->Key("shift+F10");
+    TopWindow menu;
+    const SeenWindow entries = WaitForOpenMenu(&menu);
+    ASSERT_NE(menu.handle, nullptr) << "no context menu opened";
+    const SeenWindow now = Look(viewer);
+    const SeenLine* shown = now.Find("text", row.part);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(entries.Lines().front().place.top, shown->MiddleY(), 20)
+        << "the menu opened away from the keyboard's row (" << system->Screenshot("menu-away") << ")";
+    desktop->Key(language.orderKey);
+    total += row.cents;
+    // The notice comes once the order list has taken the order and stands
+    // for half a second, which a look at the window registry every few
+    // milliseconds catches (a look at the order list itself is answered
+    // only once the notice has gone).
+    ASSERT_TRUE(layer::testing::WaitFor([&] { return ShowsAWord(orderList); })) << "no notice that the order arrived";
+    // The person types on at once, and looks at the notice meanwhile.
+    const bool last = &row == &kHousingRows[std::size(kHousingRows) - 1];
+    if (!last) desktop->Key("Down");
+    LookAtTheNotice(orderList, typedIn, row.part);
+    if (last) ChooseMenu(viewer, {language.viewMenu, language.orderListEntry});
+  }
+  EXPECT_TRUE(m_noticePictured) << "the notice was never caught on the screen";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return Shown(orderList); }))
+      << "View > Order list right after the order did not bring the order list up";
+  const SeenWindow list = WaitForLook(orderList, [&](const SeenWindow& seen) { return ShowsTotal(seen, total); });
+  EXPECT_TRUE(ShowsTotal(list, total)) << "the orders are not the keyboard's rows:\n" << list.Dump();
+  system->Screenshot("order-list");
+}
+
+TEST_P(OrderJourney, KeysThenAClickThenTheKeysMenuOrderTheClickedRow) { OrderTheClickedRowByKeys(GetParam()); }
+
+TEST_P(OrderJourneyInAWaylandSession, KeysThenAClickThenTheKeysMenuOrderTheClickedRow) {
+  OrderTheClickedRowByKeys(GetParam());
+}
+
+TEST_P(OrderJourney, KeysTypedWhileTheOrderListConfirmsAnOrderReachTheViewer) {
+  TypeOnWhileTheNoticeShows(GetParam());
+}
+
+TEST_P(OrderJourneyInAWaylandSession, KeysTypedWhileTheOrderListConfirmsAnOrderReachTheViewer) {
+  TypeOnWhileTheNoticeShows(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, OrderJourneyInAWaylandSession, ::testing::Values(kGerman, kEnglish), LanguageName);
 
 }  // namespace
 }  // namespace catalogue::testing::order_journey

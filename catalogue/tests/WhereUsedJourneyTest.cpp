@@ -99,8 +99,8 @@ class WhereUsedJourney : public Journey {
 };
 
 // The German installation: the menu entry opens the search in the middle of
-// the screen; of the four parts of the engine the person picks one, and the
-// viewer shows the engine's page.
+// the screen; of the engine's parts the person picks one, and the viewer
+// shows the engine's page, which shows the part.
 TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
   TopWindow viewer;
   TopWindow search = SearchFromTheViewer(viewer);
@@ -115,16 +115,17 @@ TEST_F(WhereUsedJourney, FromTheSearchMenuThePickedHitIsShownByTheViewer) {
   SearchWhereUsed(search, "RM-2*", "OK");
   TopWindow results = WaitForResults("Verwendungsnachweis");
   ASSERT_NE(results.handle, nullptr);
-  SeenWindow hits = WaitForText(results, "RM-2003");
+  SeenWindow hits = WaitForText(results, "RM-2002");
   system->Screenshot("hits");
-  EXPECT_TRUE(hits.Shows("4 Verwendungen")) << hits.Dump();
-  for (const char* part : {"RM-2001", "RM-2002", "RM-2004"}) EXPECT_TRUE(hits.Shows(part)) << part;
+  EXPECT_TRUE(hits.Shows("2 Verwendungen")) << hits.Dump();
+  EXPECT_TRUE(hits.Shows("RM-2001")) << hits.Dump();
   ExpectAllLabelled(hits, "the results dialog");
 
-  Pick(results, hits, "RM-2003");
+  Pick(results, hits, "RM-2002");
   EXPECT_TRUE(WaitUntilGone(search));
   WaitForKey(viewer, "MOT");
-  WaitForText(viewer, "Z\xC3\xBCndkerze");  // a part of the engine
+  WaitForText(viewer, "RM-2002");
+  WaitForText(viewer, "Z\xC3\xBCndkerze");  // the part picked
   system->Screenshot("picked");
 }
 
@@ -146,7 +147,8 @@ TEST_F(WhereUsedJourney, TheKeyboardAloneSearchesChoosesAndTakesAHitBack) {
   desktop->Key("Return");
   TopWindow results = WaitForResults("Verwendungsnachweis");
   ASSERT_NE(results.handle, nullptr);
-  WaitForText(results, "9 Verwendungen");  // the model's column leaves out the two parts of RM46S alone
+  // The model's column leaves out the two parts of RM46S alone and the two of the electric start.
+  WaitForText(results, "7 Verwendungen");
 
   ExpectKeyChooses(results, "", "RM-1001");
   const SeenWindow shown = Look(results);
@@ -186,7 +188,7 @@ TEST_F(WhereUsedJourney, TheWindowThatTakesTheInputComesToTheFront) {
   SearchWhereUsed(search, "RM-2*", "OK");
   TopWindow results = WaitForResults("Verwendungsnachweis");
   ASSERT_NE(results.handle, nullptr);
-  WaitForText(results, "RM-2003");
+  WaitForText(results, "RM-2002");
 
   ClickStatusBar(viewer);
   EXPECT_TRUE(ComesOnTopAndActive(results)) << "after a click on the waiting viewer:\n" << Stacking();
@@ -201,7 +203,7 @@ TEST_F(WhereUsedJourney, TheWindowThatTakesTheInputComesToTheFront) {
   SearchWhereUsed(search, "RM-2*", "OK");
   results = WaitForResults("Verwendungsnachweis");
   ASSERT_NE(results.handle, nullptr);
-  Pick(results, WaitForText(results, "RM-2003"), "RM-2003");
+  Pick(results, WaitForText(results, "RM-2002"), "RM-2002");
   EXPECT_TRUE(WaitUntilGone(search));
   WaitForKey(viewer, "MOT");
   EXPECT_TRUE(ComesOnTopAndActive(viewer)) << "after the pick:\n" << Stacking();

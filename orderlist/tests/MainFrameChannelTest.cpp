@@ -339,51 +339,66 @@ TEST_F(MainFrameChannel, OrderAnswersAddLinesAndMarkTheOrder) {
   EXPECT_EQ(m_clock.SleptMilliseconds(), 500u);  // no notice
 }
 
-// A clock whose pauses note the window in front: the order list pauses
-// while its notice that parts arrived shows.
+// A clock whose pauses note the notice that parts arrived, which stands
+// while the order list pauses, and where the activation and the keyboard
+// are meanwhile.
 class NoticeWatch : public layer::ManualClock {
  public:
   void Sleep(DWORD milliseconds) override {
-    HWND front = ::GetForegroundWindow();
-    if (front && ::IsWindowVisible(front)) {
-      notice = front;
-      owner = ::GetWindow(front, GW_OWNER);
-      ::GetWindowRect(front, &place);
+    HWND shown = ::FindWindow(nullptr, "VARNO 4 Bestellung");
+    if (shown && ::IsWindowVisible(shown)) {
+      notice = shown;
+      owner = ::GetWindow(shown, GW_OWNER);
+      ::GetWindowRect(shown, &place);
       char text[128] = {};
-      ::GetWindowText(front, text, sizeof text);
-      caption = text;
-      ::GetDlgItemText(front, IDC_ORDERED_TEXT, text, sizeof text);
+      ::GetDlgItemText(shown, IDC_ORDERED_TEXT, text, sizeof text);
       words = text;
+      painted = !::GetUpdateRect(shown, nullptr, FALSE) &&
+                !::GetUpdateRect(::GetDlgItem(shown, IDC_ORDERED_TEXT), nullptr, FALSE);
+      foreground = ::GetForegroundWindow();
+      focus = ::GetFocus();
     }
     ManualClock::Sleep(milliseconds);
   }
   HWND notice = nullptr;
   HWND owner = nullptr;
   RECT place{};
-  std::string caption;
   std::string words;
+  bool painted = false;  // nothing of it waited to be painted
+  HWND foreground = nullptr;
+  HWND focus = nullptr;
 };
 
 // The notice that parts arrived has no owner: it stands at the screen's
 // corner, not on the order list's place, where the viewer's menu often is,
-// and shows while the list is hidden.
+// and shows while the list is hidden. It is shown, never given the keyboard:
+// the viewer the person types in stays in front with its focus, and the
+// notice is painted before the pause, which looks at no message.
 TEST_F(MainFrameChannel, TheNoticeThatPartsArrivedStandsApartFromTheOrderList) {
   Open();
+  MeetViewer();
   m_app->m_pMainWnd = m_frame;
+  m_viewer->ShowWindow(SW_SHOW);
+  ::SetForegroundWindow(m_viewer->m_hWnd);
+  const HWND typedIn = ::GetFocus();
+  ASSERT_NE(typedIn, nullptr);
   NoticeWatch watch;
   layer::InstallClock(&watch);
   static const char kAnswer[] = "1\0A1\0Schraube\0\0\0" "1999\0" "1\0R5\0\0\0\0";
   EXPECT_TRUE(Data(PROTOCOL_CMD_ORDER_ANSWER, std::string(kAnswer, sizeof kAnswer - 1)));
   layer::InstallClock(&m_clock);
   m_app->m_pMainWnd = nullptr;
-  ASSERT_NE(watch.notice, nullptr) << "no notice came to the front";
+  ASSERT_NE(watch.notice, nullptr) << "no notice showed during the pause";
   EXPECT_FALSE(::IsWindow(watch.notice)) << "the notice stays";
-  EXPECT_EQ(watch.caption, "VARNO 4 Bestellung");
   EXPECT_EQ(watch.words, "Es wurde bestellt...");
+  EXPECT_TRUE(watch.painted) << "the notice waited to be painted during the pause";
+  EXPECT_EQ(watch.foreground, m_viewer->m_hWnd) << "the notice took the front";
+  EXPECT_EQ(watch.focus, typedIn) << "the notice took the keyboard";
   EXPECT_EQ(watch.owner, nullptr) << "the notice belongs to a window";
   EXPECT_EQ(watch.place.left, 0);
   EXPECT_EQ(watch.place.top, 0);
   EXPECT_FALSE(m_frame->IsWindowVisible());
+  EXPECT_EQ(::GetForegroundWindow(), m_viewer->m_hWnd);
 }
 
 TEST_F(MainFrameChannel, TheListCommandsOpenTheListDialog) {

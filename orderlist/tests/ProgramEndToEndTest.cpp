@@ -237,9 +237,10 @@ TEST(ProgramStartedFromAShell, InAFolderTheSystemCannotNameItSaysWhichAndWhy) {
   const std::filesystem::path folder = std::filesystem::path(root.Path()) / "\xC5\x81\xC3\xB3" "d\xC5\xBA";
   std::filesystem::create_directory(folder);
   std::filesystem::copy_file(PROTOCOL_PROGRAM, folder / "protocol");
-  const layer::testing::ProgramEnd end = layer::testing::RunToItsEnd({(folder / "protocol").string(), "-DL", "D"});
+  const layer::testing::ProgramEnd end =
+      layer::testing::RunToItsEnd({(folder / "protocol").string(), "-DL", "D", "-PL", "GB"});
   EXPECT_EQ(end.exitCode, 1);
-  EXPECT_NE(end.errors.find("Varno 4 Protocol kann in diesem Ordner nicht starten:\n" + root.Path() +
+  EXPECT_NE(end.errors.find("Varno 4 Protocol cannot start in this folder:\n" + root.Path() +
                             "/[U+0141]\xC3\xB3" "d[U+017A]\n"),
             std::string::npos)
       << end.errors;

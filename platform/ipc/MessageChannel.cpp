@@ -20,12 +20,11 @@ constexpr UINT kFirstOwnMessage = 0x0400;  // WM_USER
 
 // "process" becomes a space of this program as the layer is loaded, before
 // the program can start another.
-const std::string ownSpace = [] {
+[[maybe_unused]] const bool ownSpaceTaken = [] {
   const char* name = std::getenv("VARNO_IPC_SPACE");
-  if (!name || std::strcmp(name, "process") != 0) return std::string();
-  std::string own = layer::SpaceOfProcess(name, static_cast<DWORD>(getpid()));
-  setenv("VARNO_IPC_SPACE", own.c_str(), 1);
-  return own;
+  if (!name || std::strcmp(name, "process") != 0) return false;
+  setenv("VARNO_IPC_SPACE", layer::SpaceOfProcess(name, static_cast<DWORD>(getpid())).c_str(), 1);
+  return true;
 }();
 
 }  // namespace
@@ -33,11 +32,6 @@ const std::string ownSpace = [] {
 std::string SpaceSuffix() {
   const char* name = std::getenv("VARNO_IPC_SPACE");
   return name && *name ? std::string("-") + name : std::string();
-}
-
-bool OwnsSpace() {
-  const char* name = std::getenv("VARNO_IPC_SPACE");
-  return !ownSpace.empty() && name && ownSpace == name;
 }
 
 bool CrossesAsItStands(UINT message) {

@@ -54,8 +54,6 @@ constexpr std::uint32_t kReplyMagic = 0x41344956;    // "VI4A"
 // program a space of its own that the programs it starts share (they inherit
 // the name), so that tests running side by side do not see each other.
 std::string SpaceSuffix();
-// The space is this program's own ("process"): it clears it up at its end.
-bool OwnsSpace();
 
 // A message whose parameters mean the same in another program: the
 // programs' own and registered messages, and the system's messages that

@@ -1,5 +1,6 @@
 #include "ipc/WindowRegistry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,17 +9,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <span>
+#include <string_view>
 
 #include "ipc/MessageChannel.h"
 #include "win32/Codepage.h"
 #include "win32/CrossProcess.h"
 #include "win32/ProcessTable.h"
+#include "win32/SharedNamesLock.h"
 
 namespace layer::ipc {
 
@@ -26,6 +30,9 @@ namespace {
 constexpr std::uint32_t kMagic = 0x56344957;  // "WI4V"
 constexpr std::uint32_t kVersion = 2;
 constexpr size_t kSlots = 1024;
+// A table whose programs hold it while they use it (a table of programs
+// that do not is never taken for abandoned).
+constexpr std::uint32_t kHeldWhileUsed = 0x444C4548;  // "HELD"
 
 template <size_t N>
 void CopyField(char (&field)[N], const std::string& text) {
@@ -50,6 +57,15 @@ template <size_t N>
 bool Terminated(const char (&field)[N]) {
   return std::memchr(field, '\0', N) != nullptr;
 }
+
+struct TableHeader {
+  std::uint32_t magic;
+  std::uint32_t version;
+  std::uint32_t slotCount;
+  std::uint32_t nextOrder;
+  std::uint32_t slotsInUse;  // no slot at or past this index has been used
+  std::uint32_t holding;     // kHeldWhileUsed
+};
 }  // namespace
 
 struct WindowRegistry::Slot {
@@ -67,14 +83,90 @@ struct WindowRegistry::Slot {
 };
 
 struct WindowRegistry::Table {
-  std::uint32_t magic;
-  std::uint32_t version;
-  std::uint32_t slotCount;
-  std::uint32_t nextOrder;
-  std::uint32_t slotsInUse;  // no slot at or past this index has been used
-  std::uint32_t reserved;
+  TableHeader header;
   Slot slots[kSlots];
 };
+
+namespace {
+
+// A program holds its table by a shared lock on the table's first byte, of
+// its own open of the table: it neither meets the lock by which an
+// operation keeps the table to itself nor belongs to one thread.
+bool LockFirstByte(int fd, short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+bool MarkedAsHeld(int fd) {
+  TableHeader header{};
+  return pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) && header.magic == kMagic &&
+         header.version == kVersion && header.holding == kHeldWhileUsed;
+}
+
+// Whether no program holds the table but, maybe, this one; then this one
+// keeps it to itself until it closes it.
+bool HeldByNoOther(int fd) { return MarkedAsHeld(fd) && LockFirstByte(fd, F_WRLCK); }
+
+// Whether a process has the file open, by the list of what it has open.
+bool HasOpen(const std::string& descriptors, const std::string& path) {
+  DIR* folder = opendir(descriptors.c_str());
+  if (folder == nullptr) return false;  // another user's process, or gone
+  bool open = false;
+  for (const dirent* entry = readdir(folder); entry != nullptr && !open; entry = readdir(folder)) {
+    char target[512];
+    const ssize_t length = readlink((descriptors + "/" + entry->d_name).c_str(), target, sizeof target);
+    open = length > 0 && std::string_view(target, static_cast<size_t>(length)) == path;
+  }
+  closedir(folder);
+  return open;
+}
+
+// Whether another process has the file open.
+bool OpenElsewhere(const std::string& path) {
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return true;
+  const std::string self = std::to_string(getpid());
+  bool open = false;
+  for (const dirent* process = readdir(processes); process != nullptr && !open; process = readdir(processes)) {
+    open = std::isdigit(static_cast<unsigned char>(process->d_name[0])) && self != process->d_name &&
+           HasOpen(std::string("/proc/") + process->d_name + "/fd", path);
+  }
+  closedir(processes);
+  return open;
+}
+
+// A table whose programs hold it is abandoned when none does; one of
+// programs of an earlier make, which take no hold, when none has it open.
+bool Abandoned(int fd, const std::string& path) {
+  return MarkedAsHeld(fd) ? LockFirstByte(fd, F_WRLCK) : !OpenElsewhere(path);
+}
+
+bool IsTableName(const std::string& name, const std::string& prefix) {
+  return name == prefix || name.rfind(prefix + "-", 0) == 0;
+}
+
+// The user's tables that programs which ended without removing them (killed,
+// say) left behind. Called under the names lock.
+void RemoveAbandonedTables() {
+  const std::string prefix = "varno4-" + std::to_string(getuid()) + "-windows";
+  DIR* folder = opendir("/dev/shm");
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    if (!IsTableName(entry->d_name, prefix)) continue;
+    const std::string objectName = std::string("/") + entry->d_name;
+    const int fd = shm_open(objectName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) continue;
+    if (Abandoned(fd, std::string("/dev/shm") + objectName)) shm_unlink(objectName.c_str());
+    close(fd);
+  }
+  closedir(folder);
+}
+
+}  // namespace
 
 std::uint64_t ProcessStartOf(DWORD processId) {
   if (processId == 0 || (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)) return 0;
@@ -95,13 +187,15 @@ class WindowRegistry::Access {
   Access(WindowRegistry& registry, bool writing) : m_registry(registry), m_lock(registry.m_mutex) {
     if (m_registry.m_fd >= 0) flock(m_registry.m_fd, writing ? LOCK_EX : LOCK_SH);
     Table* table = m_registry.m_table;
-    m_valid = table && table->magic == kMagic && table->version == kVersion && table->slotCount == kSlots &&
-              table->slotsInUse <= kSlots;
+    TableHeader* header = table ? &table->header : nullptr;
+    m_valid = header && header->magic == kMagic && header->version == kVersion && header->slotCount == kSlots &&
+              header->slotsInUse <= kSlots;
     if (!m_valid && writing && table) {  // a table that is new or damaged starts again empty
       std::memset(table, 0, sizeof *table);
-      table->magic = kMagic;
-      table->version = kVersion;
-      table->slotCount = kSlots;
+      header->magic = kMagic;
+      header->version = kVersion;
+      header->slotCount = kSlots;
+      header->holding = kHeldWhileUsed;
       m_valid = true;
     }
   }
@@ -121,7 +215,7 @@ class WindowRegistry::Access {
     if (known == m_starts.end()) known = m_starts.emplace(slot.processId, ProcessStartOf(slot.processId)).first;
     return known->second != 0 && known->second == slot.processStart;
   }
-  std::span<Slot> Used() { return std::span<Slot>(table().slots, table().slotsInUse); }
+  std::span<Slot> Used() { return std::span<Slot>(table().slots, table().header.slotsInUse); }
   Slot* Find(DWORD handle) {
     for (Slot& slot : Used())
       if (slot.handle == handle && Live(slot)) return &slot;
@@ -144,27 +238,41 @@ class WindowRegistry::Access {
 };
 
 WindowRegistry& WindowRegistry::OfUser() {
-  static WindowRegistry* registry = [] {
-    static const std::string name = "/varno4-" + std::to_string(getuid()) + "-windows" + SpaceSuffix();
-    if (OwnsSpace()) std::atexit([] { shm_unlink(name.c_str()); });
-    return new WindowRegistry(name);  // lives as long as the process
+  static WindowRegistry* const registry = [] {
+    // Lives as long as the process; its windows may go up to the end.
+    auto* made = new WindowRegistry("/varno4-" + std::to_string(getuid()) + "-windows" + SpaceSuffix());
+    std::atexit([] { OfUser().Leave(); });
+    return made;
   }();
   return *registry;
 }
 
-WindowRegistry::WindowRegistry(const std::string& objectName) {
+WindowRegistry::WindowRegistry(const std::string& objectName) : m_objectName(objectName), m_holder(getpid()) {
+  SharedNamesLock names;
+  RemoveAbandonedTables();
   m_fd = shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (m_fd < 0) return;
+  LockFirstByte(m_fd, F_RDLCK);
   struct stat st;
   if (fstat(m_fd, &st) != 0 || (static_cast<size_t>(st.st_size) < sizeof(Table) && ftruncate(m_fd, sizeof(Table)) != 0))
     return;
   void* map = mmap(nullptr, sizeof(Table), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
-  if (map != MAP_FAILED) m_table = static_cast<Table*>(map);
+  if (map == MAP_FAILED) return;
+  m_table = static_cast<Table*>(map);
+  Access ready(*this, true);  // a new table is marked as held before another program looks for abandoned ones
 }
 
 WindowRegistry::~WindowRegistry() {
+  Leave();
   if (m_table) munmap(m_table, sizeof(Table));
   if (m_fd >= 0) close(m_fd);
+}
+
+void WindowRegistry::Leave() {
+  if (m_fd < 0 || m_objectName.empty() || getpid() != m_holder) return;
+  SharedNamesLock names;
+  if (HeldByNoOther(m_fd)) shm_unlink(m_objectName.c_str());
+  m_objectName.clear();  // a table of that name made later is another program's
 }
 
 WindowEntry WindowRegistry::EntryOf(const Slot& slot) {
@@ -191,8 +299,9 @@ bool WindowRegistry::Publish(const WindowEntry& entry) {
     Slot& slot = access.table().slots[i];
     if (access.Live(slot)) continue;  // free, or left by a program that has ended
     target = &slot;
-    target->order = ++access.table().nextOrder;
-    access.table().slotsInUse = std::max<std::uint32_t>(access.table().slotsInUse, static_cast<std::uint32_t>(i + 1));
+    target->order = ++access.table().header.nextOrder;
+    access.table().header.slotsInUse =
+        std::max<std::uint32_t>(access.table().header.slotsInUse, static_cast<std::uint32_t>(i + 1));
   }
   if (!target) return false;
   target->handle = entry.handle;
@@ -217,7 +326,7 @@ void WindowRegistry::Withdraw(DWORD handle) {
 bool WindowRegistry::BringToTop(DWORD handle) {
   Access access(*this, true);
   Slot* slot = access.Valid() ? access.Find(handle) : nullptr;
-  if (slot) slot->order = ++access.table().nextOrder;
+  if (slot) slot->order = ++access.table().header.nextOrder;
   return slot != nullptr;
 }
 

@@ -4,6 +4,9 @@
 // and every program finds the others' windows in it. The order of the table
 // is the order in which GetWindow walks the windows, the topmost first.
 // Entries of processes that have ended, and damaged entries, never count.
+// A table lasts while a program holds it: the last one to end removes it,
+// and a program that opens a table removes those of the user's tables that
+// programs which ended without removing them (killed, say) left behind.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +37,10 @@ struct WindowEntry {
 class WindowRegistry {
  public:
   // The registry of the user (its name may carry VARNO_IPC_SPACE, so that
-  // tests keep to a registry of their own).
+  // tests keep to a registry of their own); held until the program ends.
   static WindowRegistry& OfUser();
+  // The table of that shared-memory name ("/varno4-<uid>-windows..."), held
+  // until the registry goes.
   explicit WindowRegistry(const std::string& objectName);
   ~WindowRegistry();
   WindowRegistry(const WindowRegistry&) = delete;
@@ -60,6 +65,11 @@ class WindowRegistry {
   struct Slot;
   class Access;
   static WindowEntry EntryOf(const Slot& slot);
+  // Gives up this process's hold on the table; the last holder removes its name.
+  void Leave();
+
+  std::string m_objectName;
+  int m_holder = 0;  // the process that holds the table; a child of a fork does not
   Table* m_table = nullptr;
   int m_fd = -1;
   std::mutex m_mutex;  // the file lock does not part the threads of one process

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "qt/GuiApplication.h"
@@ -255,6 +256,9 @@ class CanvasWidget : public QWidget {
   Facts facts;
   bool syncing = false;
   bool stateReported = false;  // the desktop reported a state since the last look
+  bool paintedSinceShown = false;  // Qt has painted the window since it was last shown
+  bool pictureBackground = false;  // the X server shows the window's picture until Qt paints
+  bool waitsForPicture = false;    // shown by the program, on the screen with its first picture
 
  protected:
   // The server's time of the user's keys and buttons is the user's action
@@ -269,6 +273,9 @@ class CanvasWidget : public QWidget {
     QPainter painter(this);
     if (image.isNull()) painter.fillRect(rect(), Qt::white);
     else painter.drawImage(0, 0, image);
+    paintedSinceShown = true;
+    if (pictureBackground) DropPictureBackground(*this);
+    pictureBackground = false;
   }
   void mouseMoveEvent(QMouseEvent* event) override { Mouse(*event, WM_MOUSEMOVE); }
   void mousePressEvent(QMouseEvent* event) override { Mouse(*event, ButtonMessage(event->button(), true)); }
@@ -467,6 +474,8 @@ class QtWindowHost : public WindowHost {
       } else {
         widget.update(parts);
       }
+      if (widget.waitsForPicture) ShowWithItsPicture(widget);
+      else if (widget.Role() == DesktopRole::kUnmanaged) GivePictureUntilPainted(widget);
     });
   }
   void BroughtToFront(HWND window) override {
@@ -497,20 +506,25 @@ class QtWindowHost : public WindowHost {
     });
   }
   SIZE ScreenSize() override {
-    if (OnGuiThread() && QGuiApplication::primaryScreen()) {
-      QSize size = QGuiApplication::primaryScreen()->geometry().size();
-      m_screen = SIZE{size.width(), size.height()};
-    }
-    return m_screen;
+    const RECT whole = Primary().whole;
+    return SIZE{whole.right - whole.left, whole.bottom - whole.top};
   }
-  // The screen's available geometry: the window manager's work area, the
-  // whole screen where no panel takes a part (the offscreen platform's).
-  RECT WorkArea() override {
+  RECT WorkArea() override { return Primary().work; }
+  // Qt's screens, each with its available geometry as the work area: the
+  // window manager's, all of the screen where no panel takes a part (the
+  // offscreen platform's). Asked on another thread, the screens Qt's thread
+  // saw last.
+  std::vector<ScreenArea> Screens() override {
     if (OnGuiThread() && QGuiApplication::primaryScreen()) {
-      const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-      m_work_area = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+      QScreen* primary = QGuiApplication::primaryScreen();
+      std::vector<ScreenArea> seen{AreaOf(*primary)};
+      for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) seen.push_back(AreaOf(*screen));
+      std::lock_guard<std::mutex> lock(m_screensMutex);
+      m_screens = std::move(seen);
     }
-    return m_work_area;
+    std::lock_guard<std::mutex> lock(m_screensMutex);
+    return m_screens;
   }
   bool ProcessEvents(DWORD wait) override {
     if (!EnsureGuiApplication()) return false;
@@ -547,6 +561,24 @@ class QtWindowHost : public WindowHost {
   int m_pumpDepth = 0;  // ProcessEvents calls on the stack
   // Qt's widgets live on one thread: the program's first one, where the
   // application is made.
+  // The primary screen alone, which the system's metrics ask for often.
+  ScreenArea Primary() {
+    if (OnGuiThread() && QGuiApplication::primaryScreen()) {
+      const ScreenArea primary = AreaOf(*QGuiApplication::primaryScreen());
+      std::lock_guard<std::mutex> lock(m_screensMutex);
+      m_screens.front() = primary;
+      return primary;
+    }
+    std::lock_guard<std::mutex> lock(m_screensMutex);
+    return m_screens.front();
+  }
+  static RECT RectOf(const QRect& rect) {
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+  }
+  static ScreenArea AreaOf(const QScreen& screen) {
+    return ScreenArea{RectOf(screen.geometry()), RectOf(screen.availableGeometry())};
+  }
+
   static bool OnGuiThread() {
     if (!QCoreApplication::instance()) {
       if (GetCurrentThreadId() != static_cast<DWORD>(getpid())) return false;
@@ -573,6 +605,25 @@ class QtWindowHost : public WindowHost {
     if (!widget.isActiveWindow()) CanvasWidget::expectedActivation = &widget;
     AskDesktopToActivate(widget, userTime);
     widget.activateWindow();
+  }
+
+  // A window the desktop leaves alone shows at once where the program puts
+  // it, often before the program has looked at its queue again (a menu as it
+  // opens, a notice shown for a pause of its thread), and Qt paints it only
+  // then: the X server shows the window's picture until Qt has painted it,
+  // from the moment it shows (it waits for its first picture to show).
+  static void GivePictureUntilPainted(CanvasWidget& widget) {
+    if (widget.paintedSinceShown || widget.image.isNull()) return;
+    widget.winId();
+    if (ShowPictureAtOnce(widget, widget.image)) widget.pictureBackground = true;
+  }
+
+  static void ShowWithItsPicture(CanvasWidget& widget) {
+    widget.waitsForPicture = false;
+    GivePictureUntilPainted(widget);
+    widget.syncing = true;
+    widget.showNormal();
+    widget.syncing = false;
   }
 
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.
@@ -617,9 +668,19 @@ class QtWindowHost : public WindowHost {
     if (!facts.minimized && widget.geometry() != facts.geometry) widget.setGeometry(facts.geometry);
     if ((facts.shown && !widget.isVisible()) || facts.owner != before.owner) SetOwner(widget, facts.owner);
     if (unmanaged && facts.shown && !widget.isVisible()) RemoveDesktopName(widget);
-    if (facts.shown && facts.minimized && !widget.isMinimized()) widget.showMinimized();
-    else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) widget.showNormal();
-    else if (!facts.shown && widget.isVisible()) widget.hide();
+    const bool showing = facts.shown && !widget.isVisible();
+    if (showing) widget.paintedSinceShown = false;
+    widget.waitsForPicture = unmanaged && showing && widget.image.isNull();
+    if (unmanaged && showing) GivePictureUntilPainted(widget);
+    if (widget.waitsForPicture) {
+      // It shows with its first picture (Present).
+    } else if (facts.shown && facts.minimized && !widget.isMinimized()) {
+      widget.showMinimized();
+    } else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) {
+      widget.showNormal();
+    } else if (!facts.shown && widget.isVisible()) {
+      widget.hide();
+    }
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
     // An activation asked of Qt that has not come when the program lets the
     // window's activation go is not waited for: the desktop activating the
@@ -647,8 +708,8 @@ class QtWindowHost : public WindowHost {
 
   std::map<HWND, CanvasWidget*> m_widgets;  // Qt's thread only
   DWORD m_threadId = 0;
-  SIZE m_screen{1024, 768};
-  RECT m_work_area{0, 0, 1024, 768};
+  std::mutex m_screensMutex;
+  std::vector<ScreenArea> m_screens{ScreenArea{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 768}}};
 };
 
 QtWindowHost host;

@@ -1,12 +1,17 @@
 #include "qt/X11Desktop.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace layer {
 namespace {
@@ -30,7 +35,91 @@ xcb_window_t NativeWindow(const QWidget& widget) {
   return static_cast<xcb_window_t>(widget.winId());
 }
 
+template <class Reply>
+using ReplyOf = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+ReplyOf<Reply> Owned(Reply* reply) {
+  return ReplyOf<Reply>(reply, &std::free);
+}
+
+// Whether the window's pixels are the picture's bytes as they are: 32 bits a
+// pixel, blue, green and red from the lowest byte up, rows on 32-bit bounds.
+bool TakesPictureBytes(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  if (std::endian::native != std::endian::little || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+  bool format = false;
+  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+    if (it.data->depth == depth) format = it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
+  const auto attributes = Owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+  if (!format || !attributes) return false;
+  for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen)) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen.data); depths.rem; xcb_depth_next(&depths)) {
+      for (auto visual = xcb_depth_visuals_iterator(depths.data); visual.rem; xcb_visualtype_next(&visual)) {
+        if (visual.data->visual_id != attributes->visual) continue;
+        return visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual.data->red_mask == 0xFF0000u &&
+               visual.data->green_mask == 0xFF00u && visual.data->blue_mask == 0xFFu;
+      }
+    }
+  }
+  return false;
+}
+
+// Sends a picture into a pixmap in bands of rows, each within the server's
+// largest request; false when a single row is larger than that.
+bool PutPicture(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t depth, const QImage& picture) {
+  constexpr std::size_t kRequestHead = 24;
+  const std::size_t largest = static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4;
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * 4;
+  if (largest <= kRequestHead + rowBytes) return false;
+  const int bandRows = static_cast<int>(std::min<std::size_t>((largest - kRequestHead) / rowBytes, picture.height()));
+  const xcb_gcontext_t context = xcb_generate_id(connection);
+  xcb_create_gc(connection, context, pixmap, 0, nullptr);
+  std::vector<std::uint8_t> band(rowBytes * static_cast<std::size_t>(bandRows));
+  for (int top = 0; top < picture.height(); top += bandRows) {
+    const int rows = std::min(bandRows, picture.height() - top);
+    for (int row = 0; row < rows; ++row)
+      std::memcpy(band.data() + rowBytes * static_cast<std::size_t>(row), picture.constScanLine(top + row), rowBytes);
+    xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context, static_cast<std::uint16_t>(picture.width()),
+                  static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, depth,
+                  static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), band.data());
+  }
+  xcb_free_gc(connection, context);
+  return true;
+}
+
 }  // namespace
+
+bool ShowPictureAtOnce(QWidget& widget, const QImage& picture) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  if (!connection || window == XCB_WINDOW_NONE || picture.format() != QImage::Format_RGB32 || picture.isNull() ||
+      picture.width() > 0x7FFF || picture.height() > 0x7FFF)
+    return false;
+  const auto geometry = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+  if (!geometry || !TakesPictureBytes(connection, window, geometry->depth)) return false;
+  const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+  xcb_create_pixmap(connection, geometry->depth, pixmap, window, static_cast<std::uint16_t>(picture.width()),
+                    static_cast<std::uint16_t>(picture.height()));
+  const bool sent = PutPicture(connection, pixmap, geometry->depth, picture);
+  if (sent) {
+    xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(connection, 0, window, 0, 0, 0, 0);
+  }
+  // The window keeps its background; the pixmap's name is no longer needed.
+  xcb_free_pixmap(connection, pixmap);
+  xcb_flush(connection);
+  return sent;
+}
+
+void DropPictureBackground(QWidget& widget) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  if (!connection || window == XCB_WINDOW_NONE) return;
+  const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+  xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXMAP, &none);
+  xcb_flush(connection);
+}
 
 bool AskDesktopToActivate(QWidget& widget, unsigned userTime) {
   xcb_connection_t* connection = Connection();

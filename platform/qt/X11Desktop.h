@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QImage;
 class QWidget;
 
 namespace layer {
@@ -21,6 +22,17 @@ bool AskDesktopToActivate(QWidget& widget, unsigned userTime);
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.
 void RemoveDesktopName(QWidget& widget);
+// Gives a shown top-level widget's native window a picture as its
+// background, which the X server paints at once and wherever the window
+// shows until Qt paints it: a window shown while its program's thread goes on
+// with other work (a notice during a pause) is painted from its first moment.
+// The picture is the window's own, as large as the widget, in 32 bits of red,
+// green and blue. False where it could not be given (a screen of another
+// pixel format than the picture's, a picture too large to send at once).
+bool ShowPictureAtOnce(QWidget& widget, const QImage& picture);
+// Takes that background away once Qt has painted the window, so that a part
+// the window newly shows waits for Qt's paint instead of showing an old picture.
+void DropPictureBackground(QWidget& widget);
 // Where the X server has a top-level widget's native window now (its top
 // left on the screen); none where the screen is not X11 or the widget has no
 // native window yet.

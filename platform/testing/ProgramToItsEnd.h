@@ -30,9 +30,10 @@ struct ProgramEnd {
   std::string errors;  // what it wrote to standard error
 };
 
-// argv[0] is the program's path.
+// argv[0] is the program's path; folder, when given, the folder it starts in.
 inline ProgramEnd RunToItsEnd(std::vector<std::string> argv,
-                              std::chrono::milliseconds limit = kPatience) {
+                              std::chrono::milliseconds limit = kPatience,
+                              const std::string& folder = "") {
   ProgramEnd end;
   std::string errorsFile = (std::filesystem::temp_directory_path() / "varno-program-errors-XXXXXX").string();
   const int errors = mkstemp(errorsFile.data());
@@ -51,6 +52,7 @@ inline ProgramEnd RunToItsEnd(std::vector<std::string> argv,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
   const bool started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);

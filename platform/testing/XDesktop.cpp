@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <cstring>
 #include <filesystem>
@@ -229,19 +230,6 @@ class XLook {
   ::Display* m_display;
 };
 
-}  // namespace
-
-namespace {
-
-// A pixel of an image as the server sent it: read in place where its
-// layout is the host's own (the usual 32 bits a pixel), which the journeys'
-// many looks at the screen need on a busy machine.
-unsigned long PixelAt(XImage& image, int x, int y) {
-  if (image.bits_per_pixel == 32 && image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst))
-    return reinterpret_cast<const std::uint32_t*>(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line)[x];
-  return XGetPixel(&image, x, y);
-}
-
 // A rectangle of the screen: left, top, right, bottom.
 struct Area {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -269,13 +257,28 @@ ScreenPixels ReadArea(const std::string& display, std::optional<Area> area = std
     Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     pixels.width = image->width;
     pixels.height = image->height;
-    pixels.rgb.reserve(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
+    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
+    std::uint8_t* out = pixels.rgb.data();
+    // Pixels of 32 bits in the machine's order with a byte a colour are read
+    // as they lie, fast enough for a look at a window that shows for a moment.
+    const bool asTheyLie = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                           std::endian::native == std::endian::little && red.bits == 8 && green.bits == 8 &&
+                           blue.bits == 8;
     for (int y = 0; y < image->height; ++y) {
-      for (int x = 0; x < image->width; ++x) {
-        const unsigned long pixel = PixelAt(*image, x, y);
-        pixels.rgb.push_back(red.Of(pixel));
-        pixels.rgb.push_back(green.Of(pixel));
-        pixels.rgb.push_back(blue.Of(pixel));
+      const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < image->width; ++x, out += 3) {
+        if (asTheyLie) {
+          std::uint32_t pixel = 0;
+          std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+          out[0] = static_cast<std::uint8_t>(pixel >> red.shift);
+          out[1] = static_cast<std::uint8_t>(pixel >> green.shift);
+          out[2] = static_cast<std::uint8_t>(pixel >> blue.shift);
+        } else {
+          const unsigned long pixel = XGetPixel(image, x, y);
+          out[0] = red.Of(pixel);
+          out[1] = green.Of(pixel);
+          out[2] = blue.Of(pixel);
+        }
       }
     }
     XDestroyImage(image);
@@ -322,13 +325,52 @@ ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::v
 }
 
 XDesktop::XDesktop(int width, int height, Session session) {
+  if (!StartServer(width, height)) return;
+  if (session == Session::kWayland) {
+    if (!StartWaylandSession(width, height, 1)) m_problem = "weston with XWayland did not start on " + m_screen;
+  } else if (!StartOpenbox()) {
+    m_problem = "openbox did not start on " + m_display;
+  }
+}
+
+XDesktop::XDesktop(const std::vector<ScreenPlace>& screens, Session session) {
+  int width = 0, height = 0;
+  for (const ScreenPlace& screen : screens) {
+    width = std::max(width, screen.x + screen.width);
+    height = std::max(height, screen.y + screen.height);
+  }
+  if (screens.empty()) {
+    m_problem = "no screens";
+    return;
+  }
+  if (session == Session::kWayland) {
+    // weston's outputs in an X server's windows are of one size, side by side.
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      if (screens[i].width != screens[0].width || screens[i].height != screens[0].height || screens[i].y != 0 ||
+          screens[i].x != static_cast<int>(i) * screens[0].width) {
+        m_problem = "weston shows screens of one size side by side only";
+        return;
+      }
+    if (!StartServer(width, height)) return;
+    if (!StartWaylandSession(screens[0].width, screens[0].height, static_cast<int>(screens.size())))
+      m_problem = "weston with XWayland did not start on " + m_screen;
+    return;
+  }
+  if (!StartServer(width, height)) return;
+  if (!DivideIntoScreens(screens)) m_problem = "xrandr did not divide the X server's screen into " +
+                                               std::to_string(screens.size()) + " monitors on " + m_display;
+  else if (!StartOpenbox()) m_problem = "openbox did not start on " + m_display;
+}
+
+bool XDesktop::StartServer(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) {
     m_problem = "no pipe";
-    return;
+    return false;
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  // -noreset: a program that starts just as the last one leaves still finds the server.
+  // -noreset: a program that starts just as the last one leaves still finds
+  // the server, and the server keeps what it was told (its monitors).
   m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0",
                     screen},
                    {});
@@ -338,15 +380,28 @@ XDesktop::XDesktop(int width, int height, Session session) {
   close(ready[0]);
   if (length <= 0) {
     m_problem = "Xvfb did not start (is it installed?)";
-    return;
+    return false;
   }
   m_screen = ":" + std::string(number, std::strcspn(number, "\n"));
   m_display = m_screen;
-  if (session == Session::kWayland) {
-    if (!StartWaylandSession(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
-  } else if (!StartOpenbox()) {
-    m_problem = "openbox did not start on " + m_display;
+  return true;
+}
+
+// The X server's screen becomes RandR monitors, as a desktop of several
+// screens shows itself to programs; the first one, which holds the
+// server's output, is the primary one.
+bool XDesktop::DivideIntoScreens(const std::vector<ScreenPlace>& screens) {
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    const ScreenPlace& screen = screens[i];
+    // Width and height in pixels and millimetres (at 96 dots per inch), and the place.
+    const std::string geometry = std::to_string(screen.width) + "/" + std::to_string(screen.width * 254 / 960) + "x" +
+                                 std::to_string(screen.height) + "/" + std::to_string(screen.height * 254 / 960) + "+" +
+                                 std::to_string(screen.x) + "+" + std::to_string(screen.y);
+    const std::string name = (i == 0 ? "*" : "") + std::string("monitor") + std::to_string(i + 1);
+    RunProgram({"xrandr", "--setmonitor", name, geometry, i == 0 ? "screen" : "none"}, {"DISPLAY=" + m_display});
   }
+  const ProgramOutput listed = RunProgram({"xrandr", "--listmonitors"}, {"DISPLAY=" + m_display});
+  return listed.output.find("Monitors: " + std::to_string(screens.size()) + "\n") != std::string::npos;
 }
 
 bool XDesktop::StartOpenbox() {
@@ -359,10 +414,10 @@ bool XDesktop::StartOpenbox() {
 // weston now and then starts deaf to the pointer: it keeps its pointer
 // where it started whatever the X server's pointer does, and no click
 // reaches a program. Such a weston is started again.
-bool XDesktop::StartWaylandSession(int width, int height) {
+bool XDesktop::StartWaylandSession(int width, int height, int outputs) {
   constexpr int kStarts = 6;
   for (int start = 1;; ++start) {
-    if (!StartWeston(width, height, "runtime-" + std::to_string(start))) return false;
+    if (!StartWeston(width, height, outputs, "runtime-" + std::to_string(start))) return false;
     // The last one stays, deaf or not: the journeys say what fails then.
     if (start == kStarts || WestonTakesThePointer()) return true;
     Stop(m_manager);
@@ -398,7 +453,7 @@ bool XDesktop::WestonTakesThePointer() {
 // weston names its X server's display in its log once it listens there; the
 // server itself starts with the first X program, which the wait for the
 // window manager is.
-bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName) {
+bool XDesktop::StartWeston(int width, int height, int outputs, const std::string& runtimeName) {
   const std::string home = m_managerHome.Path();
   const std::string runtime = m_managerHome / runtimeName;
   std::filesystem::create_directories(runtime);
@@ -407,7 +462,7 @@ bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName
   // No idle time: an idle weston would blank and lock its screen.
   m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
                      "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
-                     "--height=" + std::to_string(height), "--log=" + log},
+                     "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs), "--log=" + log},
                     {"DISPLAY=" + m_screen, "WAYLAND_DISPLAY=", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                      "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
                      "XDG_DATA_HOME=" + home + "/.local/share"});
@@ -423,7 +478,27 @@ bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName
   }
   m_display = found[1];
   m_waylandDisplay = runtime + "/wayland-test";
-  return WaitForWindowManager();
+  return WaitForWindowManager() && (outputs == 1 || PlaceWestonOutputs(width, outputs));
+}
+
+// weston shows each output in a window of the test's X server, all of them at
+// its top left: they go side by side, as weston places its outputs, so that
+// a point of the test's X server is that point of weston's desktop.
+bool XDesktop::PlaceWestonOutputs(int width, int outputs) {
+  XLook screen(m_screen);
+  if (!screen.Open()) return false;
+  int placed = 0;
+  for (::Window window : screen.TopLevel()) {
+    const std::string title = screen.Describe(window).title;
+    const std::string prefix = "Weston Compositor - screen";
+    if (title.rfind(prefix, 0) != 0) continue;
+    const int output = std::atoi(title.c_str() + prefix.size());
+    if (output < 0 || output >= outputs) continue;
+    XMoveWindow(screen.Raw(), window, output * width, 0);
+    ++placed;
+  }
+  XSync(screen.Raw(), False);
+  return placed == outputs;
 }
 
 XDesktop::~XDesktop() {
@@ -547,7 +622,12 @@ bool XDesktop::Screenshot(const std::string& path) const {
   // The screen's pixels read straight from the server: xwd composes a root
   // window of several colormaps window by window and shows windows that a
   // program maps after its first one as black, where a person sees them.
-  ScreenPixels screen = SettledScreen();
+  return SavePng(SettledScreen(), path);
+}
+
+ScreenPixels XDesktop::ScreenNow() const { return ReadScreen(m_screen); }
+
+bool SavePng(const ScreenPixels& screen, const std::string& path) {
   if (screen.rgb.empty()) return false;
   std::string portable = path + ".ppm";
   {
@@ -570,7 +650,7 @@ std::string XDesktop::SettledPixels(int left, int top, int right, int bottom) co
   return AreaOf(SettledScreen(), left, top, right, bottom);
 }
 
-std::string XDesktop::AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom) {
+std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, screen.width);
@@ -634,6 +714,14 @@ unsigned long XDesktop::ActiveWindow() const {
   if (!look.Open()) return 0;
   auto active = look.Items(look.Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? 0 : active.front();
+}
+
+DesktopWindow XDesktop::KeyboardWindow() const {
+  XLook look(m_display);
+  ::Window focus = None;
+  int revert = 0;
+  if (!look.Open() || !XGetInputFocus(look.Raw(), &focus, &revert) || focus == None || focus == PointerRoot) return {};
+  return look.Describe(focus);
 }
 
 }  // namespace layer::testing

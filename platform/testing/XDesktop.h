@@ -27,6 +27,11 @@ struct ScreenPixels {
   std::vector<std::uint8_t> rgb;
 };
 ScreenPixels ReadScreen(const std::string& display);
+// Writes a screen's pixels as a PNG file; false when it could not.
+bool SavePng(const ScreenPixels& screen, const std::string& path);
+// The pixels of a screen's picture in a rectangle (left, top, right, bottom),
+// as red, green and blue bytes row by row, cut to the screen.
+std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom);
 
 // Runs a program (found on the PATH) with arguments and extra environment
 // ("NAME=value"), its standard output read into the result.
@@ -50,11 +55,22 @@ struct DesktopWindow {
 // empty there.
 enum class Session { kX, kWayland };
 
+// A screen of a desktop of several, in the X server's coordinates.
+struct ScreenPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class XDesktop {
  public:
   // Starts Xvfb with one screen of width x height and openbox on it, or
   // weston for a Wayland session; see Running() and Problem().
   explicit XDesktop(int width = 1280, int height = 1024, Session session = Session::kX);
+  // Starts Xvfb with a screen that holds the screens given, divided into
+  // them (RandR monitors, the first one the primary one), and openbox on it:
+  // programs see a desktop of several screens, and the parts of the X
+  // server's screen outside them lie on none. A Wayland session has weston
+  // show one output for each screen, the screens of one size side by side.
+  explicit XDesktop(const std::vector<ScreenPlace>& screens, Session session = Session::kX);
   ~XDesktop();
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;
@@ -94,6 +110,9 @@ class XDesktop {
 
   // Writes what the screen shows as a PNG file; false when it could not.
   bool Screenshot(const std::string& path) const;
+  // What the screen shows at this moment, settled or not: a look at a window
+  // that shows for a moment only.
+  ScreenPixels ScreenNow() const;
   // The screen once it has stopped changing (bounded).
   ScreenPixels SettledScreen() const;
   // The pixels the screen shows in a rectangle (left, top, right, bottom), as
@@ -118,14 +137,19 @@ class XDesktop {
   std::vector<DesktopWindow> WindowsAt(int x, int y) const;
   // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
   unsigned long ActiveWindow() const;
+  // The window the X server gives the keys to now (its input focus); id 0
+  // when none has it.
+  DesktopWindow KeyboardWindow() const;
 
  private:
-  static std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int bottom);
   void Xdo(const std::vector<std::string>& arguments) const;
   void StirPointer(int x, int y) const;
+  bool StartServer(int width, int height);
+  bool DivideIntoScreens(const std::vector<ScreenPlace>& screens);
   bool StartOpenbox();
-  bool StartWaylandSession(int width, int height);
-  bool StartWeston(int width, int height, const std::string& runtimeName);
+  bool StartWaylandSession(int width, int height, int outputs);
+  bool StartWeston(int width, int height, int outputs, const std::string& runtimeName);
+  bool PlaceWestonOutputs(int width, int outputs);
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
 

@@ -76,6 +76,26 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
   return cp;
 }
 
+// One character of a host text, or a byte of it that starts none.
+struct HostCharacter {
+  char32_t codePoint;
+  bool stray;
+  unsigned char byte;  // the first byte
+};
+
+HostCharacter NextHostCharacter(std::string_view text, size_t& pos) {
+  const size_t start = pos;
+  const char32_t cp = NextCodePoint(text, pos);
+  // A malformed sequence moves on by one byte; U+FFFD written in UTF-8 takes three.
+  return {cp, cp == kMalformed && pos - start == 1, static_cast<unsigned char>(text[start])};
+}
+
+std::string StrayByteCode(unsigned char byte) {
+  char code[8];
+  std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(byte));
+  return code;
+}
+
 }  // namespace
 
 char32_t Cp1252CodePoint(unsigned char c) {
@@ -99,13 +119,35 @@ std::string CharacterCode(char32_t character) {
   return code;
 }
 
+std::optional<LackingPart> FirstLackingPart(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const HostCharacter next = NextHostCharacter(text, pos);
+    if (next.stray) return LackingPart{StrayByteCode(next.byte), true};
+    if (!ByteOf(next.codePoint)) return LackingPart{CharacterCode(next.codePoint), false};
+  }
+  return std::nullopt;
+}
+
 std::string Cp1252NamingLacking(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
-    const char32_t cp = NextCodePoint(text, pos);
-    if (std::optional<char> byte = ByteOf(cp)) out += *byte;
-    else out += "[" + CharacterCode(cp) + "]";
+    const HostCharacter next = NextHostCharacter(text, pos);
+    if (next.stray) out += StrayByteCode(next.byte);
+    else if (std::optional<char> byte = ByteOf(next.codePoint)) out += *byte;
+    else out += "[" + CharacterCode(next.codePoint) + "]";
+  }
+  return out;
+}
+
+std::string HostTextNamingStrayBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const HostCharacter next = NextHostCharacter(text, pos);
+    if (next.stray) out += StrayByteCode(next.byte);
+    else out += text.substr(start, pos - start);
   }
   return out;
 }

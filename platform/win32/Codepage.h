@@ -31,11 +31,25 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text);
 char32_t LackingCharacter(std::string_view text);
 // A character as a person can look it up: "U+0141".
 std::string CharacterCode(char32_t character);
+// What a person looks up of the first part of a host text that Windows-1252
+// cannot hold: a character it lacks by its code ("U+0141"), or a byte that
+// is no UTF-8 (a name written in another character set) by its value, as a
+// backslash, "x" and two hex digits; nothing when the whole text converts.
+struct LackingPart {
+  std::string code;
+  bool strayByte = false;
+};
+std::optional<LackingPart> FirstLackingPart(std::string_view text);
 // A host text as system text for telling a person about it: each character
-// that Windows-1252 lacks stands as its code (the folder "Łódź" as
-// "[U+0141]\xF3d[U+017A]"). Never a name to open or compare: the codes are not
-// the characters.
+// that Windows-1252 lacks stands as its code, each byte that is no UTF-8 as
+// its value (the folder "Łódź" as "[U+0141]\xF3d[U+017A]", where \xF3 is the
+// letter; a folder named in Latin-1 "caf" and the byte E9 as "caf" and the
+// four characters "\xE9"). Never a name to open or compare: the codes are
+// not the characters.
 std::string Cp1252NamingLacking(std::string_view text);
+// A host text for a person's terminal: as it is, but each byte that is no
+// UTF-8 as its value, as in Cp1252NamingLacking.
+std::string HostTextNamingStrayBytes(std::string_view text);
 
 // Case mapping of Windows-1252: ASCII letters, the accented letters
 // 0xC0-0xDE / 0xE0-0xFE (but for the signs 0xD7 and 0xF7) and the pairs

@@ -6,25 +6,26 @@
 namespace layer {
 namespace {
 
-bool IsCaptionlessPopup(const Window& window) {
-  return (window.style & WS_POPUP) && (window.style & WS_CAPTION) != WS_CAPTION;
+bool IsLeftAlone(const Window& window) {
+  const bool captionlessPopup = (window.style & WS_POPUP) && (window.style & WS_CAPTION) != WS_CAPTION;
+  return captionlessPopup || (window.exStyle & WS_EX_NOACTIVATE) != 0;
 }
 
 }  // namespace
 
 HWND DesktopOwnerOf(const Window& window) {
-  if (window.IsChild() || IsCaptionlessPopup(window)) return nullptr;
+  if (window.IsChild() || IsLeftAlone(window)) return nullptr;
   // A chain of owners is short; the bound only guards against a loop.
   auto owner = Windows().Find(window.parent);
   for (int step = 0; owner && step < 64; ++step) {
-    if (!IsCaptionlessPopup(*owner)) return owner->handle;
+    if (!IsLeftAlone(*owner)) return owner->handle;
     owner = Windows().Find(owner->parent);
   }
   return nullptr;
 }
 
 DesktopRole DesktopRoleOf(const Window& window) {
-  if (IsCaptionlessPopup(window)) return DesktopRole::kUnmanaged;
+  if (IsLeftAlone(window)) return DesktopRole::kUnmanaged;
   return DesktopOwnerOf(window) ? DesktopRole::kOwned : DesktopRole::kTopLevel;
 }
 

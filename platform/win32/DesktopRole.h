@@ -2,7 +2,11 @@
 // screen backend tells it: windows with a caption are managed (an owned one
 // is kept above its owner, whose modal dialog it may be); a pop-up without a
 // caption (a menu, a tool tip, a drop-down list) is left alone, placed and
-// stacked by the program itself, as the platform shows such windows.
+// stacked by the program itself, as the platform shows such windows. So is a
+// window that takes no activation (WS_EX_NOACTIVATE), caption or not: a
+// manager gives the windows it manages the keyboard as they appear (a Wayland
+// desktop's does so whatever the window asks), which such a window must
+// never take from the window the person types in.
 #pragma once
 
 #include "win32/UserWindow.h"

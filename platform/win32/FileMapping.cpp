@@ -14,6 +14,7 @@
 #include <string>
 
 #include "win32/Errors.h"
+#include "win32/SharedNamesLock.h"
 
 // A named block is a POSIX shared memory object. Every handle holds its own
 // open of the object with a shared lock on it, so the last holder is the one
@@ -40,28 +41,11 @@ std::string ObjectName(const std::string& name) {
   return out;
 }
 
-class NamesLock {
- public:
-  NamesLock() {
-    std::string path = "/dev/shm/varno4-" + std::to_string(getuid()) + ".lock";
-    m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd >= 0) flock(m_fd, LOCK_EX);
-  }
-  ~NamesLock() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  NamesLock(const NamesLock&) = delete;
-  NamesLock& operator=(const NamesLock&) = delete;
-
- private:
-  int m_fd = -1;
-};
-
 class Mapping : public layer::KernelObject {
  public:
   Mapping(int fd, std::string objectName, size_t size) : m_fd(fd), m_objectName(std::move(objectName)), m_size(size) {}
   ~Mapping() override {
-    NamesLock names;
+    layer::SharedNamesLock names;
     // Nobody else holds the block when the lock can be had exclusively.
     if (!m_objectName.empty() && flock(m_fd, LOCK_EX | LOCK_NB) == 0) shm_unlink(m_objectName.c_str());
     close(m_fd);
@@ -137,7 +121,7 @@ HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWOR
   }
   if (std::string(name).size() > kLongestName) return Fail(ERROR_FILENAME_EXCED_RANGE);
   std::string objectName = ObjectName(name);
-  NamesLock names;
+  layer::SharedNamesLock names;
   if (int fd = OpenHeld(objectName, O_RDWR); fd >= 0) {
     HANDLE existing = Handle(fd, objectName, true);
     SetLastError(ERROR_ALREADY_EXISTS);
@@ -160,7 +144,7 @@ HANDLE OpenFileMapping(DWORD access, BOOL, LPCSTR name) {
   if (std::string(name).size() > kLongestName) return Fail(ERROR_FILE_NOT_FOUND);
   bool writable = access & FILE_MAP_WRITE;  // all access includes it
   std::string objectName = ObjectName(name);
-  NamesLock names;
+  layer::SharedNamesLock names;
   int fd = OpenHeld(objectName, O_RDWR);
   if (fd < 0) return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : layer::ErrorFromErrno(errno));
   SetLastError(ERROR_SUCCESS);

@@ -72,6 +72,13 @@ std::string ProgramWord(std::string_view line, size_t& i) {
 
 // ---- the started program's side ----------------------------------------
 
+// The program's own file, links resolved (host text); empty when unknown.
+std::string OwnProgramFile() {
+  char path[4096];
+  const ssize_t got = readlink("/proc/self/exe", path, sizeof path - 1);
+  return got > 0 ? std::string(path, static_cast<size_t>(got)) : std::string();
+}
+
 struct OwnStart {
   std::string commandLine;
   char32_t refusedCharacter = 0;  // an argument held it, and Windows-1252 lacks it
@@ -137,19 +144,26 @@ class ArgumentJoiner {
 };
 
 // Host words (the program first), which a shell has split already, as one
-// command line of system text, quoted where they hold blanks. A word that
-// the system cannot write is left out and its character noted in refused.
+// command line of system text, quoted where they hold blanks. An argument
+// that the system cannot write is left out and its character noted in
+// refused. The program's word is no argument: where the path it was started
+// by cannot be written (a link's, say: the link's folder is no folder of the
+// program's), the program's own file stands for it, and where that cannot
+// either, nothing; GetModuleFileName tells why.
 std::string SystemCommandLine(const std::vector<std::string>& hostWords, char32_t& refused) {
   std::string program;
   ArgumentJoiner arguments;
   for (size_t i = 0; i < hostWords.size(); ++i) {
     std::optional<std::string> word = layer::Utf8ToCp1252(hostWords[i]);
-    if (!word) {
-      if (!refused) refused = layer::LackingCharacter(hostWords[i]);
-      continue;
+    if (i == 0) {
+      const std::string own = word ? std::string() : OwnProgramFile();
+      if (!own.empty()) word = layer::SystemPath(own);
+      if (word) program = DoubleQuotedWord(*word);
+    } else if (word) {
+      arguments.Append(*word);
+    } else if (!refused) {
+      refused = layer::LackingCharacter(hostWords[i]);
     }
-    if (i == 0) program = DoubleQuotedWord(*word);
-    else arguments.Append(*word);
   }
   return arguments.Line().empty() ? program : program + ' ' + arguments.Line();
 }
@@ -393,11 +407,8 @@ bool IsFolder(const std::string& host) {
 }
 
 std::string OwnProgramFolder() {
-  char path[4096];
-  ssize_t got = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (got <= 0) return ".";
-  std::string exe(path, static_cast<size_t>(got));
-  return exe.substr(0, exe.rfind('/'));
+  const std::string exe = OwnProgramFile();
+  return exe.empty() ? "." : exe.substr(0, exe.rfind('/'));
 }
 
 // A program in folder whose name equals one of names without regard to case.

@@ -73,7 +73,8 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // started program sees the command line byte for byte (GetCommandLine) and,
 // if it is no program of this system, the words the platform splits it into,
 // in UTF-8. A program started from a shell sees its words as EntryArguments
-// joins them.
+// joins them, after its own file where the path it was started by holds a
+// character the system cannot write (a link's, say).
 BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,

@@ -181,16 +181,17 @@ namespace {
 
 // The window that takes over from an active window that goes: its owner,
 // else the topmost window of its thread, else of another thread of the
-// program; null for none.
+// program; null for none. A window that takes no activation never takes over.
 HWND NextActiveWindow(HWND handle) {
+  auto takesOver = [](const Window& window) { return CanBeActivated(window) && !(window.exStyle & WS_EX_NOACTIVATE); };
   auto window = Windows().Find(handle);
   if (window && window->parent) {
     auto owner = Windows().Find(window->parent);
-    if (owner && CanBeActivated(*owner)) return owner->handle;
+    if (owner && takesOver(*owner)) return owner->handle;
   }
   HWND ofAnotherThread = nullptr;
   for (const auto& other : TopLevelWindows()) {
-    if (other->handle == handle || !CanBeActivated(*other) || (other->exStyle & WS_EX_TOOLWINDOW)) continue;
+    if (other->handle == handle || !takesOver(*other) || (other->exStyle & WS_EX_TOOLWINDOW)) continue;
     if (other->threadId == GetCurrentThreadId()) return other->handle;
     if (!ofAnotherThread) ofAnotherThread = other->handle;
   }

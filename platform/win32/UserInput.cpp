@@ -138,22 +138,24 @@ bool ActivateByPress(HWND top) {
   return activated;
 }
 
-// What a press does to activation; false when the window eats the press.
+// What a press does to activation; false when the window eats the press. A
+// window that takes no activation (WS_EX_NOACTIVATE) takes the press without it.
 bool MouseActivate(HWND window, LRESULT hit, UINT rawMessage) {
   HWND top = TopLevelOf(window);
   if (!top || top == GetActiveWindow()) return true;
   LRESULT answer =
       SendMessage(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(static_cast<WORD>(hit), rawMessage));
+  const bool activates = (GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
   switch (answer) {
     case MA_NOACTIVATEANDEAT:
       return false;
     case MA_NOACTIVATE:
       return true;
     case MA_ACTIVATEANDEAT:
-      ActivateByPress(top);
+      if (activates) ActivateByPress(top);
       return false;
     default:  // MA_ACTIVATE, or nothing said
-      return ActivateByPress(top) && IsWindow(window);
+      return !activates || (ActivateByPress(top) && IsWindow(window));
   }
 }
 

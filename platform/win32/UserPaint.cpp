@@ -7,6 +7,7 @@
 #include "win32/UserMessages.h"
 #include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
+#include "win32/WindowHost.h"
 
 namespace {
 
@@ -59,6 +60,14 @@ void SendPaintNow(HWND handle, bool children, bool eraseFirst) {
   if (children) {
     for (HWND child : std::vector<HWND>(window->children)) SendPaintNow(child, true, eraseFirst);
   }
+}
+
+// What is painted now is on the screen now, as on the platform: a thread
+// that shows a window and then pauses before it looks at its queue again
+// (a short notice, a start that waits) leaves it painted meanwhile.
+void PaintNow(HWND handle, bool children, bool eraseFirst) {
+  SendPaintNow(handle, children, eraseFirst);
+  layer::PresentWindows();
 }
 
 }  // namespace
@@ -118,7 +127,7 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase) {
 
 BOOL UpdateWindow(HWND handle) {
   if (!layer::IsOwnWindow(handle)) return FALSE;
-  SendPaintNow(handle, false, false);
+  PaintNow(handle, false, false);
   return TRUE;
 }
 
@@ -144,7 +153,7 @@ BOOL RedrawWindow(HWND handle, LPCRECT rect, HRGN region, UINT flags) {
     UINT childFlags = flags & ~static_cast<UINT>(RDW_UPDATENOW | RDW_ERASENOW);
     for (HWND child : std::vector<HWND>(window->children)) RedrawWindow(child, nullptr, nullptr, childFlags);
   }
-  if (flags & RDW_UPDATENOW) SendPaintNow(handle, (flags & RDW_ALLCHILDREN) != 0, true);
+  if (flags & RDW_UPDATENOW) PaintNow(handle, (flags & RDW_ALLCHILDREN) != 0, true);
   else if (flags & RDW_ERASENOW) EraseNow(*window);
   return TRUE;
 }

@@ -32,7 +32,7 @@ class WhereUsedFromTheViewer : public varno::testing::ShellFixture {
     // the program) are the test's.
     std::filesystem::copy_file(V4VNW_PROGRAM, program / "V4VNW");
     CIniClass ini;
-    ini.WriteKey("VNW", "LAST", "rm-2003~RM-1*", (program / "v4vnw_user.ini").c_str(), 0);
+    ini.WriteKey("VNW", "LAST", "rm-2002~RM-1*", (program / "v4vnw_user.ini").c_str(), 0);
     // The catalogue's own entry, with the program copy in place of the
     // installed one.
     std::ifstream in(std::string(VARNO_CATALOGUE_DIR) + "/extern.txt", std::ios::binary);
@@ -74,7 +74,7 @@ TEST_F(WhereUsedFromTheViewer, ThePickedKeyIsShownWithTheBlockTextSet) {
   CIniClass ini;
   CString history;
   ini.ReadKey("VNW", "LAST", "", history, (program / "v4vnw_user.ini").c_str(), 0);
-  EXPECT_STREQ(history, "rm-2003~RM-1*");
+  EXPECT_STREQ(history, "rm-2002~RM-1*");
 }
 
 }  // namespace

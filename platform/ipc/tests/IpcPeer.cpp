@@ -5,9 +5,14 @@
 //   client FILE         finds the parent's window of class "IpcHost" whose
 //                       user data is the parent's process id, posts, sends and
 //                       sends a WM_COPYDATA block to it, and writes what it got.
+//   hold SPACE FILE     publishes a window of class "IpcHolder" in the
+//                       registry of the space (VARNO_IPC_SPACE), writes its
+//                       handle into FILE and ends as a program ends once FILE
+//                       is gone.
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -94,11 +99,25 @@ int Client(const std::string& file) {
   return 0;
 }
 
+int Hold(const std::string& space, const std::string& file) {
+  setenv("VARNO_IPC_SPACE", space.c_str(), 1);
+  WindowEntry entry;
+  entry.handle = layer::NewUserWindowHandle();
+  entry.processId = GetCurrentProcessId();
+  entry.className = "IpcHolder";
+  entry.title = space;
+  if (!WindowRegistry::OfUser().Publish(entry)) return 2;
+  std::ofstream(file) << entry.handle;
+  while (access(file.c_str(), F_OK) == 0) usleep(5000);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string step = argc > 2 ? argv[1] : "";
   if (step == "serve") return Serve(argv[2], argc > 3 && std::strcmp(argv[3], "hang") == 0);
   if (step == "client") return Client(argv[2]);
+  if (step == "hold" && argc > 3) return Hold(argv[2], argv[3]);
   return 1;
 }

@@ -4,12 +4,15 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -135,6 +138,41 @@ DWORD AwaitHandle(const TempFolder& dir, const std::string& name) {
   return static_cast<DWORD>(std::strtoul(dir.Read(name).c_str(), nullptr, 10));
 }
 
+std::string SpaceOfThisTest(const std::string& purpose) { return purpose + "-" + std::to_string(getpid()); }
+
+// The table of a space's windows as the system lists the user's shared
+// memory: its identity tells it from a table made later under the same
+// name; 0 when there is none.
+ino_t TableOfSpace(const std::string& space) {
+  struct stat table {};
+  const std::string path = "/dev/shm/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  return stat(path.c_str(), &table) == 0 ? table.st_ino : 0;
+}
+
+// The peer holding a window in a space's registry until it is told to end.
+class Holder : public StartedProgram {
+ public:
+  Holder(const TempFolder& dir, const std::string& space, const std::string& name)
+      : StartedProgram("IPC_PEER.EXE hold " + space + " " + (dir / name)), m_file(dir / name) {
+    handle = started ? AwaitHandle(dir, name) : 0;
+  }
+  // Tells it to end as a program ends.
+  void Leave() { std::remove(m_file.c_str()); }
+  DWORD End() {
+    Leave();
+    return ExitCode();
+  }
+  void Kill() {
+    kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
+    WaitForSingleObject(info.hProcess, 20000);
+  }
+
+  DWORD handle = 0;
+
+ private:
+  std::string m_file;
+};
+
 }  // namespace
 
 TEST(WindowRegistry, PublishedWindowsAreFoundInTheirOrder) {
@@ -223,6 +261,108 @@ TEST(WindowRegistry, DamagedTableAndEntriesAreSkipped) {
     munmap(bytes, 4096);
     close(fd);
   }
+  shm_unlink(name.c_str());
+}
+
+// A space's table lasts while a program of the space runs: the last one to
+// end removes it.
+TEST(WindowRegistry, TheLastProgramOfASpaceToEndRemovesItsTable) {
+  TempFolder dir;
+  const std::string space = SpaceOfThisTest("last");
+  Holder first(dir, space, "first");
+  Holder second(dir, space, "second");
+  ASSERT_NE(first.handle, 0u);
+  ASSERT_NE(second.handle, 0u);
+  const ino_t table = TableOfSpace(space);
+  ASSERT_NE(table, 0u);
+  EXPECT_EQ(first.End(), 0u);
+  EXPECT_EQ(TableOfSpace(space), table) << "the table went while a program of its space ran";
+  EXPECT_EQ(second.End(), 0u);
+  EXPECT_EQ(TableOfSpace(space), 0u) << "the table stayed after the last program of its space ended";
+}
+
+struct NextStart {
+  const char* name;
+  bool inTheSameSpace;
+};
+void PrintTo(const NextStart& start, std::ostream* os) { *os << start.name; }
+
+class TableLeftByAKilledProgram : public ::testing::TestWithParam<NextStart> {};
+
+// A killed program leaves its table behind; the next program that opens a
+// table, of that space or another, removes it.
+TEST_P(TableLeftByAKilledProgram, IsRemovedByTheNextStart) {
+  TempFolder dir;
+  const std::string killedSpace = SpaceOfThisTest(std::string("killed-") + GetParam().name);
+  Holder killed(dir, killedSpace, "killed");
+  ASSERT_NE(killed.handle, 0u);
+  killed.Kill();
+  const ino_t left = TableOfSpace(killedSpace);
+  ASSERT_NE(left, 0u);
+
+  const std::string space = GetParam().inTheSameSpace ? killedSpace : SpaceOfThisTest("next");
+  Holder next(dir, space, "next");
+  ASSERT_NE(next.handle, 0u);
+  EXPECT_NE(TableOfSpace(killedSpace), left);
+  EXPECT_EQ(next.End(), 0u);
+  EXPECT_EQ(TableOfSpace(space), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, TableLeftByAKilledProgram,
+                         ::testing::Values(NextStart{"InItsSpace", true}, NextStart{"InAnotherSpace", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Programs of one space that start while others end find each other's
+// windows in one table, which stays while this program holds it.
+TEST(WindowRegistry, ProgramsStartingWhileOthersEndKeepOneTable) {
+  WindowRegistry& registry = WindowRegistry::OfUser();
+  const WindowEntry own = Entry("IpcHost", "staying");
+  ASSERT_TRUE(registry.Publish(own));
+  const std::string space = std::getenv("VARNO_IPC_SPACE");
+  const ino_t table = TableOfSpace(space);
+  ASSERT_NE(table, 0u);
+  TempFolder dir;
+  std::vector<std::unique_ptr<Holder>> ending;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<Holder>> running;
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "holder-" + std::to_string(round) + "-" + std::to_string(i);
+      running.push_back(std::make_unique<Holder>(dir, space, name));
+      ASSERT_NE(running.back()->handle, 0u);
+    }
+    for (const auto& holder : running) EXPECT_TRUE(registry.Find(holder->handle)) << "round " << round;
+    for (auto& holder : running) holder->Leave();  // they end while the next round starts
+    for (auto& holder : running) ending.push_back(std::move(holder));
+  }
+  for (auto& holder : ending) EXPECT_EQ(holder->ExitCode(), 0u);
+  EXPECT_EQ(TableOfSpace(space), table);
+  EXPECT_EQ(registry.FindWindow("IpcHost", "staying"), own.handle);
+  registry.Withdraw(own.handle);
+}
+
+// A table of programs that take no hold on it (of an earlier make) is
+// theirs while one of them has it open; after that a start removes it.
+TEST(WindowRegistry, ATableOfProgramsThatTakeNoHoldLastsWhileOneHasItOpen) {
+  const std::string space = SpaceOfThisTest("unheld");
+  const std::string name = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  const std::string opener = "/varno4-" + std::to_string(getuid()) + "-windows-" + SpaceOfThisTest("opener");
+  const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  const std::uint32_t header[6] = {0x56344957, 2, 1024, 0, 0, 0};  // magic, version, slots; not marked as held
+  ASSERT_EQ(pwrite(fd, header, sizeof header, 0), static_cast<ssize_t>(sizeof header));
+  ChildProcess user([](ChildProcess& self) {  // has it open, as this program did
+    self.Signal();
+    self.Await();
+    return 0;
+  });
+  close(fd);
+  ASSERT_TRUE(user.Await());
+  { WindowRegistry opened(opener); }
+  EXPECT_NE(TableOfSpace(space), 0u) << "the table went while a program had it open";
+  user.Signal();
+  EXPECT_EQ(user.Wait(), 0);
+  { WindowRegistry opened(opener); }
+  EXPECT_EQ(TableOfSpace(space), 0u) << "the table stayed after the last program that had it open ended";
   shm_unlink(name.c_str());
 }
 

@@ -479,13 +479,15 @@ void LetTheScreenCatchUp() {
 
 // What the window manager is told of each kind of window: an owned window is
 // a dialog kept above its owner's window; a pop-up without a caption (a menu,
-// a tool tip) is not managed, never takes the focus from the manager and
-// carries no name (Qt would give it the program's).
+// a tool tip) and a window that takes no activation (a notice) are not
+// managed, never take the focus from the manager and carry no name (Qt would
+// give them the program's).
 TEST(Screen, OwnedWindowsAreDialogsOfTheirOwnersAndCaptionlessPopUpsAreLeftAlone) {
   ScreenWindow screen;
   HWND dialog = MakeWindow(0, "Dialog", WS_POPUP | WS_CAPTION, {300, 40, 400, 120}, screen.window);
   HWND menu = MakeWindow(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "", WS_POPUP, {300, 200, 360, 290}, screen.window);
   HWND tip = MakeWindow(WS_EX_TOOLWINDOW, "Tipp", WS_POPUP | WS_BORDER, {420, 200, 470, 220}, nullptr);
+  HWND notice = MakeWindow(WS_EX_NOACTIVATE, "Notiz", WS_POPUP | WS_CAPTION, {500, 40, 700, 100}, nullptr);
   layer::PumpUntilIdle();
   QWidget* frame = screen.Widget();
   ASSERT_NE(frame, nullptr);
@@ -505,14 +507,39 @@ TEST(Screen, OwnedWindowsAreDialogsOfTheirOwnersAndCaptionlessPopUpsAreLeftAlone
     const char* name;
     HWND window;
   };
-  for (const Unmanaged& each : {Unmanaged{"menu", menu}, Unmanaged{"tool tip", tip}}) {
+  for (const Unmanaged& each : {Unmanaged{"menu", menu}, Unmanaged{"tool tip", tip}, Unmanaged{"notice", notice}}) {
     QWidget* widget = WidgetShowing(each.window);
     ASSERT_NE(widget, nullptr) << each.name;
     EXPECT_TRUE(widget->windowFlags() & Qt::BypassWindowManagerHint) << each.name;
     EXPECT_TRUE(widget->windowFlags() & Qt::WindowDoesNotAcceptFocus) << each.name;
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_ShowWithoutActivating)) << each.name;
     EXPECT_TRUE(widget->windowTitle().isEmpty()) << each.name;
   }
-  for (HWND window : {tip, menu, dialog}) DestroyWindow(window);
+  for (HWND window : {notice, tip, menu, dialog}) DestroyWindow(window);
+  layer::PumpUntilIdle();
+}
+
+// A notice shown without activation while its thread then pauses (it looks
+// at no message until the notice has gone): the screen shows it painted
+// from the start, and the window the person works in keeps the keyboard.
+TEST(Screen, ANoticeShownWithoutActivationShowsPaintedBeforeItsThreadLooksAtItsQueue) {
+  ScreenWindow screen;
+  ASSERT_EQ(GetForegroundWindow(), screen.window);
+  HWND notice = CreateWindowEx(WS_EX_NOACTIVATE, "ScreenTestWindow", "Notiz", WS_POPUP | WS_CAPTION, 500, 40, 200, 60,
+                               nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(notice, SW_SHOWNOACTIVATE);
+  UpdateWindow(notice);
+
+  QWidget* widget = WidgetShowing(notice);
+  ASSERT_NE(widget, nullptr) << "the notice is not on the screen";
+  POINT painted{15, 15};  // in the square that WM_PAINT paints black
+  ClientToScreen(notice, &painted);
+  const QImage shown = widget->grab().toImage();
+  EXPECT_EQ(shown.pixel(painted.x - 500, painted.y - 40) & 0xFFFFFF, 0u) << "the notice is not painted";
+  EXPECT_EQ(GetForegroundWindow(), screen.window);
+  EXPECT_EQ(GetActiveWindow(), screen.window);
+  EXPECT_NE(QApplication::activeWindow(), widget);
+  DestroyWindow(notice);
   layer::PumpUntilIdle();
 }
 

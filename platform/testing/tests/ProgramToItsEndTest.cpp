@@ -13,6 +13,12 @@ TEST(ProgramToItsEnd, TellsTheExitCodeAndWhatWentToStandardError) {
   EXPECT_EQ(end.errors, "said\noffscreen\n");
 }
 
+TEST(ProgramToItsEnd, StartsInTheFolderGiven) {
+  const layer::testing::ProgramEnd end =
+      layer::testing::RunToItsEnd({"/bin/sh", "-c", "pwd >&2"}, layer::testing::kPatience, "/usr");
+  EXPECT_EQ(end.errors, "/usr\n");
+}
+
 TEST(ProgramToItsEnd, AProgramThatDoesNotEndInTimeIsEnded) {
   const layer::testing::ProgramEnd end =
       layer::testing::RunToItsEnd({"/bin/sleep", "60"}, std::chrono::milliseconds(200));

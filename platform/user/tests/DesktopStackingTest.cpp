@@ -1,16 +1,20 @@
 // Dialogs on a desktop with a window manager: which window the manager shows
-// in front and active when a program shows its windows. The program is a
-// peer on an X server of the test's own.
+// in front and active when a program shows its windows, and what a notice
+// shown without activation leaves of the keyboard. The program is a peer on
+// an X server of the test's own.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "PeerNotice.h"
+#include "testing/TempFolder.h"
 #include "testing/WindowLook.h"
 #include "testing/XDesktop.h"
 
@@ -19,13 +23,16 @@ extern char** environ;
 namespace {
 
 using layer::testing::DesktopWindow;
+using layer::testing::Session;
 using layer::testing::WaitUntil;
 using layer::testing::XDesktop;
+
+std::string PeerPath() { return std::filesystem::canonical("/proc/self/exe").parent_path() / "user_stacking_peer"; }
 
 // A program of the test's on the desktop, ended with the test.
 class Peer {
  public:
-  Peer(const std::string& program, const std::string& display) {
+  Peer(const std::string& program, const std::string& display, std::vector<std::string> arguments = {}) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
       const std::string text = *entry;
@@ -36,9 +43,11 @@ class Peer {
     std::vector<char*> envp;
     for (auto& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) m_pid = -1;
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
   }
   ~Peer() {
     if (m_pid <= 0) return;
@@ -75,7 +84,7 @@ bool OnTopAndActive(const XDesktop& desktop, const std::string& title) {
 TEST(DialogsOnADesktop, ADialogWithoutOwnerComesInFrontOfTheProgramsNote) {
   XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
-  Peer peer(std::filesystem::canonical("/proc/self/exe").parent_path() / "user_stacking_peer", desktop.Display());
+  Peer peer(PeerPath(), desktop.Display());
   ASSERT_TRUE(peer.Started());
   auto shows = [&](const std::string& title) {
     for (const DesktopWindow& shown : desktop.StackedWindows())
@@ -87,3 +96,96 @@ TEST(DialogsOnADesktop, ADialogWithoutOwnerComesInFrontOfTheProgramsNote) {
   EXPECT_TRUE(WaitUntil([&] { return OnTopAndActive(desktop, "Alle Steuerelemente"); }))
       << Stacking(desktop);
 }
+
+namespace layer::testing {
+void PrintTo(Session session, std::ostream* out) { *out << (session == Session::kX ? "X" : "a Wayland session"); }
+}  // namespace layer::testing
+
+namespace {
+
+// The pixels in the middle of the notice's client area (below its caption).
+std::string NoticeMiddle(const XDesktop& desktop) {
+  using namespace peer_notice;
+  const int middleX = kLeft + kWidth / 2, middleY = kTop + kHeight * 2 / 3;
+  return desktop.Pixels(middleX - 20, middleY - 10, middleX + 20, middleY + 10);
+}
+
+bool InTheNoticesColour(const std::string& area) {
+  using namespace peer_notice;
+  if (area.empty()) return false;
+  for (std::size_t at = 0; at + 2 < area.size(); at += 3)
+    if (static_cast<unsigned char>(area[at]) != kRed || static_cast<unsigned char>(area[at + 1]) != kGreen ||
+        static_cast<unsigned char>(area[at + 2]) != kBlue)
+      return false;
+  return true;
+}
+
+// Whether each pixel of a look lies between what lay there before and the
+// notice's colour, as where a Wayland desktop fades a window in (and the
+// shades of its own background drift a little meanwhile).
+bool BlendOfBelowAndTheNotice(const std::string& now, const std::string& below) {
+  using namespace peer_notice;
+  if (now.size() != below.size()) return false;
+  const int notice[] = {kRed, kGreen, kBlue};
+  for (std::size_t at = 0; at < now.size(); ++at) {
+    const int was = static_cast<unsigned char>(below[at]), shown = static_cast<unsigned char>(now[at]);
+    const int colour = notice[at % 3];
+    if (shown < std::min(was, colour) - 8 || shown > std::max(was, colour) + 8) return false;
+  }
+  return true;
+}
+
+// Whether the X server shows the notice: a window left alone by the window
+// manager at the notice's place.
+bool NoticeShown(const XDesktop& desktop) {
+  using namespace peer_notice;
+  for (const DesktopWindow& shown : desktop.UnmanagedWindows())
+    if (shown.x == kLeft && shown.y == kTop && shown.width == kWidth && shown.height == kHeight) return true;
+  return false;
+}
+
+std::string SessionName(const ::testing::TestParamInfo<Session>& info) {
+  return info.param == Session::kX ? "OnX" : "InAWaylandSession";
+}
+
+class NoticeOnADesktop : public ::testing::TestWithParam<Session> {};
+
+}  // namespace
+
+// A program shows a notice that takes no activation beside its dialog,
+// where the person types, and pauses without looking at its queue: the
+// screen shows the notice painted all the same, and the keys go on to the
+// dialog. A Wayland desktop's manager gives every window it manages the
+// keyboard as it appears.
+TEST_P(NoticeOnADesktop, ShowsPaintedWhileItsProgramPausesAndLeavesTheKeyboardWhereItWas) {
+  XDesktop desktop(1280, 1024, GetParam());
+  if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
+  layer::testing::TempFolder folder;
+  const std::string word = folder.Path() + "/show the notice";
+  Peer peer(PeerPath(), desktop.Display(), {"notice", word});
+  ASSERT_TRUE(peer.Started());
+  ASSERT_TRUE(WaitUntil([&] { return desktop.KeyboardWindow().title == "Alle Steuerelemente"; }))
+      << "the dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title << "\"";
+  const DesktopWindow typedIn = desktop.KeyboardWindow();
+
+  const std::string below = NoticeMiddle(desktop);
+
+  folder.Write("show the notice", "");
+  // The notice shows painted from the first: on X as soon as the X server
+  // shows it; a Wayland desktop fades it in from what lay below, a little
+  // later than its X server shows it, and shows nothing else meanwhile.
+  std::string seen;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (!NoticeShown(desktop)) return false;
+    seen = NoticeMiddle(desktop);
+    if (!NoticeShown(desktop)) return false;
+    if (InTheNoticesColour(seen)) return true;
+    return GetParam() == Session::kX || !BlendOfBelowAndTheNotice(seen, below);
+  })) << "the notice did not show";
+  EXPECT_TRUE(InTheNoticesColour(seen)) << "the notice showed unpainted";
+  const DesktopWindow keyboard = desktop.KeyboardWindow();
+  EXPECT_EQ(keyboard.id, typedIn.id) << "the keyboard went to \"" << keyboard.title << "\"";
+  EXPECT_EQ(desktop.ActiveWindow(), typedIn.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, NoticeOnADesktop, ::testing::Values(Session::kX, Session::kWayland), SessionName);

@@ -1,16 +1,34 @@
 // A program on a test's desktop for the dialog tests that need a window
-// manager: as a program's start reports a failure while its note "please
-// wait" stands, it shows a note without owner, in front, and then a modal
-// dialog without owner that gives a control of its choice the focus while it
-// initialises. It stays in that dialog until it is ended.
+// manager.
 //
 //   user_stacking_peer
+// As a program's start reports a failure while its note "please wait"
+// stands, it shows a note without owner, in front, and then a modal dialog
+// without owner that gives a control of its choice the focus while it
+// initialises. It stays in that dialog until it is ended.
+//
+//   user_stacking_peer notice FILE
+// It shows the modal dialog, and once FILE exists a notice without owner
+// beside it ("Notiz", its client area in one colour: PeerNotice.h) that takes no
+// activation, shown without activation and painted; then it pauses without
+// looking at its queue until it is ended, as a program pauses while its
+// short notice stands.
+#include <filesystem>
+#include <string>
+
+#include "PeerNotice.h"
 #include "res/resource.h"
 #include "user/Dialogs.h"
+#include "win32/Clock.h"
+#include "win32/Gdi.h"
 #include "win32/Module.h"
+#include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
 namespace {
+
+constexpr UINT_PTR kLookForTheWord = 1;
+std::string g_word;
 
 INT_PTR CALLBACK NoteProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
@@ -20,10 +38,48 @@ INT_PTR CALLBACK ReportProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   return FALSE;
 }
 
+LRESULT CALLBACK NoticeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  HBRUSH brush = CreateSolidBrush(RGB(peer_notice::kRed, peer_notice::kGreen, peer_notice::kBlue));
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+void ShowNoticeAndPause() {
+  WNDCLASSA noticeClass{};
+  noticeClass.lpfnWndProc = NoticeProc;
+  noticeClass.lpszClassName = "PeerNotice";
+  RegisterClass(&noticeClass);
+  HWND notice = CreateWindowEx(WS_EX_NOACTIVATE, "PeerNotice", "Notiz", WS_POPUP | WS_CAPTION, peer_notice::kLeft,
+                               peer_notice::kTop, peer_notice::kWidth, peer_notice::kHeight, nullptr, nullptr, nullptr,
+                               nullptr);
+  ShowWindow(notice, SW_SHOWNOACTIVATE);
+  RedrawWindow(notice, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(INFINITE);
+}
+
+INT_PTR CALLBACK DialogBesideANotice(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) SetTimer(dialog, kLookForTheWord, 50, nullptr);
+  if (message != WM_TIMER || wParam != kLookForTheWord || !std::filesystem::exists(g_word)) return FALSE;
+  KillTimer(dialog, kLookForTheWord);
+  ShowNoticeAndPause();
+  return TRUE;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   HMODULE program = GetModuleHandle(nullptr);
+  if (argc == 3 && std::string(argv[1]) == "notice") {
+    g_word = argv[2];
+    return DialogBoxParam(program, MAKEINTRESOURCE(IDD_ALL), nullptr, DialogBesideANotice, 0) == -1 ? 1 : 0;
+  }
   HWND note = CreateDialogParam(program, MAKEINTRESOURCE(IDD_PLAIN), nullptr, NoteProc, 0);
   if (!note) return 1;
   ShowWindow(note, SW_SHOW);

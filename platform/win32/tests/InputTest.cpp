@@ -147,6 +147,7 @@ struct ActivateCase {
   bool activates;
   bool delivers;
   bool reportsPointer;  // a move at the press follows it
+  DWORD exStyle = 0;    // the pressed window's
 };
 
 std::ostream& operator<<(std::ostream& out, const ActivateCase& c) { return out << c.name; }
@@ -158,7 +159,7 @@ class MouseActivation : public ::testing::TestWithParam<ActivateCase> {};
 TEST_P(MouseActivation, TheAnswerDecidesActivationAndThePress) {
   const ActivateCase& c = GetParam();
   MessageLog log;
-  HWND target = log.Create("target", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 200, 200});
+  HWND target = log.Create("target", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 200, 200}, 0, c.exStyle);
   HWND other = log.Create("other", WS_POPUP | WS_VISIBLE, nullptr, {300, 100, 400, 200});
   log.Pump();
   ASSERT_EQ(GetActiveWindow(), other);
@@ -183,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, MouseActivation,
                          ::testing::Values(ActivateCase{"Activate", MA_ACTIVATE, true, true, true},
                                            ActivateCase{"ActivateAndEat", MA_ACTIVATEANDEAT, true, false, true},
                                            ActivateCase{"NoActivate", MA_NOACTIVATE, false, true, false},
-                                           ActivateCase{"NoActivateAndEat", MA_NOACTIVATEANDEAT, false, false, false}),
+                                           ActivateCase{"NoActivateAndEat", MA_NOACTIVATEANDEAT, false, false, false},
+                                           // A window that takes no activation takes the press without it.
+                                           ActivateCase{"ActivateAWindowTakingNone", MA_ACTIVATE, false, true, false,
+                                                        WS_EX_NOACTIVATE},
+                                           ActivateCase{"ActivateAndEatAWindowTakingNone", MA_ACTIVATEANDEAT, false,
+                                                        false, false, WS_EX_NOACTIVATE}),
                          [](const ::testing::TestParamInfo<ActivateCase>& info) { return std::string(info.param.name); });
 
 TEST(Input, ATransparentWindowPassesThePointToTheWindowBelow) {

@@ -143,6 +143,7 @@ struct RoleCase {
   const char* owner;  // "", "frame" or "menu"
   layer::DesktopRole role;
   const char* keptAbove;  // "" for none
+  DWORD exStyle = 0;
 };
 
 class DesktopRoles : public ::testing::TestWithParam<RoleCase> {};
@@ -153,7 +154,8 @@ TEST_P(DesktopRoles, TellTheWindowManagerWhatItManagesAndWhatAbove) {
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW, nullptr);
   HWND menu = log.Create("menu", WS_POPUP | WS_BORDER, frame);
   std::string owner = c.owner;
-  HWND window = log.Create("window", c.style, owner == "frame" ? frame : owner == "menu" ? menu : nullptr);
+  HWND window = log.Create("window", c.style, owner == "frame" ? frame : owner == "menu" ? menu : nullptr,
+                           {10, 20, 210, 170}, 0, c.exStyle);
   ASSERT_NE(window, nullptr);
   auto record = layer::Windows().Find(window);
   EXPECT_EQ(layer::DesktopRoleOf(*record), c.role);
@@ -169,5 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RoleCase{"AnOwnedFrame", WS_OVERLAPPEDWINDOW, "frame", layer::DesktopRole::kOwned, "frame"},
                       RoleCase{"AMenu", WS_POPUP, "frame", layer::DesktopRole::kUnmanaged, ""},
                       RoleCase{"AToolTipOfItsOwn", WS_POPUP | WS_BORDER, "", layer::DesktopRole::kUnmanaged, ""},
-                      RoleCase{"ADialogOwnedByAMenu", kDialogStyle, "menu", layer::DesktopRole::kOwned, "frame"}),
+                      RoleCase{"ADialogOwnedByAMenu", kDialogStyle, "menu", layer::DesktopRole::kOwned, "frame"},
+                      // The manager would give the window the keyboard as it appears.
+                      RoleCase{"ANoticeTakingNoActivation", kDialogStyle, "", layer::DesktopRole::kUnmanaged, "",
+                               WS_EX_NOACTIVATE},
+                      RoleCase{"AnOwnedNoticeTakingNoActivation", kDialogStyle, "frame",
+                               layer::DesktopRole::kUnmanaged, "", WS_EX_NOACTIVATE}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -268,6 +268,20 @@ TEST(Processes, AProgramInAFolderOfAnyNameTakesOnlyItsArguments) {
   }
 }
 
+// Started through a link in a folder whose name holds a character the
+// system cannot write, the program starts: the link's folder is not its
+// folder, and its command line names its own file.
+TEST(Processes, AProgramStartedThroughALinkTheSystemCannotNameNamesItsOwnFile) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "\xCE\xA9");
+  const std::string link = dir / "\xCE\xA9/layer_process_child";
+  std::filesystem::create_symlink(BuiltChild(), link);
+  ASSERT_EQ(StartedFromAShell({link, "cmdline", dir / "line.txt", "entry", dir / "entry.txt"}), 0);
+  const std::string arguments = "cmdline " + dir / "line.txt" + " entry " + dir / "entry.txt";
+  EXPECT_EQ(dir.Read("line.txt"), std::filesystem::canonical(BuiltChild()).string() + " " + arguments);
+  EXPECT_EQ(dir.Read("entry.txt"), arguments);
+}
+
 TEST(Processes, ProgramNamedByTheCommandLineAlone) {
   TempFolder dir;
   Started child;
