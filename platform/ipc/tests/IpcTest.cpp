@@ -164,7 +164,7 @@ class Holder : public StartedProgram {
   }
   void Kill() {
     kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
-    WaitForSingleObject(info.hProcess, 20000);
+    WaitForSingleObject(info.hProcess, kPatienceMilliseconds);
   }
 
   DWORD handle = 0;
