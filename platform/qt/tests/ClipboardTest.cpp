@@ -359,6 +359,11 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   const std::string& Display() const { return m_display; }
+  // Whether the server runs on: one ended from outside lets no program in again.
+  bool Running() {
+    if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) m_pid = -1;
+    return m_pid > 0;
+  }
 
  private:
   pid_t m_pid = -1;
@@ -397,11 +402,12 @@ std::string OnServer(const std::string& display, const std::string& home) {
 
 // Whether programs can open the display yet; a loaded machine may be slow to
 // let the first client in even after the server said it was ready.
-bool WaitForClients(const std::string& onServer) {
+bool WaitForClients(XServer& server, const std::string& onServer) {
   return layer::testing::WaitFor([&] {
-    return Shell(onServer + "xclip -selection clipboard -o -t TARGETS 2>&1").find("Can't open display") ==
-           std::string::npos;
-  });
+    return !server.Running() ||
+           Shell(onServer + "xclip -selection clipboard -o -t TARGETS 2>&1").find("Can't open display") ==
+               std::string::npos;
+  }) && server.Running();
 }
 
 std::string Targets(const std::string& onServer) {
@@ -426,7 +432,8 @@ class DesktopClipboardOnX : public testing::Test {
     if (server->Display().empty())
       GTEST_SKIP() << "no X server could be started (Xvfb missing?): the desktop clipboard test is left out";
     onServer = OnServer(server->Display(), folder / "");
-    ASSERT_TRUE(WaitForClients(onServer)) << "the X server " << server->Display() << " lets no program in";
+    ASSERT_TRUE(WaitForClients(*server, onServer))
+        << "the X server " << server->Display() << (server->Running() ? " lets no program in" : " has ended");
   }
 
   // A program of the system that puts a text and the picture there and
