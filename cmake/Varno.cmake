@@ -1,7 +1,11 @@
-# varno_add_test(NAME name SOURCES files... LIBS libs... [SHARDS n])
+# varno_add_test(NAME name SOURCES files... LIBS libs... [SHARDS n | EACH_CASE [PROPERTIES ...]])
 # One GoogleTest program per folder's tests/. CTest runs it as n shards (4 unless
 # told), each a process of its own running every n-th case: starting a process
-# per case would cost more than most cases take.
+# per case would cost more than most cases take. EACH_CASE makes every case an
+# entry of its own, name/<case> (found when CTest starts), with the further
+# test properties of PROPERTIES: for cases that take far longer than a
+# process's start, so that each stays far within the time limit of an entry
+# however many cases the program gains.
 # VARNO_TEST_DATA names the test's source folder (for fixtures kept beside it).
 # The sources compile in unity batches of VARNO_TEST_UNITY_BATCH: each test file
 # alone spends most of its time on the same test-framework and layer headers.
@@ -13,7 +17,7 @@
 # the test's target check if(TARGET name).
 set(VARNO_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unity batch")
 function(varno_add_test)
-  cmake_parse_arguments(T "" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "EACH_CASE" "NAME;SHARDS" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT VARNO_TESTS)
     return()
   endif()
@@ -31,11 +35,25 @@ function(varno_add_test)
     target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testing/SanitizerDefaults.cpp)
     varno_keep_out_of_unity_batches(${PROJECT_SOURCE_DIR}/platform/testing/SanitizerDefaults.cpp)
   endif()
+  set(environment "QT_QPA_PLATFORM=offscreen;VARNO_IPC_SPACE=process;GTEST_BRIEF=1")
+  if(T_EACH_CASE)
+    include(GoogleTest)
+    # The list reaches the entries' environment whole with its separators
+    # escaped for each of the three times GoogleTest's module reads it. The
+    # list of cases is asked for when CTest starts, on a machine that may be
+    # busy: it is given as long as the tests' patience. A case keeps the
+    # name its program gives it, its parameter's name included.
+    string(REPLACE ";" [[\\\\\\\;]] environment "${environment}")
+    gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}/" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "${environment}" ${T_PROPERTIES})
+    return()
+  endif()
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE 0 ${last})
     add_test(NAME ${T_NAME}/${shard} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${T_NAME}/${shard} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;VARNO_IPC_SPACE=process;GTEST_BRIEF=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
 

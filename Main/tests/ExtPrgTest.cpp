@@ -8,6 +8,7 @@
 #include "Main/tests/EngineFixture.h"
 #include "testing/FolderNames.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/Errors.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
@@ -232,7 +233,7 @@ TEST_F(ExtPrgRunTest, WithoutBlockAndWaitItReturnsAtOnce) {
   theGlobals.m_waiting_for_pid = 0;
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
   if (process != nullptr) {
-    WaitForSingleObject(process, 5000);
+    WaitForSingleObject(process, layer::testing::kPatienceMilliseconds);
     CloseHandle(process);
   }
 }

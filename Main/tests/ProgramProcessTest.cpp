@@ -10,7 +10,7 @@
 
 #include "ipc/CrossProcessWindows.h"
 #include "testing/TempFolder.h"
-#include "win32/Clock.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Paths.h"
 #include "win32/Process.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr DWORD kPatience = 20000;
 constexpr const char* kStartTitle = "RM 46 - Baugruppen";
 
 class ViewerProgramTest : public ::testing::Test {
@@ -43,17 +42,15 @@ class ViewerProgramTest : public ::testing::Test {
   // The first copy's main window once it shows the start key; null when it
   // does not within the patience.
   static HWND AwaitStartKey(const PROCESS_INFORMATION& process) {
-    WaitForInputIdle(process.hProcess, kPatience);
-    for (DWORD waited = 0; waited < kPatience; waited += 20) {
-      if (HWND window = FindWindow(nullptr, kStartTitle)) return window;
-      Sleep(20);
-    }
-    return nullptr;
+    WaitForInputIdle(process.hProcess, layer::testing::kPatienceMilliseconds);
+    HWND window = nullptr;
+    layer::testing::WaitFor([&] { return (window = FindWindow(nullptr, kStartTitle)) != nullptr; });
+    return window;
   }
 
   static DWORD AwaitEnd(const PROCESS_INFORMATION& process) {
     DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    if (WaitForSingleObject(process.hProcess, layer::testing::kPatienceMilliseconds) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     return code;

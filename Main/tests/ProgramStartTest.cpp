@@ -19,6 +19,7 @@
 #include "Main/tests/ViewerSession.h"
 #include "mfc/CFrameWnd.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "user/Menus.h"
 #include "win32/Clock.h"
 #include "win32/Icons.h"
@@ -276,7 +277,7 @@ TEST_F(ProgramStartTest, OrderListProgramEndsWithAViewerEndedBeforeItsFirstKey) 
   HANDLE orderList = OpenProcess(SYNCHRONIZE, FALSE, app().m_prot_pid);
   ASSERT_NE(orderList, nullptr);
   app().ExitInstance();
-  EXPECT_EQ(WaitForSingleObject(orderList, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(orderList, layer::testing::kPatienceMilliseconds), WAIT_OBJECT_0);
   CloseHandle(orderList);
 }
 

@@ -16,6 +16,7 @@
 #include "ipc/CrossProcessWindows.h"
 #include "orderlist/ProtocolCommandLine.h"
 #include "testing/FolderNames.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
 #include "win32/Process.h"
@@ -70,7 +71,7 @@ class ProtocolProgramTest : public varno::testing::EngineFixture {
     if (app.m_prot_pid != 0 && (app.m_prot_found || app.FindProtocolWindow())) {
       DWORD_PTR ignored = 0;
       SendMessageTimeout(app.m_prot_wnd, RegisterWindowMessage(VARNO4_PROTOCOL_COMMAND_NAME), PROTOCOL_CMD_CLOSE, 0,
-                         SMTO_NORMAL, 2000, &ignored);
+                         SMTO_NORMAL, layer::testing::kPatienceMilliseconds, &ignored);
     }
     WaitForEnd(app.m_prot_pid);
     DestroyWindow(app.m_hMainWnd);
@@ -91,13 +92,13 @@ class ProtocolProgramTest : public varno::testing::EngineFixture {
   static void WaitForEnd(DWORD processId) {
     HANDLE process = processId ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr;
     if (process == nullptr) return;
-    WaitForSingleObject(process, 10000);
+    WaitForSingleObject(process, layer::testing::kPatienceMilliseconds);
     CloseHandle(process);
   }
   bool StartAndWait() {
     if (!app.StartProtocol()) return false;
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, app.m_prot_pid);
-    WaitForInputIdle(process, 10000);
+    WaitForInputIdle(process, layer::testing::kPatienceMilliseconds);
     CloseHandle(process);
     return true;
   }
@@ -106,7 +107,7 @@ class ProtocolProgramTest : public varno::testing::EngineFixture {
     if (!app.m_prot_found) app.FindProtocolWindow();
     DWORD_PTR ignored = 0;
     SendMessageTimeout(app.m_prot_wnd, RegisterWindowMessage(VARNO4_PROTOCOL_COMMAND_NAME), PROTOCOL_CMD_CLOSE, 0,
-                       SMTO_NORMAL, 2000, &ignored);
+                       SMTO_NORMAL, layer::testing::kPatienceMilliseconds, &ignored);
     WaitForEnd(app.m_prot_pid);
     std::vector<std::string> lines;
     std::istringstream in(folder.Read("orderlist.log"));

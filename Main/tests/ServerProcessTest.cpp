@@ -15,8 +15,8 @@
 #include "foundation/CIniClass.h"
 #include "ipc/CrossProcessWindows.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "user/Controls.h"
-#include "win32/Clock.h"
 #include "win32/CrossProcess.h"
 #include "win32/Paths.h"
 #include "win32/Process.h"
@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr DWORD kPatience = 20000;
 constexpr int kEndButton = 3054;
 
 class ServerProcessTest : public ::testing::Test {
@@ -54,13 +53,10 @@ class ServerProcessTest : public ::testing::Test {
   // STILL_ACTIVE when it does not end.
   DWORD EndServer() {
     HWND box = nullptr;
-    for (DWORD waited = 0; box == nullptr && waited < kPatience; waited += 20) {
-      box = ServersBox();
-      if (box == nullptr) Sleep(20);
-    }
+    layer::testing::WaitFor([&] { return (box = ServersBox()) != nullptr; });
     if (box != nullptr) PostMessage(box, WM_COMMAND, MAKEWPARAM(kEndButton, BN_CLICKED), 0);
     DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(server.hProcess, kPatience) == WAIT_OBJECT_0) GetExitCodeProcess(server.hProcess, &code);
+    if (WaitForSingleObject(server.hProcess, layer::testing::kPatienceMilliseconds) == WAIT_OBJECT_0) GetExitCodeProcess(server.hProcess, &code);
     CloseHandle(server.hProcess);
     CloseHandle(server.hThread);
     server = PROCESS_INFORMATION{};
@@ -102,10 +98,8 @@ class ServerProcessTest : public ::testing::Test {
         << std::string(static_cast<const char*>(variables), variables.GetLength()) << std::string("\0{", 2) << key
         << std::string("\0|\0\0", 4);
     std::ofstream(at + "control.iv4");
-    for (DWORD waited = 0; waited < kPatience; waited += 20) {
-      if (!fs::exists(at + "control.iv4") && fs::exists(at + "result.iv4")) return fs::exists(at + "answer.iv4");
-      Sleep(20);
-    }
+    if (layer::testing::WaitFor([&] { return !fs::exists(at + "control.iv4") && fs::exists(at + "result.iv4"); }))
+      return fs::exists(at + "answer.iv4");
     ADD_FAILURE() << "the server did not finish the request for " << key;
     return false;
   }

@@ -11,6 +11,8 @@
 #include <set>
 #include <thread>
 
+#include "testing/HeldProgram.h"
+
 namespace catalogue::testing {
 namespace {
 
@@ -26,8 +28,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   pointers.push_back(nullptr);
   return pointers;
 }
-
-bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
 // A file of the build in another folder: a link to it where the file system
 // allows, else a copy.
@@ -183,26 +183,32 @@ std::string InstalledSystem::KeepPicture(const std::string& step, const layer::t
 }
 
 std::string InstalledSystem::PicturePath(const std::string& step) const {
+  m_lastStep = step;
   fs::create_directories(VARNO_JOURNEY_SCREENSHOTS);
   return std::string(VARNO_JOURNEY_SCREENSHOTS) + "/" + m_journey + "-" + step + ".png";
 }
 
 void InstalledSystem::EndPrograms() {
-  // The programs of this space: the viewer and whatever showed windows here.
-  std::set<pid_t> programs;
-  if (!m_viewerEnded && m_viewer > 0) programs.insert(m_viewer);
-  for (pid_t other : m_others) programs.insert(other);
+  // The programs of this space: the viewer, those the journey started and
+  // whatever showed windows here; this test's own children keep their
+  // numbers until they are reaped.
+  std::set<pid_t> own{m_others.begin(), m_others.end()};
+  if (!m_viewerEnded && m_viewer > 0) own.insert(m_viewer);
+  std::set<pid_t> programs = own;
   for (const auto& window : layer::testing::TopWindows())
     if (window.processId != static_cast<DWORD>(getpid())) programs.insert(static_cast<pid_t>(window.processId));
-  for (pid_t pid : programs) kill(pid, SIGTERM);
-  auto deadline = Clock::now() + std::chrono::seconds(5);
-  for (pid_t pid : programs) {
-    while (Alive(pid) && Clock::now() < deadline) {
-      waitpid(pid, nullptr, WNOHANG);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (Alive(pid)) kill(pid, SIGKILL);
-    waitpid(pid, nullptr, WNOHANG);
+  std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
+  // A window's program that ended before it was held may have left its
+  // number to another process: it counts only while the window list, which
+  // knows each program by its start, still names it.
+  std::set<pid_t> showing = own;
+  for (const auto& window : layer::testing::TopWindows()) showing.insert(static_cast<pid_t>(window.processId));
+  std::erase_if(held, [&](const layer::testing::HeldProgram& program) { return !showing.contains(program.Pid()); });
+  for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  for (const layer::testing::HeldProgram& program : held) {
+    if (!program.WaitForEnd(deadline)) program.Signal(SIGKILL);
+    if (own.contains(program.Pid())) waitpid(program.Pid(), nullptr, WNOHANG);
   }
   if (!m_viewerEnded && m_viewer > 0) waitpid(m_viewer, nullptr, 0);
 }

@@ -58,11 +58,13 @@ class InstalledSystem {
   layer::testing::TopWindow WaitForViewer(std::chrono::milliseconds limit = layer::testing::kPatience);
 
   // Keeps a picture of the screen in the build's screenshots/journeys folder
-  // as <journey>-<step>.png; its path.
+  // as <journey>-<step>.png; its path. The step is the last one the journey
+  // reached, for a failure message.
   std::string Screenshot(const std::string& step) const;
   // Keeps a picture of the screen taken before (a window that shows for a
   // moment) the same way; its path.
   std::string KeepPicture(const std::string& step, const layer::testing::ScreenPixels& screen) const;
+  const std::string& LastStep() const { return m_lastStep; }
 
   // The installation goes to another desktop, as a person takes it to
   // another screen: the programs started from now on show their windows
@@ -98,6 +100,7 @@ class InstalledSystem {
   pid_t m_viewer = -1;
   bool m_viewerEnded = false;
   std::vector<pid_t> m_others;  // started by StartProgram
+  mutable std::string m_lastStep;  // of the last picture taken
 };
 
 }  // namespace catalogue::testing

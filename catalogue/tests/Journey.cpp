@@ -76,6 +76,10 @@ void Journey::SetUp() {
 
 void Journey::TearDown() {
   if (system && HasFailure()) {
+    const std::string reached = system->LastStep();
+    std::cout << (reached.empty() ? std::string("the journey took no picture before it failed")
+                                  : "the last step the journey took a picture of: \"" + reached + "\"")
+              << "\n";
     system->Screenshot("failed");
     // What the viewer wrote to its error stream says more than the screen where it crashed or refused.
     const std::string said = system->ViewerErrors();
@@ -200,6 +204,8 @@ void Journey::ChooseOpenMenuItem(const std::string& label) {
       },
       kMenuWait);
   ASSERT_NE(item, nullptr) << "no open menu offers \"" << label << "\":\n" << look.Dump();
+  // A greyed item does nothing: what the journey waits for next would not come.
+  EXPECT_FALSE(item->Has('g')) << "the menu item \"" << label << "\" is greyed:\n" << look.Dump();
   SeenLine chosen = *item;
   Click(chosen);
 }

@@ -167,24 +167,36 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     return checked;
   }
 
-  // Waits until the screen shows a window's title bar active (blue, with
-  // the title's letters in white across it), so that its picture shows the
-  // window as the person sees it.
-  void WaitUntilOnScreen(const TopWindow& window) {
-    const SeenWindow look = Look(window);
-    if (look.Empty()) return;
-    const int left = look.Lines().front().place.left + 4, y = look.Lines().front().place.top + 8;
+  // Keeps a picture of a step once the screen shows a window's title bar
+  // active (blue, with the title's letters in white across it) where the
+  // program has the window now, so that the picture shows the window as the
+  // person sees it. A busy program may answer a look late or with nothing,
+  // and a window manager may place the window anew: where it stands is
+  // looked at again each time.
+  void PictureOnceActive(const TopWindow& window, const std::string& step) {
+    RECT place{};
+    const bool active = layer::testing::WaitUntil([&] {
+      const SeenWindow look = Look(window);
+      if (look.Empty()) return false;
+      place = look.Lines().front().place;
+      return TitleBarActive(place);
+    });
+    system->Screenshot(step);
+    EXPECT_TRUE(active) << step << ": \"" << window.title << "\" is not shown active where the program has it ("
+                        << place.left << "," << place.top << "):\n"
+                        << Stacking() << Reached(desktop->WindowsAt(place.left + 30, place.top + 8));
+  }
+
+  // Whether the screen shows an active title bar at the top of a window's place.
+  bool TitleBarActive(const RECT& place) const {
     constexpr int kStretch = 60;
-    EXPECT_TRUE(layer::testing::WaitUntil([&] {
-      const auto screen = layer::testing::ReadScreen(desktop->Display());
-      if (left < 0 || y < 0 || left + kStretch >= screen.width || y >= screen.height) return true;
-      int blue = 0;
-      for (int x = left; x < left + kStretch; ++x) {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) + x) * 3;
-        blue += screen.rgb[at + 2] > screen.rgb[at] + 40;
-      }
-      return blue > kStretch / 3;
-    })) << "\"" << window.title << "\" is not shown active";
+    const int left = place.left + 4, y = place.top + 8;
+    const std::string row = desktop->Pixels(left, y, left + kStretch, y + 1);
+    if (row.size() < 3 * kStretch) return true;  // the window stands partly off the screen
+    int blue = 0;
+    for (std::size_t at = 0; at + 2 < row.size(); at += 3)
+      blue += static_cast<unsigned char>(row[at + 2]) > static_cast<unsigned char>(row[at]) + 40;
+    return blue > kStretch / 3;
   }
 };
 
@@ -204,8 +216,7 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   TopWindow insert = WaitForDialog(Latin1(language.insertLine));
   ASSERT_NE(insert.handle, nullptr);
   ExpectAllLabelled(WaitForText(insert, "OK"), "the insert dialog");
-  WaitUntilOnScreen(insert);
-  system->Screenshot("insert");
+  PictureOnceActive(insert, "insert");
   InsertTwoOfRm1001(insert, orderList);
   look = WaitForText(orderList, language.partName);
   EXPECT_TRUE(look.Shows("RM-1001")) << look.Dump();
@@ -271,8 +282,7 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   ASSERT_NE(open.handle, nullptr);
   look = WaitForText(open, "Rasen");
   ExpectAllLabelled(look, "the open dialog");
-  WaitUntilOnScreen(open);
-  system->Screenshot("open");
+  PictureOnceActive(open, "open");
   const SeenLine* saved = look.FindContaining("row", "Rasen");
   ASSERT_NE(saved, nullptr) << look.Dump();
   DoubleClick(*saved);
@@ -299,8 +309,7 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   box = WaitForMessageBox(language);
   ASSERT_NE(box.handle, nullptr);
   look = WaitForText(box, language.mailed);
-  WaitUntilOnScreen(box);
-  system->Screenshot("mailed");
+  PictureOnceActive(box, "mailed");
   ClickButton(box, "OK");
   EXPECT_TRUE(WaitUntilGone(box));
   std::string mail;
@@ -334,8 +343,7 @@ TEST_P(OrderListJourney, InsertSeeMaximiseSaveOpenAndMailAnOrder) {
   look = WaitForText(box, language.missingAddresses.substr(0, language.missingAddresses.find('\n')));
   EXPECT_TRUE(look.Shows(language.missingAddresses.substr(language.missingAddresses.find('\n') + 1))) << look.Dump();
   EXPECT_EQ(layer::testing::TopWindows().front().handle, box.handle) << "the box is not in front";
-  WaitUntilOnScreen(box);
-  system->Screenshot("addresses-missing");
+  PictureOnceActive(box, "addresses-missing");
   ClickButton(box, "OK");
   EXPECT_TRUE(WaitUntilGone(box));
   ExpectLineCount(orderList, "1", "opening the order with its addresses");
@@ -450,8 +458,7 @@ TEST_F(OrderListAfterLanguageSwitch, ShowsTheOrderListInTheLanguageChosenInTheVi
   SeenWindow look = WaitForLook(orderList, [](const SeenWindow& seen) {
     return seen.Shows(kEnglish.countLabel) && !seen.Shows(kGerman.countLabel);
   });
-  WaitUntilOnScreen(orderList);
-  system->Screenshot("after-switch");
+  PictureOnceActive(orderList, "after-switch");
   for (const char* menu : {kEnglish.fileMenu, kEnglish.editMenu, kEnglish.viewMenu})
     EXPECT_TRUE(look.Shows(menu)) << menu << "\n" << look.Dump();
   for (const auto& column : kEnglish.columns) EXPECT_TRUE(look.Shows(column)) << column << "\n" << look.Dump();
@@ -467,8 +474,7 @@ TEST_F(OrderListAfterLanguageSwitch, ShowsTheOrderListInTheLanguageChosenInTheVi
   ASSERT_NE(insert.handle, nullptr);
   look = WaitForText(insert, kEnglish.cancel);
   ExpectAllLabelled(look, "the insert dialog after the switch to English");
-  WaitUntilOnScreen(insert);
-  system->Screenshot("insert-after-switch");
+  PictureOnceActive(insert, "insert-after-switch");
   ClickButton(insert, kEnglish.cancel);
   EXPECT_TRUE(WaitUntilGone(insert));
 }

@@ -38,8 +38,22 @@ class PrintJourney : public Journey {
     });
   }
 
+  // Waits until the print has ended: the printing library's box is gone, as
+  // a person waits for it before printing again (the print commands are
+  // greyed while it stands, and on a busy machine it stands a while after
+  // the file is written); whether it went.
+  static bool WaitUntilPrintEnded() {
+    return layer::testing::WaitUntil([] {
+      return std::ranges::none_of(layer::testing::TopWindows(), [](const TopWindow& window) {
+        return window.visible && window.title.starts_with("VOD");
+      });
+    });
+  }
+
+  // Waits until a print has written the file and ended; whether it did.
   static bool WaitForFile(const fs::path& file) {
-    return layer::testing::WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 0; });
+    return layer::testing::WaitUntil([&] { return fs::exists(file) && fs::file_size(file) > 0; }) &&
+           WaitUntilPrintEnded();
   }
 
   // Keeps a printed file beside the screenshots, for a look at its pages.
@@ -562,6 +576,8 @@ class DesktopDialogJourney : public PrintJourney, public ::testing::WithParamInt
     desktop->Key("Escape");
     EXPECT_TRUE(layer::testing::WaitUntil([&] { return !WaitForSaveDialog(std::chrono::milliseconds(100)); }))
         << "Escape did not close the save dialog: " << TitlesShown();
+    EXPECT_TRUE(WaitUntilPrintEnded()) << "the print did not end after its save dialog was cancelled: "
+                                       << TitlesShown();
   }
 
   void PrintPageWithChoice(const TopWindow& viewer, const ProgramLanguage& language, const std::string& step) {

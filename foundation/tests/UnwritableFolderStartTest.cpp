@@ -63,7 +63,7 @@ TEST_P(StartInAnUnwritableFolder, IsRefusedInTheProgramsLanguage) {
   layer::testing::ScopedVariable desktop("LC_ALL", start.desktop);
   layer::testing::ScopedVariable language("LANG", start.desktop);
 
-  const layer::testing::ProgramEnd end = layer::testing::RunToItsEnd(argv, std::chrono::seconds(60), folder.string());
+  const layer::testing::ProgramEnd end = layer::testing::RunToItsEnd(argv, layer::testing::kPatience, folder.string());
   EXPECT_EQ(end.exitCode, 1) << end.errors;
   const std::string shown = root.Path() + "/" + kLodzShown;
   const std::vector<std::string> german = {

@@ -65,7 +65,7 @@ class PartsInfoThread : public protocol_testing::ProtocolFrameTest {
   void CloseWindow(HWND window) {
     PostMessage(window, WM_COMMAND, IDCANCEL, 0);
     while (m_app->m_tif_thread.load()) std::this_thread::yield();
-    layer::testing::AwaitThreadCountAtMost(m_threads_before, std::chrono::seconds(5));
+    layer::testing::AwaitThreadCountAtMost(m_threads_before);
   }
   // The parts-info window once its thread shows it.
   HWND WaitForWindow() {

@@ -5,12 +5,11 @@
 // A part from the viewer goes the whole way through the parts-info library.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Main/CWV4ExtPrg.h"
@@ -20,6 +19,7 @@
 #include "ipc/CrossProcessWindows.h"
 #include "testing/ProgramToItsEnd.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
 #include "win32/Process.h"
@@ -83,34 +83,31 @@ class ProgramEndToEnd : public varno::testing::EngineFixture {
   bool Start() {
     if (!app.StartProtocol()) return false;
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, app.m_prot_pid);
-    WaitForInputIdle(process, 20000);
+    WaitForInputIdle(process, layer::testing::kPatienceMilliseconds);
     CloseHandle(process);
     return app.FindProtocolWindow();
   }
   void WaitForEnd() {
     HANDLE process = app.m_prot_pid ? OpenProcess(SYNCHRONIZE, FALSE, app.m_prot_pid) : nullptr;
     if (process == nullptr) return;
-    WaitForSingleObject(process, 20000);
+    WaitForSingleObject(process, layer::testing::kPatienceMilliseconds);
     CloseHandle(process);
     app.m_prot_pid = 0;
   }
   // The viewer's queue until the order list's answer arrives (it posts it).
   bool HearAnswer(WPARAM code) {
-    for (int round = 0; round < 2000; ++round) {
+    return layer::testing::WaitFor([code] {
       MSG msg;
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-      for (WPARAM answer : g_answers)
-        if (answer == code) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+      return std::find(g_answers.begin(), g_answers.end(), code) != g_answers.end();
+    });
   }
   // As the parts-info window answers an ordered row.
   LRESULT AnswerOrderedRow(const std::string& fields) {
     COPYDATASTRUCT block{PROTOCOL_CMD_ORDER_ANSWER, static_cast<DWORD>(fields.size()), const_cast<char*>(fields.data())};
     DWORD_PTR result = 0;
     SendMessageTimeout(app.m_prot_wnd, WM_COPYDATA, reinterpret_cast<WPARAM>(app.m_hMainWnd),
-                       reinterpret_cast<LPARAM>(&block), SMTO_NORMAL, 20000, &result);
+                       reinterpret_cast<LPARAM>(&block), SMTO_NORMAL, layer::testing::kPatienceMilliseconds, &result);
     return static_cast<LRESULT>(result);
   }
   std::vector<std::string> OrderFiles() const {
@@ -161,11 +158,9 @@ class OrderingChain : public ProgramEndToEnd, public ::testing::WithParamInterfa
  protected:
   // The parts-info window in the order list's process, once it is up.
   static HWND PartsInfoWindow() {
-    for (int round = 0; round < 2000; ++round) {
-      if (HWND window = FindWindow(nullptr, "Teile Information")) return window;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return nullptr;
+    HWND window = nullptr;
+    layer::testing::WaitFor([&] { return (window = FindWindow(nullptr, "Teile Information")) != nullptr; });
+    return window;
   }
 };
 
@@ -192,9 +187,7 @@ TEST_P(OrderingChain, APartFromTheViewerLandsPricedInTheOrder) {
     ASSERT_NE(window, nullptr);
     PostMessage(window, WM_COMMAND, IDOK, 0);
     // With its only row ordered the window closes.
-    for (int round = 0; round < 2000 && IsWindow(window); ++round)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(layer::testing::WaitFor([window] { return !IsWindow(window); }));
   }
   app.PostProtocolCommand(PROTOCOL_CMD_CLOSE, 0);
   WaitForEnd();

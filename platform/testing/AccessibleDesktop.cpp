@@ -2,10 +2,16 @@
 
 #include <signal.h>
 
-#include <cstddef>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
 #include <cstdlib>
 #include <string>
 
+#include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
 
 namespace layer::testing {
@@ -14,24 +20,22 @@ namespace {
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
 constexpr const char* kRoot = "/org/a11y/atspi/accessible/root";
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
+constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 // Deep enough for any dialog; a guard against a tree that does not end.
 constexpr int kDeepest = 24;
 
-// The texts quoted in what gdbus prints of a value (GVariant's text form:
-// '...' or "...", with backslash escapes), in order.
-std::vector<std::string> QuotedTexts(const std::string& printed) {
-  std::vector<std::string> texts;
-  for (std::size_t at = 0; at < printed.size(); ++at) {
-    const char quote = printed[at];
-    if (quote != '\'' && quote != '"') continue;
-    std::string text;
-    for (++at; at < printed.size() && printed[at] != quote; ++at) {
-      if (printed[at] == '\\' && at + 1 < printed.size()) ++at;
-      text += printed[at];
-    }
-    texts.push_back(text);
-  }
-  return texts;
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The first value of the answer to a method call over a named connection;
+// an empty value when the call failed.
+QVariant Answer(const std::string& connection, const std::string& bus, const std::string& path, const char* interface,
+                const char* method, const QVariantList& arguments = {}) {
+  QDBusMessage call = QDBusMessage::createMethodCall(Text(bus), Text(path), interface, method);
+  call.setArguments(arguments);
+  const QDBusMessage answer =
+      QDBusConnection(Text(connection)).call(call, QDBus::Block, static_cast<int>(kPatienceMilliseconds));
+  if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) return {};
+  return answer.arguments().front();
 }
 
 }  // namespace
@@ -50,17 +54,21 @@ AccessibleDesktop::AccessibleDesktop(const std::string& display, const std::stri
   }
   m_sessionBus = started.output.substr(0, line);
   m_sessionPid = std::atoi(started.output.c_str() + line + 1);
-  const ProgramOutput asked = RunProgram({"gdbus", "call", "--address", m_sessionBus, "--dest", "org.a11y.Bus",
-                                          "--object-path", "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"});
-  const std::vector<std::string> address = QuotedTexts(asked.output);
-  if (asked.exitCode != 0 || address.empty()) {
+  const std::string session = "varno-session " + m_sessionBus;
+  QDBusConnection::connectToBus(Text(m_sessionBus), Text(session));
+  const QString address = Answer(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress").toString();
+  QDBusConnection::disconnectFromBus(Text(session));
+  if (address.isEmpty()) {
     m_problem = "no accessibility service (at-spi2-core missing?)";
     return;
   }
-  m_accessibilityBus = address.front();
+  m_connection = "varno-accessibility " + address.toStdString();
+  if (!QDBusConnection::connectToBus(address, Text(m_connection)).isConnected())
+    m_problem = "the accessibility bus " + address.toStdString() + " lets no one in";
 }
 
 AccessibleDesktop::~AccessibleDesktop() {
+  if (!m_connection.empty()) QDBusConnection::disconnectFromBus(Text(m_connection));
   // The accessibility service ends with the bus that started it.
   if (m_sessionPid > 0) kill(m_sessionPid, SIGTERM);
 }
@@ -69,45 +77,50 @@ std::vector<std::string> AccessibleDesktop::Environment() const {
   return {"DBUS_SESSION_BUS_ADDRESS=" + m_sessionBus, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "GNOME_ACCESSIBILITY=1"};
 }
 
-std::vector<std::string> AccessibleDesktop::Call(const std::string& bus, const std::string& path,
-                                                 const std::string& method,
-                                                 const std::vector<std::string>& arguments) const {
-  std::vector<std::string> command{"gdbus", "call", "--address", m_accessibilityBus, "--dest", bus,
-                                   "--object-path", path, "--method", method};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  const ProgramOutput answer = RunProgram(command);
-  return answer.exitCode == 0 ? QuotedTexts(answer.output) : std::vector<std::string>{};
+std::string AccessibleDesktop::RoleName(const Object& object) const {
+  return Answer(m_connection, object.first, object.second, kAccessible, "GetRoleName").toString().toStdString();
 }
 
-void AccessibleDesktop::Collect(const std::string& bus, const std::string& path, std::vector<AccessibleItem>& items,
-                                int depth) const {
-  const std::vector<std::string> role = Call(bus, path, std::string(kAccessible) + ".GetRoleName");
-  const std::vector<std::string> name =
-      Call(bus, path, "org.freedesktop.DBus.Properties.Get", {kAccessible, "Name"});
-  items.push_back({role.empty() ? "" : role.front(), name.empty() ? "" : name.front()});
+std::string AccessibleDesktop::Name(const Object& object) const {
+  const QVariant name =
+      Answer(m_connection, object.first, object.second, kProperties, "Get", {QString(kAccessible), QString("Name")});
+  return qvariant_cast<QDBusVariant>(name).variant().toString().toStdString();
+}
+
+// The children come as pairs of bus name and object path.
+std::vector<AccessibleDesktop::Object> AccessibleDesktop::Children(const Object& object) const {
+  std::vector<Object> children;
+  const QVariant answer = Answer(m_connection, object.first, object.second, kAccessible, "GetChildren");
+  if (answer.userType() != qMetaTypeId<QDBusArgument>()) return children;
+  const QDBusArgument list = qvariant_cast<QDBusArgument>(answer);
+  list.beginArray();
+  while (!list.atEnd()) {
+    QString bus;
+    QDBusObjectPath path;
+    list.beginStructure();
+    list >> bus >> path;
+    list.endStructure();
+    children.emplace_back(bus.toStdString(), path.path().toStdString());
+  }
+  list.endArray();
+  return children;
+}
+
+void AccessibleDesktop::Collect(const Object& object, std::vector<AccessibleItem>& items, int depth) const {
+  items.push_back({RoleName(object), Name(object)});
   if (depth >= kDeepest) return;
-  // The children as pairs of bus name and object path.
-  const std::vector<std::string> children = Call(bus, path, std::string(kAccessible) + ".GetChildren");
-  for (std::size_t child = 0; child + 1 < children.size(); child += 2)
-    Collect(children[child], children[child + 1], items, depth + 1);
+  for (const Object& child : Children(object)) Collect(child, items, depth + 1);
 }
 
 std::vector<AccessibleItem> AccessibleDesktop::ItemsOfWindow(const std::string& title) const {
   std::vector<AccessibleItem> items;
   if (!Running()) return items;
-  const std::vector<std::string> programs = Call(kRegistry, kRoot, std::string(kAccessible) + ".GetChildren");
-  for (std::size_t program = 0; program + 1 < programs.size(); program += 2) {
-    const std::string& bus = programs[program];
-    const std::vector<std::string> windows = Call(bus, programs[program + 1], std::string(kAccessible) + ".GetChildren");
-    for (std::size_t window = 0; window + 1 < windows.size(); window += 2) {
-      const std::vector<std::string> name =
-          Call(bus, windows[window + 1], "org.freedesktop.DBus.Properties.Get", {kAccessible, "Name"});
-      if (!name.empty() && name.front() == title) {
-        Collect(bus, windows[window + 1], items, 0);
+  for (const Object& program : Children({kRegistry, kRoot}))
+    for (const Object& window : Children(program))
+      if (Name(window) == title) {
+        Collect(window, items, 0);
         return items;
       }
-    }
-  }
   return items;
 }
 

@@ -1,10 +1,13 @@
 // What the programs on a test's desktop show of the toolkit's own windows
 // (the desktop's file dialog, say), which the layer cannot describe: read
 // through the desktop's accessibility service (AT-SPI), as a screen reader
-// reads it, on a session bus of the test's own.
+// reads it, on a session bus of the test's own. The questions go over one
+// connection of the test's own: a dialog takes hundreds of them, which a
+// program started for each would make minutes on a busy machine.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace layer::testing {
@@ -35,13 +38,17 @@ class AccessibleDesktop {
   std::vector<AccessibleItem> ItemsOfWindow(const std::string& title) const;
 
  private:
-  std::vector<std::string> Call(const std::string& bus, const std::string& path, const std::string& method,
-                                const std::vector<std::string>& arguments = {}) const;
-  void Collect(const std::string& bus, const std::string& path, std::vector<AccessibleItem>& items, int depth) const;
+  // An accessible object: the bus name of its program and its path.
+  using Object = std::pair<std::string, std::string>;
+  std::string RoleName(const Object& object) const;
+  std::string Name(const Object& object) const;
+  std::vector<Object> Children(const Object& object) const;
+  void Collect(const Object& object, std::vector<AccessibleItem>& items, int depth) const;
 
   std::string m_sessionBus;
   int m_sessionPid = -1;
-  std::string m_accessibilityBus;
+  // The name of the connection to the accessibility bus; empty when there is none.
+  std::string m_connection;
   std::string m_problem;
 };
 

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/WaitFor.h"
+
 extern char** environ;
 
 namespace layer::testing {
@@ -30,7 +32,7 @@ struct ProgramEnd {
 
 // argv[0] is the program's path; folder, when given, the folder it starts in.
 inline ProgramEnd RunToItsEnd(std::vector<std::string> argv,
-                              std::chrono::milliseconds limit = std::chrono::seconds(60),
+                              std::chrono::milliseconds limit = kPatience,
                               const std::string& folder = "") {
   ProgramEnd end;
   std::string errorsFile = (std::filesystem::temp_directory_path() / "varno-program-errors-XXXXXX").string();

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "testing/WaitFor.h"
+
 namespace layer::testing {
 
 inline std::size_t ThreadCount() {
@@ -22,7 +24,7 @@ inline std::size_t ThreadCount() {
 
 // Waits until at most count threads run, or the patience is spent; whether
 // they did.
-inline bool AwaitThreadCountAtMost(std::size_t count, std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+inline bool AwaitThreadCountAtMost(std::size_t count, std::chrono::milliseconds patience = kPatience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (ThreadCount() > count) {
     if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace layer::testing {
@@ -12,6 +13,9 @@ namespace layer::testing {
 // failure: far more than it takes on a machine busy with other work, which
 // may be many times slower than a quiet one.
 inline constexpr std::chrono::seconds kPatience{120};
+// The same for the layer's waits, which take a count of milliseconds.
+inline constexpr std::uint32_t kPatienceMilliseconds =
+    static_cast<std::uint32_t>(std::chrono::milliseconds(kPatience).count());
 
 // Whether the condition held within the limit.
 template <class Done>

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/WaitFor.h"
 #include "win32/Types.h"
 
 namespace layer::testing {
@@ -53,13 +54,11 @@ class WaitingProgram {
     char real[PATH_MAX] = {};
     if (realpath(m_program.c_str(), real) == nullptr) return false;
     const std::string exe = "/proc/" + std::to_string(m_pid) + "/exe";
-    for (int tries = 0; tries < 500; ++tries) {
+    return WaitFor([&] {
       char running[PATH_MAX] = {};
       const ssize_t length = readlink(exe.c_str(), running, sizeof running - 1);
-      if (length > 0 && std::string(running, static_cast<size_t>(length)) == real && HasVariables()) return true;
-      usleep(10000);
-    }
-    return false;
+      return length > 0 && std::string(running, static_cast<size_t>(length)) == real && HasVariables();
+    });
   }
 
   bool HasVariables() const {

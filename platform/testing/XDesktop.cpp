@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -160,11 +161,16 @@ class XLook {
     return text;
   }
 
+  // _NET_WM_NAME, else WM_NAME; empty when it has none.
+  std::string Title(::Window window) const {
+    const std::string title = Text(window, "_NET_WM_NAME");
+    return title.empty() ? Text(window, "WM_NAME") : title;
+  }
+
   DesktopWindow Describe(::Window window) const {
     DesktopWindow described;
     described.id = window;
-    described.title = Text(window, "_NET_WM_NAME");
-    if (described.title.empty()) described.title = Text(window, "WM_NAME");
+    described.title = Title(window);
     ::Window owner = None;
     if (XGetTransientForHint(m_display, window, &owner)) described.transientFor = owner;
     XWindowAttributes attributes{};
@@ -179,12 +185,15 @@ class XLook {
   }
 
   // The root's children, bottom first.
-  std::vector<::Window> TopLevel() const {
+  std::vector<::Window> TopLevel() const { return Children(Root()); }
+
+  // A window's children, bottom first.
+  std::vector<::Window> Children(::Window window) const {
     std::vector<::Window> windows;
     ::Window root = None, parent = None;
     ::Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(m_display, Root(), &root, &parent, &children, &count) && children) {
+    if (XQueryTree(m_display, window, &root, &parent, &children, &count) && children) {
       windows.assign(children, children + count);
       XFree(children);
     }
@@ -194,6 +203,18 @@ class XLook {
   bool Shown(::Window window) const {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+  }
+
+  // The titles of the shown windows inside a window (a window manager's
+  // frame holds the program's window), bottom first. A window without the
+  // old-style name (WM_NAME) is the window manager's own, such as the one
+  // that announces it.
+  void ShownTitles(::Window window, std::vector<std::string>& titles) const {
+    for (::Window child : Children(window)) {
+      if (!Shown(child)) continue;
+      if (!Text(child, "WM_NAME").empty()) titles.push_back(Title(child));
+      ShownTitles(child, titles);
+    }
   }
 
   // The topmost shown child of a window at a point of the screen; None when
@@ -209,22 +230,35 @@ class XLook {
   ::Display* m_display;
 };
 
-}  // namespace
+// A rectangle of the screen: left, top, right, bottom.
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
 
-ScreenPixels ReadScreen(const std::string& display) {
-  ScreenPixels screen;
+// The pixels of a rectangle of the screen, cut to the screen; the whole
+// screen without one.
+ScreenPixels ReadArea(const std::string& display, std::optional<Area> area = std::nullopt) {
+  ScreenPixels pixels;
   ::Display* connection = XOpenDisplay(display.c_str());
-  if (!connection) return screen;
+  if (!connection) return pixels;
   ::Window root = DefaultRootWindow(connection);
   XWindowAttributes attributes{};
   XGetWindowAttributes(connection, root, &attributes);
-  XImage* image = XGetImage(connection, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  Area cut{0, 0, attributes.width, attributes.height};
+  if (area) {
+    cut = {std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, cut.right),
+           std::min(area->bottom, cut.bottom)};
+  }
+  XImage* image = cut.right > cut.left && cut.bottom > cut.top
+                      ? XGetImage(connection, root, cut.left, cut.top, static_cast<unsigned>(cut.right - cut.left),
+                                  static_cast<unsigned>(cut.bottom - cut.top), AllPlanes, ZPixmap)
+                      : nullptr;
   if (image) {
     Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
-    screen.width = image->width;
-    screen.height = image->height;
-    screen.rgb.resize(static_cast<std::size_t>(screen.width) * screen.height * 3);
-    std::uint8_t* out = screen.rgb.data();
+    pixels.width = image->width;
+    pixels.height = image->height;
+    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
+    std::uint8_t* out = pixels.rgb.data();
     // Pixels of 32 bits in the machine's order with a byte a colour are read
     // as they lie, fast enough for a look at a window that shows for a moment.
     const bool asTheyLie = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
@@ -250,8 +284,12 @@ ScreenPixels ReadScreen(const std::string& display) {
     XDestroyImage(image);
   }
   XCloseDisplay(connection);
-  return screen;
+  return pixels;
 }
+
+}  // namespace
+
+ScreenPixels ReadScreen(const std::string& display) { return ReadArea(display); }
 
 ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
   ProgramOutput result;
@@ -479,13 +517,10 @@ void XDesktop::ResumeWindowManager() const {
 
 bool XDesktop::WaitForWindowManager() {
   // A window manager announces itself on the root window.
-  auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    auto answer = RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {"DISPLAY=" + m_display});
-    if (answer.output.find("window id") != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return WaitFor([&] {
+    XLook look(m_display);
+    return look.Open() && !look.Items(look.Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+  });
 }
 
 void XDesktop::Xdo(const std::vector<std::string>& arguments) const {
@@ -607,7 +642,8 @@ bool SavePng(const ScreenPixels& screen, const std::string& path) {
 }
 
 std::string XDesktop::Pixels(int left, int top, int right, int bottom) const {
-  return AreaOf(ScreenNow(), left, top, right, bottom);
+  const ScreenPixels area = ReadArea(m_screen, Area{left, top, right, bottom});
+  return std::string(area.rgb.begin(), area.rgb.end());
 }
 
 std::string XDesktop::SettledPixels(int left, int top, int right, int bottom) const {
@@ -627,21 +663,13 @@ std::string AreaOf(const ScreenPixels& screen, int left, int top, int right, int
   return area;
 }
 
+// Read over the test's own connection: the journeys ask for the titles again
+// and again while they wait, and a program started for every window each
+// time would load a busy machine further.
 std::vector<std::string> XDesktop::ManagedTitles() const {
   std::vector<std::string> titles;
-  auto list = RunProgram({"xdotool", "search", "--onlyvisible", "--name", "."}, {"DISPLAY=" + m_display});
-  std::size_t start = 0;
-  while (start < list.output.size()) {
-    std::size_t end = list.output.find('\n', start);
-    std::string id = list.output.substr(start, end - start);
-    if (!id.empty()) {
-      std::string title = RunProgram({"xdotool", "getwindowname", id}, {"DISPLAY=" + m_display}).output;
-      if (!title.empty() && title.back() == '\n') title.pop_back();
-      titles.push_back(title);
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  XLook look(m_display);
+  if (look.Open()) look.ShownTitles(look.Root(), titles);
   return titles;
 }
 

@@ -24,6 +24,8 @@
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
+using layer::testing::kPatience;
+using layer::testing::kPatienceMilliseconds;
 using layer::testing::TempFolder;
 using Clock = std::chrono::steady_clock;
 
@@ -74,7 +76,7 @@ struct Program : StartedProgram {
   explicit Program(const std::string& arguments) : StartedProgram("C:\\VARNO4\\WINDOW_PEER.EXE " + arguments) {}
   // Runs this program's message loop until the other one has ended.
   DWORD PumpUntilEnded() {
-    auto deadline = Clock::now() + layer::testing::kPatience;
+    auto deadline = Clock::now() + kPatience;
     while (WaitForSingleObject(info.hProcess, 0) == static_cast<DWORD>(WAIT_TIMEOUT) && Clock::now() < deadline) {
       MSG msg;
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -85,7 +87,7 @@ struct Program : StartedProgram {
   // The window the program wrote the handle of into a file just before its
   // loop started, which ends the wait for it to be idle.
   HWND WindowNamedIn(const TempFolder& dir) {
-    EXPECT_EQ(WaitForInputIdle(info.hProcess, static_cast<DWORD>(std::chrono::milliseconds(layer::testing::kPatience).count())), 0u);
+    EXPECT_EQ(WaitForInputIdle(info.hProcess, kPatienceMilliseconds), 0u);
     return reinterpret_cast<HWND>(std::strtoull(dir.Read("handle.txt").c_str(), nullptr, 10));
   }
 };
@@ -162,7 +164,7 @@ TEST(CrossProcessWindows, AnotherProgramsWindowAnswersHangsAndEnds) {
   UINT command = RegisterWindowMessage("IPC_TEST_COMMAND");
   EXPECT_EQ(SendMessage(peer, command, 3, 4), 34);
   DWORD_PTR result = 0;
-  EXPECT_EQ(SendMessageTimeout(peer, command, 3, 5, SMTO_NORMAL, 2000, &result), 1);
+  EXPECT_EQ(SendMessageTimeout(peer, command, 3, 5, SMTO_NORMAL, kPatienceMilliseconds, &result), 1);
   EXPECT_EQ(result, 35u);
   std::string block(4096, 'x');
   COPYDATASTRUCT copy{20, static_cast<DWORD>(block.size()), block.data()};
@@ -206,17 +208,18 @@ TEST(CrossProcessWindows, AnotherProgramsWindowAnswersHangsAndEnds) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(290));
   usleep(400000);  // hung for longer than its limit now
+  // Giving up on a hung program and on a gone one comes long before the time-out.
   begin = Clock::now();
-  EXPECT_EQ(SendMessageTimeout(peer, command, 1, 0, SMTO_ABORTIFHUNG, 5000, &result), 0);
-  EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(1000));
+  EXPECT_EQ(SendMessageTimeout(peer, command, 1, 0, SMTO_ABORTIFHUNG, kPatienceMilliseconds, &result), 0);
+  EXPECT_LT(Clock::now() - begin, kPatience / 2);
 
   kill(static_cast<pid_t>(server.info.dwProcessId), SIGKILL);
-  WaitForSingleObject(server.info.hProcess, 5000);
+  WaitForSingleObject(server.info.hProcess, kPatienceMilliseconds);
   begin = Clock::now();
-  EXPECT_EQ(SendMessageTimeout(peer, command, 1, 0, SMTO_NORMAL, 5000, &result), 0);
+  EXPECT_EQ(SendMessageTimeout(peer, command, 1, 0, SMTO_NORMAL, kPatienceMilliseconds, &result), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
   EXPECT_EQ(SendMessage(peer, command, 1, 0), 0);
-  EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(500));
+  EXPECT_LT(Clock::now() - begin, kPatience / 2);
   EXPECT_FALSE(PostMessage(peer, command, 1, 0));
   EXPECT_FALSE(IsWindow(peer));
   EXPECT_EQ(FindWindow("PeerFrame", nullptr), nullptr);

@@ -20,6 +20,7 @@
 #include "ipc/MessageServer.h"
 #include "ipc/RemoteWindowsClient.h"
 #include "ipc/WindowRegistry.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Process.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 constexpr UINT kCommand = 0xC321;  // a registered message number
 constexpr UINT kClose = 0x0010;
+// A hang lasts longer than any wait of the tests: a send that waited for its answer would show.
+constexpr unsigned kHangSeconds = 600;
 
 class PeerWindows : public LocalWindows {
  public:
@@ -39,7 +42,7 @@ class PeerWindows : public LocalWindows {
     return TRUE;
   }
   LRESULT Send(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (m_hang) sleep(30);
+    if (m_hang) sleep(kHangSeconds);
     if (message == 0x004A) return static_cast<LRESULT>(reinterpret_cast<COPYDATASTRUCT*>(lParam)->cbData);
     return static_cast<LRESULT>(message + wParam + static_cast<WPARAM>(lParam));
   }
@@ -86,11 +89,12 @@ int Client(const std::string& file) {
   out << "window " << reinterpret_cast<UINT_PTR>(host) << "\n";
   out << "post " << remote.Post(host, kCommand, 2, 0) << "\n";
   DWORD_PTR result = 0;
-  out << "send " << remote.Send(host, kCommand, 8, 77, SMTO_NORMAL, 2000, &result) << " " << result << "\n";
+  out << "send " << remote.Send(host, kCommand, 8, 77, SMTO_NORMAL, layer::testing::kPatienceMilliseconds, &result) << " " << result << "\n";
   std::string bytes(4096, 'q');
   bytes[0] = 'A';
   COPYDATASTRUCT copy{18, static_cast<DWORD>(bytes.size()), bytes.data()};
-  out << "copydata " << remote.Send(host, 0x004A, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 2000, &result)
+  out << "copydata " << remote.Send(host, 0x004A, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG,
+                                    layer::testing::kPatienceMilliseconds, &result)
       << " " << result << "\n";
   return 0;
 }

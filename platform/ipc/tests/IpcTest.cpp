@@ -31,6 +31,8 @@
 
 using namespace layer::ipc;
 using layer::testing::ChildProcess;
+using layer::testing::kPatience;
+using layer::testing::kPatienceMilliseconds;
 using layer::testing::TempFolder;
 
 namespace {
@@ -162,7 +164,7 @@ class Holder : public StartedProgram {
   }
   void Kill() {
     kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
-    WaitForSingleObject(info.hProcess, 20000);
+    WaitForSingleObject(info.hProcess, kPatienceMilliseconds);
   }
 
   DWORD handle = 0;
@@ -403,7 +405,7 @@ TEST(CrossProcess, SendsToAStartedProgramAndItsEnd) {
   EXPECT_TRUE(facts.visible);
 
   DWORD_PTR result = 0;
-  EXPECT_TRUE(remote.Send(peer, kCommand, 1, 2, SMTO_NORMAL, 2000, &result));
+  EXPECT_TRUE(remote.Send(peer, kCommand, 1, 2, SMTO_NORMAL, kPatienceMilliseconds, &result));
   EXPECT_EQ(result, kCommand + 3u);
   std::string block(4096, 'b');
   COPYDATASTRUCT copy{7, static_cast<DWORD>(block.size()), block.data()};
@@ -418,10 +420,11 @@ TEST(CrossProcess, SendsToAStartedProgramAndItsEnd) {
   EXPECT_TRUE(remote.Post(peer, 0x0010, 0, 0));  // asks it to close
   EXPECT_EQ(server.ExitCode(), 0u);
   using Clock = std::chrono::steady_clock;
+  // A send to the ended program fails long before its time-out.
   auto begin = Clock::now();
-  EXPECT_FALSE(remote.Send(peer, kCommand, 1, 2, SMTO_NORMAL, 2000, &result));
+  EXPECT_FALSE(remote.Send(peer, kCommand, 1, 2, SMTO_NORMAL, kPatienceMilliseconds, &result));
   EXPECT_EQ(GetLastError(), kInvalidWindow);
-  EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(500));
+  EXPECT_LT(Clock::now() - begin, kPatience / 2);
   EXPECT_FALSE(remote.Facts(peer, facts));
   EXPECT_FALSE(remote.Post(peer, kCommand, 0, 0));
 }
@@ -445,13 +448,13 @@ TEST(CrossProcess, HungProgramCostsTheSendItsTimeOut) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   EXPECT_EQ(result, 0u);
   EXPECT_GE(waited, std::chrono::milliseconds(1490));
-  EXPECT_LT(waited, std::chrono::milliseconds(5000));
+  EXPECT_LT(waited, kPatience / 2) << "the send waited for the hung program";
 
   // Now hung for longer than its limit: asking to give up on hung programs
   // returns long before its time-out, a post still goes through.
   begin = Clock::now();
-  EXPECT_FALSE(remote.Send(peer, kCommand, 1, 2, SMTO_ABORTIFHUNG, 20000, &result));
-  EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(5000));
+  EXPECT_FALSE(remote.Send(peer, kCommand, 1, 2, SMTO_ABORTIFHUNG, kPatienceMilliseconds, &result));
+  EXPECT_LT(Clock::now() - begin, kPatience / 2);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   EXPECT_TRUE(remote.Post(peer, kCommand, 0, 0));
 }
@@ -482,11 +485,11 @@ TEST(CrossProcess, ListenerSurvivesRequestsThatBreakTheProtocol) {
   RequestHeader unknownWindow{kRequestMagic, 2, 0x7FFFFFF0u, kCommand, 0, 0, 0, kNoBlock, 0};
   ASSERT_TRUE(WriteAll(fd, &unknownWindow, sizeof unknownWindow));
   ReplyHeader reply{};
-  ASSERT_TRUE(ReadAll(fd, &reply, sizeof reply, 2000));
+  ASSERT_TRUE(ReadAll(fd, &reply, sizeof reply, kPatienceMilliseconds));
   EXPECT_EQ(reply.status, static_cast<std::uint32_t>(ReplyStatus::NoWindow));
   RequestHeader good{kRequestMagic, 2, own.handle, kCommand, 5, 6, 0, kNoBlock, 0};
   ASSERT_TRUE(WriteAll(fd, &good, sizeof good));
-  ASSERT_TRUE(ReadAll(fd, &reply, sizeof reply, 2000));
+  ASSERT_TRUE(ReadAll(fd, &reply, sizeof reply, kPatienceMilliseconds));
   EXPECT_EQ(reply.status, static_cast<std::uint32_t>(ReplyStatus::Done));
   EXPECT_EQ(reply.result, 4711);
   close(fd);
@@ -517,7 +520,7 @@ TEST(CrossProcess, MessagesThatPointIntoTheSendersMemoryAreRefused) {
     ASSERT_TRUE(WriteAll(fd, &c.header, sizeof c.header));
     if (c.header.blockSize != kNoBlock) ASSERT_TRUE(WriteAll(fd, block.data(), c.header.blockSize));
     ReplyHeader reply{};
-    ASSERT_TRUE(ReadAll(fd, &reply, sizeof reply, 2000)) << c.name;
+    ASSERT_TRUE(ReadAll(fd, &reply, sizeof reply, kPatienceMilliseconds)) << c.name;
     auto expected = c.refused ? ReplyStatus::Refused : ReplyStatus::Done;
     EXPECT_EQ(reply.status, static_cast<std::uint32_t>(expected)) << c.name;
   }

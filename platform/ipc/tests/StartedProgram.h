@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "testing/WaitFor.h"
 #include "win32/Process.h"
 
 class StartedProgram {
@@ -19,7 +20,7 @@ class StartedProgram {
   ~StartedProgram() {
     if (!started) return;
     kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
-    WaitForSingleObject(info.hProcess, 5000);
+    WaitForSingleObject(info.hProcess, layer::testing::kPatienceMilliseconds);
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
   }
@@ -27,7 +28,7 @@ class StartedProgram {
   StartedProgram& operator=(const StartedProgram&) = delete;
 
   DWORD ExitCode() {
-    WaitForSingleObject(info.hProcess, 20000);
+    WaitForSingleObject(info.hProcess, layer::testing::kPatienceMilliseconds);
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(info.hProcess, &code);
     return code;

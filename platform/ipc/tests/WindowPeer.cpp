@@ -19,6 +19,7 @@
 
 #include "ipc/CrossProcessWindows.h"
 #include "ipc/WindowDescription.h"
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
@@ -29,11 +30,13 @@
 namespace {
 
 bool hang = false;
+// A hang lasts longer than any wait of the tests: a send that waited for its answer would show.
+constexpr unsigned kHangSeconds = 600;
 
 LRESULT PeerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   static const UINT command = RegisterWindowMessage("IPC_TEST_COMMAND");
   if (message == command) {
-    if (wParam == 7 && hang) sleep(30);
+    if (wParam == 7 && hang) sleep(kHangSeconds);
     if (wParam == 5) SetWindowText(window, "posted");
     if (wParam == 99) {
       DestroyWindow(window);
@@ -105,7 +108,7 @@ int Client(const std::string& file) {
   DWORD_PTR result = 0;
   copy.dwData = 19;
   out << "copydata "
-      << SendMessageTimeout(host, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 5000, &result)
+      << SendMessageTimeout(host, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, layer::testing::kPatienceMilliseconds, &result)
       << " " << result << "\n";
   SetLastError(0);
   out << "settext " << SendMessage(host, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("mine")) << " " << GetLastError()

@@ -20,6 +20,7 @@
 #include "mfc/CScrollBar.h"
 #include "mfc/CWinThread.h"
 #include "mfc/CWnd.h"
+#include "testing/WaitFor.h"
 #include "user/Menus.h"
 #include "win32/CrossProcess.h"
 
@@ -64,7 +65,7 @@ IMPLEMENT_DYNCREATE(PartsThread, CWinThread)
 template <class T>
 T Within(std::future<T>& future) {
   // A guard against a hang, not a wait for time to pass.
-  EXPECT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(future.wait_for(layer::testing::kPatience), std::future_status::ready);
   return future.get();
 }
 
@@ -265,7 +266,7 @@ TEST(CWinThread, ASelfDeletingThreadThatEndsAtOnceIsStartedSafely) {
   }
   std::unique_lock<std::mutex> lock(endedMutex);
   // A guard against a hang, not a wait for time to pass.
-  EXPECT_TRUE(endedChanged.wait_for(lock, std::chrono::seconds(60), [] { return ended == kThreads; }));
+  EXPECT_TRUE(endedChanged.wait_for(lock, layer::testing::kPatience, [] { return ended == kThreads; }));
 }
 
 TEST(CWnd, MessagesToAllDescendantsInZOrder) {

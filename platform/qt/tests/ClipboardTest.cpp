@@ -27,6 +27,7 @@
 
 #include "qt/GuiApplication.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/Clipboard.h"
 #include "win32/Errors.h"
 #include "win32/Gdi.h"
@@ -199,7 +200,7 @@ class WindowOfAnotherThread {
       DestroyWindow(window);
     });
     std::future<HWND> window = made.get_future();
-    if (window.wait_for(std::chrono::seconds(20)) == std::future_status::ready) m_window = window.get();
+    if (window.wait_for(layer::testing::kPatience) == std::future_status::ready) m_window = window.get();
   }
   ~WindowOfAnotherThread() {
     PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
@@ -222,12 +223,10 @@ class WindowOfAnotherThread {
       done = true;
     };
     PostMessage(m_window, kDo, 0, reinterpret_cast<LPARAM>(&job));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done && std::chrono::steady_clock::now() < end) {
+    EXPECT_TRUE(layer::testing::WaitFor([&] {
       layer::PumpUntilIdle();
-      std::this_thread::yield();
-    }
-    EXPECT_TRUE(done) << "the window's thread did not finish its work";
+      return done.load();
+    })) << "the window's thread did not finish its work";
   }
   // The window does the work while this thread runs a modal loop of Qt's
   // own (a desktop's dialog), which knows nothing of the layer's messages.
@@ -360,6 +359,11 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   const std::string& Display() const { return m_display; }
+  // Whether the server runs on: one ended from outside lets no program in again.
+  bool Running() {
+    if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) m_pid = -1;
+    return m_pid > 0;
+  }
 
  private:
   pid_t m_pid = -1;
@@ -383,16 +387,6 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
-// Polls a condition every 100 ms until it holds or the limit has passed.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
-
 // The programs on the test's X server see that server and nothing of the
 // desktop session the test was started from: a session bus, a session
 // manager, an input method, a theme or an X authority of another display
@@ -408,13 +402,12 @@ std::string OnServer(const std::string& display, const std::string& home) {
 
 // Whether programs can open the display yet; a loaded machine may be slow to
 // let the first client in even after the server said it was ready.
-bool WaitForClients(const std::string& onServer) {
-  return WaitUntil(
-      [&] {
-        return Shell(onServer + "xclip -selection clipboard -o -t TARGETS 2>&1").find("Can't open display") ==
+bool WaitForClients(XServer& server, const std::string& onServer) {
+  return layer::testing::WaitFor([&] {
+    return !server.Running() ||
+           Shell(onServer + "xclip -selection clipboard -o -t TARGETS 2>&1").find("Can't open display") ==
                std::string::npos;
-      },
-      std::chrono::seconds(60));
+  }) && server.Running();
 }
 
 std::string Targets(const std::string& onServer) {
@@ -439,14 +432,15 @@ class DesktopClipboardOnX : public testing::Test {
     if (server->Display().empty())
       GTEST_SKIP() << "no X server could be started (Xvfb missing?): the desktop clipboard test is left out";
     onServer = OnServer(server->Display(), folder / "");
-    ASSERT_TRUE(WaitForClients(onServer)) << "the X server " << server->Display() << " lets no program in";
+    ASSERT_TRUE(WaitForClients(*server, onServer))
+        << "the X server " << server->Display() << (server->Running() ? " lets no program in" : " has ended");
   }
 
   // A program of the system that puts a text and the picture there and
   // serves them (its standard input, which ends it, is the result); how
   // ("thread": from a second thread) as the peer takes it. It says "ready"
   // once the desktop has them; a loaded machine may take a while to start
-  // a program: up to a minute.
+  // a program.
   FILE* PutByAProgram(const std::string& text, const std::string& how = "") {
     folder.Write("text", text);
     folder.Write("dib", std::string(dib.begin(), dib.end()));
@@ -455,7 +449,7 @@ class DesktopClipboardOnX : public testing::Test {
                             .c_str(),
                         "w");
     if (!owner) return nullptr;
-    bool ready = WaitUntil([&] { return folder.Read("owner.out").find("ready") != std::string::npos; }, std::chrono::seconds(60));
+    bool ready = layer::testing::WaitFor([&] { return folder.Read("owner.out").find("ready") != std::string::npos; });
     EXPECT_TRUE(ready) << "the program that puts the data did not get ready; it said:\n" << folder.Read("owner.err");
     return owner;
   }
@@ -467,8 +461,7 @@ class DesktopClipboardOnX : public testing::Test {
   // The desktop's tool puts a text there; whether it holds it.
   bool PutByTheDesktopsTool(const std::string& shellText, const std::string& text) {
     Shell("printf '" + shellText + "' | " + onServer + "xclip -selection clipboard -i >/dev/null 2>&1 &");
-    return WaitUntil([&] { return Shell(onServer + "xclip -selection clipboard -o 2>/dev/null") == text; },
-                     std::chrono::seconds(30));
+    return layer::testing::WaitFor([&] { return Shell(onServer + "xclip -selection clipboard -o 2>/dev/null") == text; });
   }
   std::string TakenByTheDesktopsTool() const {
     return Shell(onServer + "xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null");

@@ -21,6 +21,7 @@
 
 #include "qt/GuiApplication.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
 #include "win32/DesktopIntegration.h"
 #include "win32/Locale.h"
@@ -57,7 +58,7 @@ Seen Look(QFileDialog& dialog) {
 Seen ShowAndRead(const std::string& folder) {
   Seen seen;
   QTimer look;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto end = std::chrono::steady_clock::now() + layer::testing::kPatience;
   QObject::connect(&look, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     const bool late = std::chrono::steady_clock::now() > end;

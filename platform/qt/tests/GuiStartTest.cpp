@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
 #include "qt/GuiApplication.h"
 
@@ -94,7 +95,7 @@ class WaylandDesktop {
              ("--log=" + log).c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto limit = std::chrono::steady_clock::now() + layer::testing::kPatience;
     std::regex listening("xserver listening on display (:[0-9]+)");
     while (m_pid > 0 && m_xDisplay.empty() && std::chrono::steady_clock::now() < limit) {
       std::smatch found;

@@ -19,6 +19,7 @@
 #include "qt/UserInput.h"
 #include "testing/HeldMemory.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/MessageBox.h"
@@ -383,11 +384,10 @@ struct SecondThread {
 // Lets Qt's thread handle what the other thread queued for it, until done says so.
 template <class Done>
 bool Settle(Done done) {
-  for (int round = 0; round < 5000 && !done(); ++round) {
+  return layer::testing::WaitFor([&] {
     QCoreApplication::processEvents();
-    std::this_thread::yield();
-  }
-  return done();
+    return done();
+  });
 }
 
 }  // namespace
@@ -396,7 +396,7 @@ TEST(Screen, AWindowOfASecondThreadIsShownAndTakesInput) {
   ScreenWindow screen;  // the application is Qt's thread's, made first
   SecondThread second;
   auto madeFuture = second.made.get_future();
-  ASSERT_EQ(madeFuture.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  ASSERT_EQ(madeFuture.wait_for(layer::testing::kPatience), std::future_status::ready);
   HWND window = madeFuture.get();
   DWORD owner = GetWindowThreadProcessId(window, nullptr);
   QWidget* widget = nullptr;
@@ -413,7 +413,7 @@ TEST(Screen, AWindowOfASecondThreadIsShownAndTakesInput) {
 
   auto pressedFuture = second.pressed.get_future();
   Press(widget, QEvent::MouseButtonPress, QPointF(inWidget), Qt::LeftButton);
-  ASSERT_EQ(pressedFuture.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  ASSERT_EQ(pressedFuture.wait_for(layer::testing::kPatience), std::future_status::ready);
   EXPECT_EQ(pressedFuture.get(), owner);  // handled on the window's own thread
   Press(widget, QEvent::MouseButtonRelease, QPointF(inWidget), Qt::NoButton);
 

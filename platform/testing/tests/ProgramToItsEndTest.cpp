@@ -15,7 +15,7 @@ TEST(ProgramToItsEnd, TellsTheExitCodeAndWhatWentToStandardError) {
 
 TEST(ProgramToItsEnd, StartsInTheFolderGiven) {
   const layer::testing::ProgramEnd end =
-      layer::testing::RunToItsEnd({"/bin/sh", "-c", "pwd >&2"}, std::chrono::seconds(60), "/usr");
+      layer::testing::RunToItsEnd({"/bin/sh", "-c", "pwd >&2"}, layer::testing::kPatience, "/usr");
   EXPECT_EQ(end.errors, "/usr\n");
 }
 

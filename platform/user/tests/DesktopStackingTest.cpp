@@ -92,8 +92,8 @@ TEST(DialogsOnADesktop, ADialogWithoutOwnerComesInFrontOfTheProgramsNote) {
     return false;
   };
   const auto bothShown = [&] { return shows("VARNO 4 Hinweis") && shows("Alle Steuerelemente"); };
-  ASSERT_TRUE(WaitUntil(bothShown, std::chrono::seconds(60))) << Stacking(desktop);
-  EXPECT_TRUE(WaitUntil([&] { return OnTopAndActive(desktop, "Alle Steuerelemente"); }, std::chrono::seconds(10)))
+  ASSERT_TRUE(WaitUntil(bothShown)) << Stacking(desktop);
+  EXPECT_TRUE(WaitUntil([&] { return OnTopAndActive(desktop, "Alle Steuerelemente"); }))
       << Stacking(desktop);
 }
 

@@ -8,6 +8,7 @@
 #include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
 #include "testing/UniqueName.h"
+#include "testing/WaitFor.h"
 #include "win32/Errors.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
@@ -128,7 +129,7 @@ TEST(FileMapping, StartedProgramAnswersThroughTheNamedBlock) {
   PROCESS_INFORMATION info{};
   ASSERT_TRUE(CreateProcess("LAYER_PROCESS_CHILD.EXE", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &info));
-  ASSERT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(info.hProcess, layer::testing::kPatienceMilliseconds), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(info.hProcess, &code);
   EXPECT_EQ(code, 0u);

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/Mapi.h"
 #include "win32/Module.h"
 #include "win32/Paths.h"
@@ -100,7 +101,7 @@ class StandInComposer : public ::testing::Test {
     if (fd < 0) return "";
     std::string text;
     pollfd wait{fd, POLLIN, 0};
-    while (poll(&wait, 1, 20000) > 0) {
+    while (poll(&wait, 1, static_cast<int>(layer::testing::kPatienceMilliseconds)) > 0) {
       char buffer[4096];
       ssize_t got = read(fd, buffer, sizeof buffer);
       if (got <= 0) break;
@@ -117,7 +118,7 @@ class StandInComposer : public ::testing::Test {
     std::future<ULONG> result = done.get_future();
     std::thread sender(
         [&] { done.set_value(m_send(0, 0, &message, MAPI_LOGON_UI | MAPI_NEW_SESSION | MAPI_DIALOG, 0)); });
-    bool returnedFirst = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    bool returnedFirst = result.wait_for(layer::testing::kPatience) == std::future_status::ready;
     url = Captured();
     sender.join();
     return {result.get(), returnedFirst};

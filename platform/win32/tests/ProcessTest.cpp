@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,11 +14,13 @@
 #include "testing/ChildProcess.h"
 #include "testing/ScopedVariable.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
 #include "win32/Process.h"
 #include "win32/ProcessTable.h"
 
+using layer::testing::kPatienceMilliseconds;
 using layer::testing::TempFolder;
 
 namespace {
@@ -100,7 +101,7 @@ std::string EnvironmentOf(DWORD processId) {
 }
 
 DWORD ExitCodeAfterEnd(HANDLE process) {
-  EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(process, kPatienceMilliseconds), WAIT_OBJECT_0);
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(process, &code));
   return code;
@@ -158,7 +159,7 @@ TEST(Processes, TheStartedProgramSeesTheBytesItsStarterWrote) {
   Start(child, line, kChild.c_str());
   ASSERT_TRUE(child.ok) << GetLastError();
   // Its environment is read while it runs its own program: once it said so.
-  ASSERT_EQ(WaitForInputIdle(child.info.hProcess, 60000), 0u);
+  ASSERT_EQ(WaitForInputIdle(child.info.hProcess, kPatienceMilliseconds), 0u);
   const std::string environment = EnvironmentOf(child.info.dwProcessId);
   hold.Release();
   EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), 0u);
@@ -329,21 +330,24 @@ TEST(Processes, ExitCodesWaitsAndStillActive) {
     DWORD expected;
   } cases[] = {{"0", 0u}, {"7", 7u}, {"0xFFFFFFFF", 0xFFFFFFFFu}, {"300", 300u}};
   for (const Case& c : cases) {
+    Hold hold;
     Started child;
-    Start(child, std::string(" sleep 100 exit ") + c.code, kChild.c_str());
+    Start(child, " " + hold.Step() + " exit " + c.code, kChild.c_str());
     ASSERT_TRUE(child.ok);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(child.info.hProcess, &code));
     EXPECT_EQ(code, STILL_ACTIVE);
     EXPECT_EQ(WaitForSingleObject(child.info.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    hold.Release();
     EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), c.expected) << c.code;
     EXPECT_EQ(WaitForSingleObject(child.info.hThread, 0), WAIT_OBJECT_0);
   }
 }
 
 TEST(Processes, OpenProcessWatchesAProcessByItsId) {
+  Hold hold;
   Started child;
-  Start(child, " sleep 200 exit 5", kChild.c_str());
+  Start(child, " " + hold.Step() + " exit 5", kChild.c_str());
   ASSERT_TRUE(child.ok);
   HANDLE opened = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, child.info.dwProcessId);
   ASSERT_NE(opened, nullptr);
@@ -353,6 +357,7 @@ TEST(Processes, OpenProcessWatchesAProcessByItsId) {
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(opened, &code));
   EXPECT_EQ(code, STILL_ACTIVE);
+  hold.Release();
   EXPECT_EQ(ExitCodeAfterEnd(opened), 5u);
   CloseHandle(opened);
 
@@ -382,7 +387,7 @@ TEST(Processes, EndOfAProcessThisOneDidNotStartIsSeen) {
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(WaitForSingleObject(opened, 50), static_cast<DWORD>(WAIT_TIMEOUT));
   other.Signal();
-  EXPECT_EQ(WaitForSingleObject(opened, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(opened, kPatienceMilliseconds), WAIT_OBJECT_0);
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(opened, &code));
   EXPECT_NE(code, STILL_ACTIVE);
@@ -393,27 +398,33 @@ TEST(Processes, EndOfAProcessThisOneDidNotStartIsSeen) {
 TEST(Processes, WaitForInputIdleWaitsForTheFirstIdleLoop) {
   using Clock = std::chrono::steady_clock;
   {
+    // Idle after a pause, then held: the wait ended at the idle loop, not at the end.
+    Hold hold;
     Started child;
-    Start(child, " sleep 300 idle sleep 5000", kChild.c_str());
+    Start(child, " sleep 300 idle " + hold.Step(), kChild.c_str());
     ASSERT_TRUE(child.ok);
     auto begin = Clock::now();
-    EXPECT_EQ(WaitForInputIdle(child.info.hProcess, 5000), 0u);
-    auto waited = Clock::now() - begin;
-    EXPECT_GE(waited, std::chrono::milliseconds(250));
-    EXPECT_LT(waited, std::chrono::milliseconds(4000));
-    kill(static_cast<pid_t>(child.info.dwProcessId), SIGKILL);
+    EXPECT_EQ(WaitForInputIdle(child.info.hProcess, kPatienceMilliseconds), 0u);
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(250));
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(child.info.hProcess, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    hold.Release();
+    EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), 0u);
   }
   {
+    Hold hold;
     Started child;
-    Start(child, " sleep 5000", kChild.c_str());
+    Start(child, " " + hold.Step(), kChild.c_str());
     ASSERT_TRUE(child.ok);
     EXPECT_EQ(WaitForInputIdle(child.info.hProcess, 100), static_cast<DWORD>(WAIT_TIMEOUT));
-    kill(static_cast<pid_t>(child.info.dwProcessId), SIGKILL);
+    hold.Release();
+    EXPECT_EQ(ExitCodeAfterEnd(child.info.hProcess), 0u);
   }
   {
     Started child;
     Start(child, " exit 0", kChild.c_str());
     ASSERT_TRUE(child.ok);
-    EXPECT_EQ(WaitForInputIdle(child.info.hProcess, 5000), WAIT_FAILED);
+    EXPECT_EQ(WaitForInputIdle(child.info.hProcess, kPatienceMilliseconds), WAIT_FAILED);
   }
 }

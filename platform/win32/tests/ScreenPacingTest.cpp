@@ -10,6 +10,7 @@
 
 #include "MessageLog.h"
 #include "testing/ScreenStandIn.h"
+#include "testing/WaitFor.h"
 #include "win32/Gdi.h"
 #include "win32/ScreenBackend.h"
 #include "win32/UserMessages.h"
@@ -76,7 +77,7 @@ TEST(ScreenPacing, AWindowThatChangesAgainWithinAFrameIsShownWhenTheFrameIsOver)
   EXPECT_LE(due, 15u);
 
   // A loop that waits for input wakes for it: the last picture reaches the screen.
-  auto deadline = Clock::now() + std::chrono::seconds(2);
+  auto deadline = Clock::now() + kPatience;
   while (screen.host.shown == shownAfterFirstChange && Clock::now() < deadline) {
     SetTimer(window, 1, 100, nullptr);
     MSG msg;

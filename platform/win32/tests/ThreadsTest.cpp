@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Threads.h"
@@ -23,7 +24,7 @@ DWORD Twice(LPVOID parameter) { return 2 * static_cast<DWORD>(reinterpret_cast<U
 template <class T>
 T Within(std::future<T>& future) {
   // A guard against a hang, not a wait for time to pass.
-  EXPECT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(future.wait_for(layer::testing::kPatience), std::future_status::ready);
   return future.get();
 }
 
