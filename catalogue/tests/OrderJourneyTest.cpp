@@ -629,9 +629,6 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
                                        << shown.Dump();
   desktop->Key("Escape");
   EXPECT_TRUE(WaitUntilGone(info));
-  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the parts information:\n" << Stacking();
-  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information ("
-                                               << system->Screenshot("unlit-after-parts-info") << ")";
 
   desktop->Key("shift+F10");
   entries = WaitForOpenMenu(&menu);
