@@ -9,6 +9,7 @@
 #include "Main/CPicView.h"
 #include "Main/CWV4Globals.h"
 #include "Main/FrameView.h"
+#include "foundation/WorkAreaFit.h"
 #include "win32/Files.h"
 #include "win32/UserMessages.h"
 
@@ -19,7 +20,8 @@ constexpr int ERR_PICTURE_LOAD = 511;
 // Picture views are numbered after the frame's panes' own ids.
 constexpr UINT kFirstPictureViewId = 0xE100;
 
-int Percent(int whole, int percent) { return static_cast<int>(static_cast<long long>(whole) * percent / 100); }
+// A percentage of a catalogue's (any int) of a length, worked out wide.
+long long Percent(int whole, int percent) { return static_cast<long long>(whole) * percent / 100; }
 
 BOOL FileExists(const CString& path) {
   if (path.IsEmpty()) return FALSE;
@@ -119,7 +121,9 @@ int CImage::Layout(CRect& area, int child, FrameView* mainView, const CRect& bou
       height = bounds.bottom - m.bottom - m.top;
     }
   }
-  int w = width == 0 ? inner.Width() : m_width_percent ? Percent(inner.Width(), width) : width;
+  // Sizes a catalogue asks for are held to what a window can measure, so
+  // that placing the picture stays within the coordinates.
+  int w = WindowExtent(width == 0 ? inner.Width() : m_width_percent ? Percent(inner.Width(), width) : width);
   int h = 0;
   if (height == 0) {
     h = bounds.bottom - m.bottom - m.top - bounds.top;
@@ -129,9 +133,9 @@ int CImage::Layout(CRect& area, int child, FrameView* mainView, const CRect& bou
     CRect limits = bounds;
     limits.DeflateRect(m.left, m.top, m.right, m.bottom);
     ::NormalizeRect(limits);
-    h = Percent(limits.Height(), height);
+    h = WindowExtent(Percent(limits.Height(), height));
   } else {
-    h = height;
+    h = WindowExtent(height);
   }
   CRect placed(area.left + m.left, area.bottom + m.top, area.left + m.left + w, area.bottom + m.top + h);
   if (m_zoom_rule == 0) {

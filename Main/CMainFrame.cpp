@@ -15,6 +15,7 @@
 #include "mfc/CMenu.h"
 #include "user/Menus.h"
 #include "win32/Gdi.h"
+#include "win32/Monitors.h"
 #include "win32/PathCompact.h"
 #include "win32/UserWindows.h"
 
@@ -24,6 +25,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMultiFrame)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_CLOSE()
   ON_WM_MENUSELECT()
   ON_WM_INITMENUPOPUP()
   ON_WM_ACTIVATE()
@@ -54,10 +56,20 @@ bool HoldsMenu(HMENU bar, HMENU wanted) {
   return false;
 }
 
+// The primary screen's top left: 0,0 where the platform is at home, not
+// so on a desktop with a screen left of or above the primary one.
+POINT PrimaryScreenCorner() {
+  MONITORINFO primary{};
+  primary.cbSize = sizeof primary;
+  if (!GetMonitorInfo(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), &primary)) return POINT{0, 0};
+  return POINT{primary.rcMonitor.left, primary.rcMonitor.top};
+}
+
 }  // namespace
 
-// Without a saved size the window takes five sixths of the screen, a tenth
-// of its own size away from the corner; these become the saved values.
+// Without a saved size the window takes five sixths of the primary screen, a
+// tenth of its own size away from the screen's corner; these become the
+// saved values.
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create) {
   CWV4Globals& g = theGlobals;
   if (g.m_window_size[0] == -1 && g.m_window_size[1] == -1) {
@@ -67,12 +79,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create) {
   create.cx = g.m_window_size[0];
   create.cy = g.m_window_size[1];
   if (g.m_window_pos[0] == -1 && g.m_window_pos[1] == -1) {
-    g.m_window_pos[1] = static_cast<int>(create.cy * 0.1);
-    g.m_window_pos[0] = static_cast<int>(create.cx * 0.1);
+    const POINT corner = PrimaryScreenCorner();
+    g.m_window_pos[1] = corner.y + static_cast<int>(create.cy * 0.1);
+    g.m_window_pos[0] = corner.x + static_cast<int>(create.cx * 0.1);
   }
   create.x = g.m_window_pos[0];
   create.y = g.m_window_pos[1];
-  // A place kept on a larger screen is shown on this one; the settings keep it.
+  // A place kept on another desktop is shown on this one's screens; the
+  // settings keep it.
   const RECT shown = FitIntoWorkArea(POINT{create.x, create.y}, SIZE{create.cx, create.cy});
   create.x = shown.left;
   create.y = shown.top;
@@ -119,6 +133,20 @@ void CMainFrame::OnDestroy() {
   }
   if (m_toolbar.m_hWnd != nullptr) g.m_toolbar_place_user_frm = ToolBarPlace(m_toolbar);
   CMultiFrame::OnDestroy();
+}
+
+void CMainFrame::OnClose() {
+  if (theGlobals.m_waiting_for_pid != 0) {
+    m_close_asked_while_waiting = TRUE;
+    return;
+  }
+  CMultiFrame::OnClose();
+}
+
+void CMainFrame::CloseIfAskedWhileWaiting() {
+  if (!m_close_asked_while_waiting || m_hWnd == nullptr) return;
+  m_close_asked_while_waiting = FALSE;
+  PostMessage(WM_CLOSE);
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {

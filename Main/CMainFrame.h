@@ -45,6 +45,12 @@ class CMainFrame : public CMultiFrame {
   const CDataMenu& GetDataMenu() const { return m_menu; }
   const CAccelTable& GetAccelerators() const override { return m_accelerators; }
 
+  // The viewer ends only once it no longer waits for a program it started:
+  // a close asked for meanwhile (the where-used program hands the viewer
+  // back before it has ended) would take the frame away from under the
+  // command that waits. Such a close is asked for again once the wait is over.
+  void CloseIfAskedWhileWaiting();
+
   CWV4ToolBar& GetToolBar() { return m_toolbar; }
   CStatusBar& GetStatusBar() { return m_statusbar; }
 
@@ -52,6 +58,7 @@ class CMainFrame : public CMultiFrame {
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnSize(UINT kind, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg void OnClose();
   afx_msg void OnMenuSelect(UINT item, UINT flags, HMENU menu);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
@@ -69,4 +76,5 @@ class CMainFrame : public CMultiFrame {
   CStatusBar m_statusbar;
   CDataMenu m_menu;
   CAccelTable m_accelerators;
+  BOOL m_close_asked_while_waiting = FALSE;
 };

@@ -53,6 +53,13 @@ int KeepOrCentre(int low, int high, int size, int pointer) {
   return pointer - size / 2;
 }
 
+// A width or height as the key asks for it: in pixels or in percent of the
+// screen's, the window's own without a value.
+int KeyWindowExtent(int asked, int own, BOOL percent, int screen) {
+  const long long pixels = asked < 0 ? own : asked;
+  return WindowExtent(percent ? pixels * screen / 100 : pixels);
+}
+
 }  // namespace
 
 BOOL CPopup::PreCreateWindow(CREATESTRUCT& create) {
@@ -118,18 +125,14 @@ void CPopup::UpdateTitle() {
 }
 
 void CPopup::PlaceAtCursor(CWnd* mainFrame) {
-  int width = m_key_window_size[0];
-  int height = m_key_window_size[1];
   CRect now;
   GetWindowRect(&now);
-  if (width < 0) width = now.Width();
-  if (height < 0) height = now.Height();
-  if (m_key_window_percent[0] || m_key_window_percent[1]) {
-    HDC screen = ::GetDC(nullptr);
-    if (m_key_window_percent[0]) width = width * GetDeviceCaps(screen, HORZRES) / 100;
-    if (m_key_window_percent[1]) height = height * GetDeviceCaps(screen, VERTRES) / 100;
-    ::ReleaseDC(nullptr, screen);
-  }
+  HDC screen = ::GetDC(nullptr);
+  const int width =
+      KeyWindowExtent(m_key_window_size[0], now.Width(), m_key_window_percent[0], GetDeviceCaps(screen, HORZRES));
+  const int height =
+      KeyWindowExtent(m_key_window_size[1], now.Height(), m_key_window_percent[1], GetDeviceCaps(screen, VERTRES));
+  ::ReleaseDC(nullptr, screen);
   POINT pointer{};
   GetCursorPos(&pointer);
   int x = pointer.x - width / 2;

@@ -7,6 +7,7 @@
 #include "Main/varno4.h"
 #include "mfc/CFont.h"
 #include "mfc/CPaintDC.h"
+#include "win32/Monitors.h"
 #include "win32/SystemParameters.h"
 #include "win32/UserMessages.h"
 #include "win32/CrossProcess.h"
@@ -178,10 +179,14 @@ void CV4TTWindow::Layout() {
   ReleaseDC(dc);
   const int width = m_text_width + 2 * kInset;
   const int height = m_line_height * m_line_count + 2 * kInset;
-  m_pos.x = std::max<LONG>(m_pos.x, 0);
-  m_pos.y = std::max<LONG>(m_pos.y, 0);
-  if (m_pos.x + width > GetSystemMetrics(SM_CXSCREEN)) m_pos.x = GetSystemMetrics(SM_CXSCREEN) - width;
-  if (m_pos.y + height > GetSystemMetrics(SM_CYSCREEN)) m_pos.y = GetSystemMetrics(SM_CYSCREEN) - height;
+  // Kept on the screen it opens on.
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  GetMonitorInfo(MonitorFromPoint(m_pos, MONITOR_DEFAULTTONEAREST), &screen);
+  m_pos.x = std::max(m_pos.x, screen.rcMonitor.left);
+  m_pos.y = std::max(m_pos.y, screen.rcMonitor.top);
+  if (m_pos.x + width > screen.rcMonitor.right) m_pos.x = screen.rcMonitor.right - width;
+  if (m_pos.y + height > screen.rcMonitor.bottom) m_pos.y = screen.rcMonitor.bottom - height;
   MoveWindow(m_pos.x, m_pos.y, width, height, TRUE);
   ShowWindow(SW_SHOWNOACTIVATE);
   Invalidate();

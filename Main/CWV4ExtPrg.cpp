@@ -6,6 +6,7 @@
 #include "Main/CErrorTrace.h"
 #include "Main/CWV4Db.h"
 #include "Main/CWV4Globals.h"
+#include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
 #include "mfc/CFile.h"
 #include "win32/Errors.h"
@@ -244,6 +245,7 @@ BOOL CExtPrg::Run(int number, BOOL wait, const char* extra, DWORD* processId) {
     theGlobals.m_waiting_for_pid = process.dwProcessId;
     WaitForProgram(process.hProcess);
     theGlobals.m_waiting_for_pid = 0;
+    if (CMainFrame* main = ViewerMainFrame()) main->CloseIfAskedWhileWaiting();
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

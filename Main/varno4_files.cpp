@@ -17,6 +17,7 @@
 #include "Main/varno4.h"
 #include "interfaces/ProtocolCommands.h"
 #include "foundation/CIniClass.h"
+#include "foundation/SettingNumber.h"
 #include "interfaces/QorDdm.h"
 #include "win32/Files.h"
 #include "win32/Version.h"
@@ -381,7 +382,7 @@ void ReadSwitch(const char* file, const char* key, const char* fallback, BOOL& t
 
 void ReadNumber(const char* file, const char* key, const char* fallback, int& target) {
   CString value;
-  if (Ini().ReadKey(kSettings, key, fallback, value, file, 1) != 0) target = std::atoi(value);
+  if (Ini().ReadKey(kSettings, key, fallback, value, file, 1) != 0) target = SettingNumber(value);
 }
 
 // "a,b" into two numbers; left alone without a comma.
@@ -390,15 +391,15 @@ void ReadPair(const char* file, const char* key, int (&target)[2]) {
   if (Ini().ReadKey(kSettings, key, "-1,-1", value, file, 1) == 0) return;
   const int comma = value.Find(',');
   if (comma < 0) return;
-  target[0] = std::atoi(value.Left(comma));
-  target[1] = std::atoi(value.Mid(comma + 1));
+  target[0] = SettingNumber(value.Left(comma));
+  target[1] = SettingNumber(value.Mid(comma + 1));
 }
 
 // The user's toolbar place, or the default place when none is set.
 void ReadPlace(const char* file, const char* key, int fallback, int& target) {
   CString value;
   if (Ini().ReadKey(kSettings, key, "", value, file, 1) == 0 || value.IsEmpty()) target = fallback;
-  else target = std::atoi(value);
+  else target = SettingNumber(value);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "foundation/WorkAreaFit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
-#include "win32/SystemParameters.h"
+#include "win32/Monitors.h"
 #include "win32/UserWindows.h"
 
 namespace {
@@ -12,7 +15,73 @@ namespace {
 // at the near end.
 LONG MovedInside(LONG start, LONG length, LONG low, LONG high) { return std::max(low, std::min(start, high - length)); }
 
+LONG Saturated(std::int64_t value) {
+  constexpr std::int64_t kLowest = std::numeric_limits<LONG>::min(), kHighest = std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(std::clamp(value, kLowest, kHighest));
+}
+
+// Where a window of a size at a place lies; a rectangle that would reach
+// beyond the coordinates ends at their end.
+RECT WindowAt(POINT place, SIZE size) {
+  return RECT{place.x, place.y, Saturated(std::int64_t{place.x} + std::max<LONG>(size.cx, 0)),
+              Saturated(std::int64_t{place.y} + std::max<LONG>(size.cy, 0))};
+}
+
+BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfo(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+  return TRUE;
+}
+
+std::vector<RECT> WorkAreas() {
+  std::vector<RECT> areas;
+  EnumDisplayMonitors(nullptr, nullptr, CollectWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+// The parts of a piece outside an area: above, below, left and right of it.
+void AddPartsOutside(const RECT& piece, const RECT& area, std::vector<RECT>& parts) {
+  RECT shared{};
+  if (!IntersectRect(&shared, &piece, &area)) {
+    parts.push_back(piece);
+    return;
+  }
+  if (piece.top < shared.top) parts.push_back(RECT{piece.left, piece.top, piece.right, shared.top});
+  if (shared.bottom < piece.bottom) parts.push_back(RECT{piece.left, shared.bottom, piece.right, piece.bottom});
+  if (piece.left < shared.left) parts.push_back(RECT{piece.left, shared.top, shared.left, shared.bottom});
+  if (shared.right < piece.right) parts.push_back(RECT{shared.right, shared.top, piece.right, shared.bottom});
+}
+
+// Whether every pixel of a window lies in one of the areas; a window
+// without pixels, where its top left lies.
+bool LiesWhollyIn(const RECT& window, const std::vector<RECT>& areas) {
+  if (IsRectEmpty(&window)) {
+    const POINT corner{window.left, window.top};
+    return std::any_of(areas.begin(), areas.end(), [&](const RECT& area) { return PtInRect(&area, corner) != FALSE; });
+  }
+  std::vector<RECT> outside{window};
+  for (const RECT& area : areas) {
+    std::vector<RECT> rest;
+    for (const RECT& piece : outside) AddPartsOutside(piece, area, rest);
+    outside.swap(rest);
+  }
+  return outside.empty();
+}
+
+RECT WorkAreaOfScreenAt(const RECT& window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfo(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
 }  // namespace
+
+int WindowExtent(long long asked) {
+  constexpr long long kLargest = 32767;
+  return static_cast<int>(std::clamp(asked, -kLargest, kLargest));
+}
 
 RECT FitIntoArea(POINT place, SIZE size, const RECT& area) {
   const LONG width = std::clamp(size.cx, LONG{0}, std::max(LONG{0}, area.right - area.left));
@@ -23,9 +92,9 @@ RECT FitIntoArea(POINT place, SIZE size, const RECT& area) {
 }
 
 RECT FitIntoWorkArea(POINT place, SIZE size) {
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  return FitIntoArea(place, size, area);
+  const RECT window = WindowAt(place, size);
+  if (LiesWhollyIn(window, WorkAreas())) return window;
+  return FitIntoArea(place, size, WorkAreaOfScreenAt(window));
 }
 
 void FitWindowIntoWorkArea(HWND window) {

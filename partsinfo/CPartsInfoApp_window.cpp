@@ -1,8 +1,8 @@
 // The application object and its window: opening the window on a command,
 // feeding an open one, and the look-ups the window makes for its rows.
-#include <cstdlib>
 
 #include "comctl/CommCtrl.h"
+#include "foundation/SettingNumber.h"
 #include "partsinfo/CPartsInfoApp.h"
 #include "partsinfo/CPartsInfoDlg.h"
 #include "win32/UserWindows.h"
@@ -76,8 +76,8 @@ void CPartsInfoApp::ShowPartsInfo(TifCommand* command, bool fromOrder, bool orde
 void CPartsInfoApp::OpenWindow(TifCommand* command, bool fromOrder, bool orderFailed) {
   InitCommonControls();
   m_window = new CPartsInfoDlg(this, command->data, command->length);
-  m_window->m_rect.left = std::atoi(ReadUserSetting("XPos"));
-  m_window->m_rect.top = std::atoi(ReadUserSetting("YPos"));
+  m_window->m_rect.left = SettingNumber(ReadUserSetting("XPos"));
+  m_window->m_rect.top = SettingNumber(ReadUserSetting("YPos"));
   m_window->m_order_allowed = !fromOrder;
   m_window->m_checks_decided = orderFailed;
   m_window_open = true;

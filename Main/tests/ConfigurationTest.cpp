@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Main/tests/CatalogueFixture.h"
 #include "Main/tests/OrderListStandIn.h"
@@ -260,6 +261,27 @@ TEST_F(ConfigurationTest, AHugeVariableCountCostsLittle) {
     return declared.count("Eins") && declared.count("Sieben") && !declared.count("Nicht") ? 0 : 2;
   });
   EXPECT_TRUE(layer::testing::EndedCheaply(cost));
+}
+
+// Window sizes, places and toolbar places beyond the 32-bit range, as a
+// damaged or hand-made settings file holds them, are held at its limits;
+// the windows then bring them onto the screen.
+TEST_F(ConfigurationTest, SizesAndPlacesBeyondTheirRangeAreHeldAtItsLimits) {
+  ASSERT_EQ(Load(), 1);
+  Write("varno4_user.ini", {{"SETTINGS", "WindowSize=99999999999,-99999999999\r\nWindowPos=4294967296,-4294967297\r\n"
+                                         "ToolbarPlaceUserFrm=99999999999\r\nToolbarPlaceUserPop=-4294967297\r\n"}});
+  CWV4Globals& g = theGlobals;
+  int* const read[] = {&g.m_window_size[0], &g.m_window_size[1], &g.m_window_pos[0], &g.m_window_pos[1],
+                       &g.m_toolbar_place_user_frm, &g.m_toolbar_place_user_pop};
+  std::vector<int> before;
+  for (const int* value : read) before.push_back(*value);
+  app.LoadSettings();
+  std::vector<int> loaded;
+  for (const int* value : read) loaded.push_back(*value);
+  EXPECT_EQ(loaded, (std::vector<int>{2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, 2147483647,
+                                      -2147483647 - 1}));
+  // The next test starts from what the fixture left.
+  for (std::size_t i = 0; i < before.size(); ++i) *read[i] = before[i];
 }
 
 TEST_F(ConfigurationTest, SettingsSaveAndLoadBack) {

@@ -33,14 +33,19 @@ struct SizeCase {
 
 class MainFrameSize : public FrameWindowFixture, public ::testing::WithParamInterface<SizeCase> {};
 
+// The window's size and place as the settings keep them: width, height, x, y.
+void KeepWindowPlace(const int (&saved)[4]) {
+  theGlobals.m_window_size[0] = saved[0];
+  theGlobals.m_window_size[1] = saved[1];
+  theGlobals.m_window_pos[0] = saved[2];
+  theGlobals.m_window_pos[1] = saved[3];
+}
+
 // Without a saved size the window takes five sixths of the screen, a tenth
 // of its size away from the corner, and these become the saved values.
 TEST_P(MainFrameSize, ComesFromTheSettingsOrTheScreen) {
   const SizeCase& c = GetParam();
-  theGlobals.m_window_size[0] = c.saved[0];
-  theGlobals.m_window_size[1] = c.saved[1];
-  theGlobals.m_window_pos[0] = c.saved[2];
-  theGlobals.m_window_pos[1] = c.saved[3];
+  KeepWindowPlace(c.saved);
   ASSERT_TRUE(CreateMain());
   int expected[4] = {c.saved[0], c.saved[1], c.saved[2], c.saved[3]};
   if (c.fromScreen) {
@@ -372,33 +377,39 @@ struct KeptPlaceCase {
   CRect shown;
 };
 
-class MainFrameKeptPlace : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {};
+// Opens the main frame at a kept place: it shows at the place the case
+// gives; the settings keep what they hold until the window closes, and then
+// hold where it really was.
+class KeptPlaceFixture : public FrameWindowFixture, public ::testing::WithParamInterface<KeptPlaceCase> {
+ protected:
+  void ExpectShownAndKept() {
+    const KeptPlaceCase& c = GetParam();
+    KeepWindowPlace(c.saved);
+    ASSERT_TRUE(CreateMain());
+    CRect rect;
+    main->GetWindowRect(&rect);
+    EXPECT_EQ(rect, c.shown);
+    EXPECT_EQ(theGlobals.m_window_size[0], c.saved[0]);
+    EXPECT_EQ(theGlobals.m_window_size[1], c.saved[1]);
+    EXPECT_EQ(theGlobals.m_window_pos[0], c.saved[2]);
+    EXPECT_EQ(theGlobals.m_window_pos[1], c.saved[3]);
+    main->DestroyWindow();
+    main = nullptr;
+    EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
+    EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
+    EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
+    EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
+  }
+};
+
+class MainFrameKeptPlace : public KeptPlaceFixture {
+ protected:
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+};
 
 // A place kept on another screen shows the window wholly inside this one's
-// work area; the settings keep what they hold until the window closes, and
-// then hold where it really was.
-TEST_P(MainFrameKeptPlace, IsShownInsideTheWorkArea) {
-  const KeptPlaceCase& c = GetParam();
-  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
-  theGlobals.m_window_size[0] = c.saved[0];
-  theGlobals.m_window_size[1] = c.saved[1];
-  theGlobals.m_window_pos[0] = c.saved[2];
-  theGlobals.m_window_pos[1] = c.saved[3];
-  ASSERT_TRUE(CreateMain());
-  CRect rect;
-  main->GetWindowRect(&rect);
-  EXPECT_EQ(rect, c.shown);
-  EXPECT_EQ(theGlobals.m_window_size[0], c.saved[0]);
-  EXPECT_EQ(theGlobals.m_window_size[1], c.saved[1]);
-  EXPECT_EQ(theGlobals.m_window_pos[0], c.saved[2]);
-  EXPECT_EQ(theGlobals.m_window_pos[1], c.saved[3]);
-  main->DestroyWindow();
-  main = nullptr;
-  EXPECT_EQ(theGlobals.m_window_size[0], c.shown.Width());
-  EXPECT_EQ(theGlobals.m_window_size[1], c.shown.Height());
-  EXPECT_EQ(theGlobals.m_window_pos[0], c.shown.left);
-  EXPECT_EQ(theGlobals.m_window_pos[1], c.shown.top);
-}
+// work area.
+TEST_P(MainFrameKeptPlace, IsShownInsideTheWorkArea) { ExpectShownAndKept(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, MainFrameKeptPlace,
@@ -408,6 +419,48 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptPlaceCase{"BeyondTheRightAndTheBottom", {500, 400, 1400, 1000}, CRect(524, 368, 1024, 768)},
                       KeptPlaceCase{"LeftOfTheScreenAndUnderThePanel", {500, 400, -600, 0}, CRect(0, 24, 500, 424)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class MainFrameOnTheScreens : public KeptPlaceFixture {
+ protected:
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+};
+
+// On a desktop of three screens (the primary one, one right and one left of
+// it), a place on any screen stays where it was kept, also after the window
+// closed; one off every screen is shown on the screen nearest to it. Places
+// and sizes as far off as a damaged setting holds them come out on a screen.
+TEST_P(MainFrameOnTheScreens, KeepsAPlaceOnAnyScreen) { ExpectShownAndKept(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MainFrameOnTheScreens,
+    ::testing::Values(
+        KeptPlaceCase{"OnTheRightScreen", {1000, 800, 1200, 100}, CRect(1200, 100, 2200, 900)},
+        KeptPlaceCase{"OnTheLeftScreen", {600, 400, -700, 150}, CRect(-700, 150, -100, 550)},
+        KeptPlaceCase{"AcrossThePrimaryAndTheRightScreen", {600, 400, 800, 100}, CRect(800, 100, 1400, 500)},
+        KeptPlaceCase{"OffEveryScreenLeftOfThem", {500, 400, -1500, 100}, CRect(-800, 100, -300, 500)},
+        KeptPlaceCase{"HalfOffTheRightScreensEdge", {500, 400, 2000, 100}, CRect(1804, 100, 2304, 500)},
+        KeptPlaceCase{"FarthestPlaceASettingHolds", {500, 300, 2147483647, -2147483647 - 1}, CRect(1804, 0, 2304, 300)},
+        KeptPlaceCase{"LowestPlaceASettingHolds", {500, 300, -2147483647 - 1, 2147483647}, CRect(-800, 400, -300, 700)},
+        KeptPlaceCase{"LargestSizeASettingHolds", {2147483647, 2147483647, 10, 10}, CRect(1024, 0, 2304, 1024)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop whose primary screen lies right of another one.
+class PrimaryScreenOnTheRight : public layer::testing::ScreensHost {
+ public:
+  PrimaryScreenOnTheRight() {
+    screens = {{RECT{1280, 0, 2304, 768}, RECT{1280, 0, 2304, 768}}, {RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1024}}};
+  }
+};
+
+// Without a kept place the window opens on the primary screen, wherever that is.
+TEST_F(FrameWindowsTest, WithoutAKeptPlaceTheWindowOpensOnThePrimaryScreen) {
+  layer::testing::ScreenStandIn<PrimaryScreenOnTheRight> desktop;
+  for (int i = 0; i < 2; ++i) theGlobals.m_window_size[i] = theGlobals.m_window_pos[i] = -1;
+  ASSERT_TRUE(CreateMain());
+  CRect rect;
+  main->GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(1280 + 85, 64, 1280 + 85 + 853, 64 + 640));
+}
 
 // Kept maximised on a larger screen, the window comes back maximised; its
 // normal place is this screen's, and so is what the settings keep of it.
@@ -431,18 +484,61 @@ TEST_F(FrameWindowsTest, AMaximisedWindowFromALargerScreenComesBackMaximised) {
   theGlobals.m_window_maximized = FALSE;
 }
 
+// Where the pop-up shows, placed at the pointer at a point of the screen in
+// the size a key asks for (in pixels or in percent of the screen).
+CRect PlacedAtPointer(CPopup& popup, CWnd* main, const int (&size)[2], const BOOL (&percent)[2], POINT pointer) {
+  for (int i = 0; i < 2; ++i) {
+    popup.m_key_window_size[i] = size[i];
+    popup.m_key_window_percent[i] = percent[i];
+  }
+  SetCursorPos(pointer.x, pointer.y);
+  popup.PlaceAtCursor(main);
+  CRect rect;
+  popup.GetWindowRect(&rect);
+  return rect;
+}
+
 // A key may ask for a pop-up larger than the screen: it is shown whole.
 TEST_F(FrameWindowsTest, APopupLargerThanTheScreenIsShownWhole) {
   layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
   CreateBoth();
-  popup->m_key_window_size[0] = 2000;
-  popup->m_key_window_size[1] = 1000;
-  popup->m_key_window_percent[0] = popup->m_key_window_percent[1] = FALSE;
-  SetCursorPos(900, 700);
-  popup->PlaceAtCursor(main);
-  CRect rect;
-  popup->GetWindowRect(&rect);
-  EXPECT_EQ(rect, CRect(0, 24, 1024, 768));
+  EXPECT_EQ(PlacedAtPointer(*popup, main, {2000, 1000}, {FALSE, FALSE}, POINT{900, 700}), CRect(0, 24, 1024, 768));
+}
+
+struct ExtentCase {
+  const char* name;
+  int size[2];
+  BOOL percent[2];
+};
+
+class PopupKeyWindowExtent : public FrameWindowFixture, public ::testing::WithParamInterface<ExtentCase> {
+ protected:
+  layer::testing::ScreenStandIn<SmallPanelledScreen> screen;
+};
+
+// A key of a damaged or hand-made catalogue may ask for any size, in pixels
+// or in percent of the screen: the pop-up comes out whole on the screen.
+TEST_P(PopupKeyWindowExtent, AnyAskedSizeGivesAWholePopupOnTheScreen) {
+  CreateBoth();
+  EXPECT_EQ(PlacedAtPointer(*popup, main, GetParam().size, GetParam().percent, POINT{900, 700}),
+            CRect(0, 24, 1024, 768));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PopupKeyWindowExtent,
+    ::testing::Values(ExtentCase{"ThreeMillionPercent", {3000000, 3000000}, {TRUE, TRUE}},
+                      ExtentCase{"LargestPercent", {2147483647, 2147483647}, {TRUE, TRUE}},
+                      ExtentCase{"LargestPixels", {2147483647, 2147483647}, {FALSE, FALSE}},
+                      ExtentCase{"PercentOfTheWindowsOwnSize", {-1, -1}, {TRUE, TRUE}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Over a viewer on the screen right of the primary one, the pop-up opens at
+// the pointer there and stays there.
+TEST_F(FrameWindowsTest, APopupOverAViewerOnAnotherScreenOpensThere) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  KeepWindowPlace({1000, 800, 1200, 100});
+  CreateBoth();
+  EXPECT_EQ(PlacedAtPointer(*popup, main, {300, 200}, {FALSE, FALSE}, POINT{1700, 500}), CRect(1550, 400, 1850, 600));
 }
 
 struct PlaceCase {
@@ -575,7 +671,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, ToolbarPlaces,
                          ::testing::Values(DockCase{"DockedLeft", TRUE, 1, 3, CBRS_ALIGN_LEFT},
                                            DockCase{"DockedBottom", TRUE, 3, 0, CBRS_ALIGN_BOTTOM},
                                            DockCase{"FixedRight", FALSE, 3, 2, CBRS_ALIGN_RIGHT},
-                                           DockCase{"FixedTopForAnOddPlace", FALSE, 0, 7, CBRS_ALIGN_TOP}),
+                                           DockCase{"FixedTopForAnOddPlace", FALSE, 0, 7, CBRS_ALIGN_TOP},
+                                           DockCase{"DockedTopForTheLargestPlace", TRUE, 2147483647, 3, CBRS_ALIGN_TOP},
+                                           DockCase{"DockedTopForTheLowestPlace", TRUE, -2147483647 - 1, 3, CBRS_ALIGN_TOP},
+                                           DockCase{"FixedTopForTheLowestPlace", FALSE, 1, -2147483647 - 1, CBRS_ALIGN_TOP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first key command of the run completes the start: the menu bar, the
@@ -674,6 +773,23 @@ INSTANTIATE_TEST_SUITE_P(Frames, DeveloperKeys,
 }  // namespace
 
 namespace {
+
+// The where-used program hands the viewer back before it has ended: a close
+// asked for then (the Exit command, the caption's close button) waits until
+// the viewer no longer waits for the program, and then ends the viewer.
+TEST_F(FrameWindowsTest, ACloseAskedForWhileAProgramRunsComesWhenItHasEnded) {
+  ASSERT_TRUE(CreateMain());
+  theGlobals.m_waiting_for_pid = GetCurrentProcessId();
+  main->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(IsWindow(app.m_hMainWnd));
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, app.m_hMainWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+  theGlobals.m_waiting_for_pid = 0;
+  main->CloseIfAskedWhileWaiting();
+  EXPECT_TRUE(PeekMessage(&msg, app.m_hMainWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  main->CloseIfAskedWhileWaiting();  // asked for once: asked again once
+  EXPECT_FALSE(PeekMessage(&msg, app.m_hMainWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+}
 
 // While a disabled frame waits for a started program, activating the frame
 // brings that program's window to the front instead.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"ProgramZoomStartedFallsBackToWhole", 1, -1, 0, CSize(400, 200), CPoint(0, 50)},
                       ZoomCase{"ProgramZoomToWidth", 1, -2, -2, CSize(400, 200), CPoint(0, 50)}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
+
+struct PictureSizeCase {
+  const char* name;
+  const char* width;
+  const char* height;
+};
+void PrintTo(const PictureSizeCase& c, std::ostream* out) { *out << c.name; }
+
+class PictureSize : public PictureFixture, public ::testing::WithParamInterface<PictureSizeCase> {};
+
+// A damaged or hand-made catalogue may ask for a picture of any size, in
+// pixels or in percent of its frame: the page is laid out and painted, the
+// picture's window no larger than a window can measure.
+TEST_P(PictureSize, AnyAskedSizeIsLaidOut) {
+  FrameDef def("P");
+  def.Tag(117, {0}).Tag(31, {10, 0, 10, 0}).Tag(32, {10, 0, 10, 0});  // margins of 10 pixels
+  def.Text(30, GetParam().width).Text(29, GetParam().height).Text(28, folder / "rm46.bmp");
+  CPicView* view = ViewOf(Shown(def));
+  ASSERT_NE(view, nullptr);
+  view->UpdateWindow();
+  CRect place;
+  view->GetWindowRect(&place);
+  EXPECT_GE(place.Width(), 0);
+  EXPECT_LE(place.Width(), 32767);
+  EXPECT_GE(place.Height(), 0);
+  EXPECT_LE(place.Height(), 32767);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PictureSize,
+    ::testing::Values(PictureSizeCase{"ThreeMillionPercent", "3000000%", "3000000%"},
+                      PictureSizeCase{"LargestPixels", "2147483647", "2147483647"},
+                      PictureSizeCase{"LowestPixels", "-2147483648", "-2147483648"},
+                      PictureSizeCase{"LowestPercent", "-2147483648%", "-2147483648%"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A bilevel TIFF of 70 bytes whose directory claims 200 million columns.
 std::string TiffClaimingAHugeWidth() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "win32/Codepage.h"
 
@@ -60,6 +61,11 @@ std::string Latin1(const std::string& utf8) {
     }
   }
   return text;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
 void Journey::SetUp() {
@@ -218,6 +224,33 @@ void Journey::ChooseContextEntry(long long command) {
   Click(chosen);
 }
 
+TopWindow Journey::ViewerPopUp(const TopWindow& viewer, const std::string& text) {
+  TopWindow found;
+  layer::testing::WaitUntil([&] {
+    for (const auto& window : layer::testing::TopWindows()) {
+      if (!window.visible || window.handle == viewer.handle || window.className == "#32768" ||
+          window.processId != static_cast<DWORD>(system->ViewerProcess()))
+        continue;
+      if (Look(window).Shows(text)) {
+        found = window;
+        return true;
+      }
+    }
+    return false;
+  });
+  EXPECT_NE(found.handle, nullptr) << "the pop-up window did not come up";
+  return found;
+}
+
+const SeenLine* Journey::ButtonAfter(const SeenWindow& look, const std::string& text) {
+  bool after = false;
+  for (const auto& line : look.Lines()) {
+    if (line.kind == "text" && line.text == text) after = true;
+    else if (after && line.kind == "window" && line.className == "Button") return &line;
+  }
+  return nullptr;
+}
+
 TopWindow Journey::OrderList() {
   TopWindow found;
   layer::testing::WaitUntil([&] {
@@ -347,18 +380,35 @@ DesktopWindow Journey::Managed(const TopWindow& window) {
         for (const TopWindow& now : layer::testing::TopWindows())
           if (now.handle == window.handle) title = layer::Cp1252ToUtf8(now.title);
         const RECT place = Place(window);
-        for (const DesktopWindow& shown : desktop->StackedWindows())
-          if (shown.title == title && shown.x == place.left && shown.y == place.top) {
-            found = shown;
-            return true;
-          }
-        return false;
+        const auto isTheWindow = [&](const DesktopWindow& shown) {
+          return shown.title == title && shown.x == place.left && shown.y == place.top;
+        };
+        std::vector<DesktopWindow> shown = desktop->StackedWindows();
+        // A manager that keeps no lists (weston): the window that input at its middle reaches.
+        if (shown.empty()) shown = desktop->WindowsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        const auto at = std::find_if(shown.begin(), shown.end(), isTheWindow);
+        if (at == shown.end()) return false;
+        found = *at;
+        return true;
       },
       kDesktopWait);
   const RECT place = Place(window);
   EXPECT_NE(found.id, 0u) << "the window manager does not manage \"" << title << "\" where the program has it ("
                           << place.left << "," << place.top << "):\n" << Stacking();
   return found;
+}
+
+void Journey::ExpectWithin(const TopWindow& window, const RECT& area, const std::string& what) {
+  const DesktopWindow shown = Managed(window);
+  ASSERT_NE(shown.id, 0u) << what;
+  EXPECT_TRUE(shown.x >= area.left && shown.y >= area.top && shown.x + shown.width <= area.right &&
+              shown.y + shown.height <= area.bottom)
+      << what << " lies off " << area.left << "," << area.top << " - " << area.right << "," << area.bottom << ": at "
+      << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height << "\n" << Stacking();
+  const RECT place = Place(window);
+  EXPECT_TRUE(place.left >= area.left && place.top >= area.top && place.right <= area.right && place.bottom <= area.bottom)
+      << what << " has the place " << place.left << "," << place.top << " - " << place.right << "," << place.bottom;
+  system->Screenshot(what);
 }
 
 std::string Journey::Reached(const std::vector<DesktopWindow>& windows) {

@@ -30,6 +30,9 @@ std::string Label(const std::string& text);
 // The Windows-1252 form of a text given in UTF-8 (titles are compared as the program holds them).
 std::string Latin1(const std::string& utf8);
 
+// The bytes of a file (a program's settings, say); empty when it cannot be read.
+std::string FileText(const std::string& path);
+
 class Journey : public ::testing::Test {
  protected:
   // Starts the desktop and copies the installation; skips the journey when
@@ -105,6 +108,11 @@ class Journey : public ::testing::Test {
   // Clicks the viewer's status bar, near its right end.
   void ClickStatusBar(const TopWindow& viewer);
 
+  // The viewer's pop-up window, once it shows a text (waited for).
+  TopWindow ViewerPopUp(const TopWindow& viewer, const std::string& text);
+  // The button that follows a text in a look (a symbol link's arrow), or null.
+  static const SeenLine* ButtonAfter(const SeenWindow& look, const std::string& text);
+
   // Types a search text into the field of the where-used program's search
   // dialog (over the last search it shows) and starts the search with a button.
   void SearchWhereUsed(const TopWindow& search, const std::string& text, const std::string& ok);
@@ -115,8 +123,14 @@ class Journey : public ::testing::Test {
   // Where a window stands on the screen.
   RECT Place(const TopWindow& window) const;
   // The window manager's window of a program's window: the one with its
-  // title and its place (waited for); id 0 when there is none.
+  // title and its place (waited for); where the manager keeps no lists
+  // (weston), the desktop's window with them that input at its middle
+  // reaches. Id 0 when there is none.
   DesktopWindow Managed(const TopWindow& window);
+  // Expects a window wholly inside an area of the screen (a screen of
+  // several, say): as the window manager shows it, frame included, and where
+  // the program has it; keeps a picture of the screen named what.
+  void ExpectWithin(const TopWindow& window, const RECT& area, const std::string& what);
   // The window manager's stacking and active window, for a failure message.
   std::string Stacking() const;
   // The windows a click reaches (XDesktop::WindowsAt), for a failure message.

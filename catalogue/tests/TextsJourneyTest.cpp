@@ -59,11 +59,6 @@ constexpr LanguageTexts kEnglish{"en",
                                  "Short",
                                  "Copy ..."};
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
 // The first line that shows a text, as a drawn text, a cell or an item.
 const SeenLine* Showing(const SeenWindow& look, const std::string& text) {
   for (const auto& line : look.Lines()) {
@@ -96,7 +91,7 @@ class TextsJourney : public Journey {
 
   void NameMissingWhereUsedProgram() {
     const std::string path = system->Folder() + "/extern.txt";
-    std::string list = ReadFile(path);
+    std::string list = FileText(path);
     const std::size_t name = list.find("\"V4VNW.EXE\"");
     ASSERT_NE(name, std::string::npos) << list;
     list.replace(name, 11, "\"V4VNW-FEHLT.EXE\"");

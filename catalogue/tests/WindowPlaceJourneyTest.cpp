@@ -1,15 +1,29 @@
-// Window places kept on a large screen, as a person takes the installation
-// to a smaller one: the viewer saves its place on a 1600x1200 desktop, the
-// where-used dialog and the parts-info window keep theirs from earlier runs
-// there, and on a 1024x768 desktop the viewer, its pop-up, the order list
-// (which keeps no place), the where-used dialogs and the parts-info window
-// each lie wholly on the screen, as the window manager shows them.
+// Window places kept from one run to the next, as a person's desktop has
+// them.
+//
+// Kept on a large screen, as a person takes the installation to a smaller
+// one: the viewer saves its place on a 1600x1200 desktop, the where-used
+// dialog and the parts-info window keep theirs from earlier runs there, and
+// on a 1024x768 desktop the viewer, its pop-up, the order list (which keeps
+// no place), the where-used dialogs and the parts-info window each lie
+// wholly on the screen, as the window manager shows them.
+//
+// Kept on the second screen of two side by side (the primary one of
+// 1024x768 on the left, one of 1280x1024 on the right), where the person
+// works: the viewer, its pop-up, its context menu, the parts-info window and
+// the where-used dialogs open there where earlier runs kept them, keep those
+// places when the viewer ends, and open there again at the next start. A
+// place on no screen (below the smaller left screen, where the X server's
+// screen shows nothing) comes back on the screen nearest to it. In a Wayland
+// session, weston shows two outputs of 1024x768 side by side, which its X
+// server gives the programs as two screens; the viewer keeps its place on
+// the second one there.
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Journey.h"
 
@@ -19,6 +33,22 @@ namespace {
 
 constexpr int kLargeWidth = 1600, kLargeHeight = 1200;
 constexpr int kSmallWidth = 1024, kSmallHeight = 768;
+constexpr RECT kSmallScreen{0, 0, kSmallWidth, kSmallHeight};
+
+const layer::testing::ScreenPlace kLeftScreen{0, 0, 1024, 768};
+const layer::testing::ScreenPlace kRightScreen{1024, 0, 1280, 1024};
+// weston's outputs are of one size.
+const layer::testing::ScreenPlace kRightScreenOfTheSameSize{1024, 0, 1024, 768};
+
+RECT AreaOf(const layer::testing::ScreenPlace& screen) {
+  return RECT{screen.x, screen.y, screen.x + screen.width, screen.y + screen.height};
+}
+
+// Where earlier runs on the right screen left the windows.
+constexpr POINT kViewerPlace{1200, 150};
+constexpr SIZE kViewerSize{800, 600};
+constexpr POINT kPartsInfoPlace{1300, 400};
+constexpr POINT kWhereUsedPlace{1400, 300};
 
 // The entry of the table's context menu that asks for parts information.
 constexpr long long kPartInfoEntry = 32782;
@@ -50,14 +80,108 @@ const Language kEnglish{"English", "GB", "Housing", "File", "Exit", "View", "Ord
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+// The windows of the viewer's pages, opened and closed as a person does,
+// each expected wholly in an area of the screen, and at its kept place
+// where a case gives one.
+class WindowPlaces : public Journey, public ::testing::WithParamInterface<Language> {
+ protected:
+  std::filesystem::path ViewerSettings() const { return std::filesystem::path(system->Folder()) / "varno4_user.ini"; }
+  std::filesystem::path WhereUsedSettings() const {
+    return std::filesystem::path(system->ProgramFolder()) / "v4vnw_user.ini";
+  }
+  std::filesystem::path PartsInfoSettings() const {
+    return std::filesystem::path(system->Folder()) / "protokoll" / "QorV4TIF_User.ini";
+  }
 
-class WindowPlaceJourney : public Journey, public ::testing::WithParamInterface<Language> {
+  // Places kept by earlier runs of the where-used program and the parts-info window.
+  void KeepDialogPlaces(POINT whereUsed, POINT partsInfo) const {
+    std::ofstream(WhereUsedSettings(), std::ios::binary)
+        << "[VNW]\r\nXPos=" << whereUsed.x << "\r\nYPos=" << whereUsed.y << "\r\nLAST= RM-2*\r\n";
+    std::ofstream(PartsInfoSettings(), std::ios::binary)
+        << "[SYSTEM]\r\nXPos=" << partsInfo.x << "\r\nYPos=" << partsInfo.y << "\r\n";
+  }
+
+  // Expects a window wholly in an area, with its top left where it was kept
+  // when a place is given.
+  void ExpectIn(const TopWindow& window, const RECT& area, const std::string& what, const POINT* kept = nullptr) {
+    if (kept) {
+      const RECT place = Place(window);
+      EXPECT_TRUE(place.left == kept->x && place.top == kept->y)
+          << what << " opened at " << place.left << "," << place.top << ", not at " << kept->x << "," << kept->y;
+    }
+    ExpectWithin(window, area, what);
+  }
+
+  // The pop-up of the notes on the model, by the arrow beside their name.
+  void OpenAndClosePopUp(const TopWindow& viewer, const RECT& area) {
+    const Language& language = GetParam();
+    const SeenWindow start = Look(viewer);
+    const SeenLine* arrow = ButtonAfter(start, language.notes);
+    ASSERT_NE(arrow, nullptr) << start.Dump();
+    Click(*arrow);
+    TopWindow popUp = ViewerPopUp(viewer, language.notesText);
+    ASSERT_NE(popUp.handle, nullptr);
+    ExpectIn(popUp, area, "pop-up");
+    desktop->Key("Escape");
+    EXPECT_TRUE(WaitUntilGone(popUp));
+  }
+
+  // Parts information on a part of the housing, by the table's context menu.
+  void OpenAndClosePartsInfo(const TopWindow& viewer, const RECT& area, const POINT* kept = nullptr) {
+    const Language& language = GetParam();
+    ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+    const SeenWindow housing = WaitForText(viewer, "RM-1003");
+    const SeenLine* part = housing.Find("text", "RM-1003");
+    ASSERT_NE(part, nullptr);
+    RightClick(*part);
+    TopWindow menu;
+    WaitForOpenMenu(&menu);
+    ASSERT_NE(menu.handle, nullptr) << "no context menu";
+    const RECT menuPlace = Place(menu);
+    EXPECT_TRUE(menuPlace.left >= area.left && menuPlace.top >= area.top && menuPlace.right <= area.right &&
+                menuPlace.bottom <= area.bottom)
+        << "the context menu opened at " << menuPlace.left << "," << menuPlace.top << " - " << menuPlace.right << ","
+        << menuPlace.bottom;
+    ChooseContextEntry(kPartInfoEntry);
+    TopWindow info = WaitForDialog(Latin1(language.partsInfo));
+    ASSERT_NE(info.handle, nullptr);
+    WaitForText(info, "RM-1003");
+    ExpectIn(info, area, "parts-info", kept);
+    ClickButton(info, language.cancel);
+    EXPECT_TRUE(WaitUntilGone(info));
+    BackToViewer(viewer);
+  }
+
+  // The where-used search and the hits it lists.
+  void OpenAndCloseWhereUsed(const TopWindow& viewer, const RECT& area, const POINT* kept = nullptr) {
+    const Language& language = GetParam();
+    ChooseMenu(viewer, {language.searchMenu, language.whereUsed});
+    TopWindow search = WaitForDialog(language.whereUsedCaption);
+    ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
+    WaitForText(search, language.whereUsedLabel);
+    ExpectIn(search, area, "where-used-search", kept);
+    SearchWhereUsed(search, "RM-2*", "OK");
+    TopWindow results = layer::testing::WaitForWindow([&](const TopWindow& window) {
+      return window.visible && window.handle != search.handle && window.title == language.whereUsedCaption;
+    });
+    ASSERT_NE(results.handle, nullptr);
+    WaitForText(results, "RM-2002");
+    ExpectIn(results, area, "where-used-results");
+    ClickButton(results, language.cancel);
+    EXPECT_TRUE(WaitUntilGone(results));
+    ClickButton(search, language.cancel);
+    EXPECT_TRUE(WaitUntilGone(search));
+  }
+
+  void EndViewer(const TopWindow& viewer) {
+    ChooseMenu(viewer, {GetParam().fileMenu, GetParam().exit});
+    ASSERT_EQ(system->WaitForViewerEnd(), 0) << system->ViewerErrors();
+    ASSERT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }))
+        << "the programs did not end";
+  }
+};
+
+class WindowPlaceJourney : public WindowPlaces {
  protected:
   // The journey starts on the large desktop.
   void SetUp() override {
@@ -74,64 +198,10 @@ class WindowPlaceJourney : public Journey, public ::testing::WithParamInterface<
     desktop = std::move(small);
     return true;
   }
-
-  // Places kept by earlier runs of the where-used program and the parts-info
-  // window, near the large screen's bottom right corner.
-  void KeepPlacesOfTheLargeScreen() const {
-    std::ofstream(std::filesystem::path(system->ProgramFolder()) / "v4vnw_user.ini", std::ios::binary)
-        << "[VNW]\r\nXPos=1250\r\nYPos=1050\r\nLAST= RM-2*\r\n";
-    std::ofstream(std::filesystem::path(system->Folder()) / "protokoll" / "QorV4TIF_User.ini", std::ios::binary)
-        << "[SYSTEM]\r\nXPos=1050\r\nYPos=850\r\n";
-  }
-
-  // Expects a window wholly on the small screen: as the window manager shows
-  // it, frame included, and where the program has it.
-  void ExpectWhole(const TopWindow& window, const std::string& what) {
-    const DesktopWindow shown = Managed(window);
-    ASSERT_NE(shown.id, 0u) << what;
-    EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.width <= kSmallWidth &&
-                shown.y + shown.height <= kSmallHeight)
-        << what << " lies off the " << kSmallWidth << "x" << kSmallHeight << " screen: at " << shown.x << ","
-        << shown.y << " " << shown.width << "x" << shown.height << "\n" << Stacking();
-    const RECT place = Place(window);
-    EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= kSmallWidth && place.bottom <= kSmallHeight)
-        << what << " has the place " << place.left << "," << place.top << " - " << place.right << "," << place.bottom;
-    system->Screenshot(what);
-  }
-
-  // The viewer's pop-up window, once it shows a face.
-  TopWindow PopUp(const TopWindow& viewer, const std::string& text) {
-    TopWindow found;
-    layer::testing::WaitUntil([&] {
-      for (const auto& window : layer::testing::TopWindows()) {
-        if (!window.visible || window.handle == viewer.handle || window.className == "#32768" ||
-            window.processId != static_cast<DWORD>(system->ViewerProcess()))
-          continue;
-        if (Look(window).Shows(text)) {
-          found = window;
-          return true;
-        }
-      }
-      return false;
-    });
-    EXPECT_NE(found.handle, nullptr) << "the pop-up window did not come up";
-    return found;
-  }
-
-  // The button of a symbol link that follows a text.
-  static const SeenLine* ArrowAfter(const SeenWindow& look, const std::string& text) {
-    bool after = false;
-    for (const auto& line : look.Lines()) {
-      if (line.kind == "text" && line.text == text) after = true;
-      else if (after && line.kind == "window" && line.className == "Button") return &line;
-    }
-    return nullptr;
-  }
 };
 
 TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
   const Language& language = GetParam();
-  const std::filesystem::path viewerSettings = std::filesystem::path(system->Folder()) / "varno4_user.ini";
   // On the large screen the viewer opens at five sixths of it and keeps that place.
   TopWindow viewer = StartViewerInLanguage(language.code);
   ASSERT_NE(viewer.handle, nullptr);
@@ -143,10 +213,11 @@ TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
   system->Screenshot("large-screen");
   ChooseMenu(viewer, {language.fileMenu, language.exit});
   ASSERT_EQ(system->WaitForViewerEnd(), 0) << system->ViewerErrors();
-  const std::string kept = ReadFile(viewerSettings);
+  const std::string kept = FileText(ViewerSettings());
   EXPECT_NE(kept.find("WindowSize=1333,1000\r\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("WindowPos=133,100\r\n"), std::string::npos) << kept;
-  KeepPlacesOfTheLargeScreen();
+  // Near the large screen's bottom right corner.
+  KeepDialogPlaces(POINT{1250, 1050}, POINT{1050, 850});
   ASSERT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }))
       << "the programs of the large screen did not end";
 
@@ -155,60 +226,131 @@ TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
   viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
   WaitForText(viewer, language.housing);
-  ExpectWhole(viewer, "viewer");
+  ExpectIn(viewer, kSmallScreen, "viewer");
 
   ChooseMenu(viewer, {language.viewMenu, language.orderList});
   TopWindow orderList = OrderList();
   ASSERT_NE(orderList.handle, nullptr);
-  ExpectWhole(orderList, "order-list");
+  ExpectIn(orderList, kSmallScreen, "order-list");
   BackToViewer(viewer);
 
-  // The pop-up of the notes on the model, by the arrow beside their name.
-  const SeenWindow start = Look(viewer);
-  const SeenLine* arrow = ArrowAfter(start, language.notes);
-  ASSERT_NE(arrow, nullptr) << start.Dump();
-  Click(*arrow);
-  TopWindow popUp = PopUp(viewer, language.notesText);
-  ASSERT_NE(popUp.handle, nullptr);
-  ExpectWhole(popUp, "pop-up");
-  desktop->Key("Escape");
-  EXPECT_TRUE(WaitUntilGone(popUp));
+  OpenAndClosePopUp(viewer, kSmallScreen);
+  OpenAndClosePartsInfo(viewer, kSmallScreen);
+  OpenAndCloseWhereUsed(viewer, kSmallScreen);
+}
 
-  // Parts information on a part of the housing.
-  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
-  const SeenWindow housing = WaitForText(viewer, "RM-1003");
-  const SeenLine* part = housing.Find("text", "RM-1003");
-  ASSERT_NE(part, nullptr);
-  RightClick(*part);
-  ChooseContextEntry(kPartInfoEntry);
-  TopWindow info = WaitForDialog(Latin1(language.partsInfo));
-  ASSERT_NE(info.handle, nullptr);
-  WaitForText(info, "RM-1003");
-  ExpectWhole(info, "parts-info");
-  ClickButton(info, language.cancel);
-  EXPECT_TRUE(WaitUntilGone(info));
-  BackToViewer(viewer);
+class TwoScreensJourney : public WindowPlaces {
+ protected:
+  virtual layer::testing::Session SessionKind() const { return layer::testing::Session::kX; }
 
-  // The where-used search and the hits it lists.
-  ChooseMenu(viewer, {language.searchMenu, language.whereUsed});
-  TopWindow search = WaitForDialog(language.whereUsedCaption);
-  ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
-  WaitForText(search, language.whereUsedLabel);
-  ExpectWhole(search, "where-used-search");
-  SearchWhereUsed(search, "RM-2*", "OK");
-  TopWindow results = layer::testing::WaitForWindow([&](const TopWindow& window) {
-    return window.visible && window.handle != search.handle && window.title == language.whereUsedCaption;
-  });
-  ASSERT_NE(results.handle, nullptr);
-  WaitForText(results, "RM-2002");
-  ExpectWhole(results, "where-used-results");
-  ClickButton(results, language.cancel);
-  EXPECT_TRUE(WaitUntilGone(results));
-  ClickButton(search, language.cancel);
-  EXPECT_TRUE(WaitUntilGone(search));
+  void SetUp() override {
+    right = SessionKind() == layer::testing::Session::kX ? kRightScreen : kRightScreenOfTheSameSize;
+    desktop = std::make_unique<layer::testing::XDesktop>(std::vector{kLeftScreen, right}, SessionKind());
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop of two screens for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+
+  // The language and the places that earlier runs kept: the viewer's at a
+  // place and of a size, the dialogs' on the right screen.
+  void KeepPlaces(POINT viewerPlace, SIZE viewerSize) {
+    KeepLanguage(GetParam().code);
+    std::ofstream(ViewerSettings(), std::ios::binary | std::ios::app)
+        << "[SETTINGS]\r\nWindowSize=" << viewerSize.cx << "," << viewerSize.cy << "\r\nWindowPos=" << viewerPlace.x
+        << "," << viewerPlace.y << "\r\n";
+    KeepDialogPlaces(kWhereUsedPlace, kPartsInfoPlace);
+  }
+
+  static std::string Kept(const char* key, long first, long second, const char* between) {
+    return std::string(key) + "=" + std::to_string(first) + between + std::to_string(second) + "\r\n";
+  }
+
+  void OpenWindowsOnTheSecondScreenAndAgainAfterARestart() {
+    const Language& language = GetParam();
+    const RECT area = AreaOf(right);
+    KeepPlaces(kViewerPlace, kViewerSize);
+    TopWindow viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    WaitForText(viewer, language.housing);
+    ExpectIn(viewer, area, "viewer", &kViewerPlace);
+    const RECT place = Place(viewer);
+    EXPECT_TRUE(place.right - place.left == kViewerSize.cx && place.bottom - place.top == kViewerSize.cy)
+        << "the viewer opened " << place.right - place.left << "x" << place.bottom - place.top;
+
+    OpenAndClosePopUp(viewer, area);
+    OpenAndClosePartsInfo(viewer, area, &kPartsInfoPlace);
+    OpenAndCloseWhereUsed(viewer, area, &kWhereUsedPlace);
+    if (HasFatalFailure()) return;
+    // Right after the where-used program handed the viewer back.
+    EndViewer(viewer);
+    if (HasFatalFailure()) return;
+
+    // What the programs keep is the places on the right screen.
+    const std::string viewerKept = FileText(ViewerSettings());
+    EXPECT_NE(viewerKept.find(Kept("WindowSize", kViewerSize.cx, kViewerSize.cy, ",")), std::string::npos) << viewerKept;
+    EXPECT_NE(viewerKept.find(Kept("WindowPos", kViewerPlace.x, kViewerPlace.y, ",")), std::string::npos) << viewerKept;
+    const std::string whereUsedKept = FileText(WhereUsedSettings());
+    EXPECT_NE(whereUsedKept.find(Kept("XPos", kWhereUsedPlace.x, kWhereUsedPlace.y, "\r\nYPos=")), std::string::npos)
+        << whereUsedKept;
+    const std::string partsInfoKept = FileText(PartsInfoSettings());
+    EXPECT_NE(partsInfoKept.find(Kept("XPos", kPartsInfoPlace.x, kPartsInfoPlace.y, "\r\nYPos=")), std::string::npos)
+        << partsInfoKept;
+
+    // The next start opens the viewer there again.
+    viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    WaitForText(viewer, language.housing);
+    ExpectIn(viewer, area, "viewer-again", &kViewerPlace);
+    EndViewer(viewer);
+  }
+
+  layer::testing::ScreenPlace right;
+};
+
+TEST_P(TwoScreensJourney, WindowsKeptOnTheSecondScreenOpenThereAgain) {
+  OpenWindowsOnTheSecondScreenAndAgainAfterARestart();
+}
+
+// Kept below the left screen, where no screen is, the viewer comes back on
+// the left screen, the nearest one, moved up as little as it takes.
+TEST_P(TwoScreensJourney, AWindowKeptOffEveryScreenOpensOnTheNearestOne) {
+  KeepPlaces(POINT{100, 900}, SIZE{600, 400});
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, GetParam().housing);
+  constexpr POINT kMovedUp{100, 768 - 400};
+  ExpectIn(viewer, AreaOf(kLeftScreen), "viewer-off-every-screen", &kMovedUp);
+  EndViewer(viewer);
+}
+
+// The same in a Wayland session, whose X server has a screen for each of
+// weston's outputs. weston's window manager places the other programs'
+// dialogs itself, where they asked for a place or not: only the viewer's
+// place is the person's there.
+class TwoScreensJourneyInAWaylandSession : public TwoScreensJourney {
+ protected:
+  layer::testing::Session SessionKind() const override { return layer::testing::Session::kWayland; }
+};
+
+TEST_P(TwoScreensJourneyInAWaylandSession, TheViewerKeptOnTheSecondScreenOpensThereAgain) {
+  const RECT area = AreaOf(right);
+  KeepPlaces(kViewerPlace, kViewerSize);
+  for (const char* start : {"viewer", "viewer-again"}) {
+    TopWindow viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    WaitForText(viewer, GetParam().housing);
+    ExpectIn(viewer, area, start, &kViewerPlace);
+    EndViewer(viewer);
+    if (HasFatalFailure()) return;
+    const std::string viewerKept = FileText(ViewerSettings());
+    EXPECT_NE(viewerKept.find(Kept("WindowPos", kViewerPlace.x, kViewerPlace.y, ",")), std::string::npos) << viewerKept;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowPlaceJourney, ::testing::Values(kGerman, kEnglish),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TwoScreensJourney, ::testing::Values(kGerman, kEnglish),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TwoScreensJourneyInAWaylandSession, ::testing::Values(kGerman, kEnglish),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

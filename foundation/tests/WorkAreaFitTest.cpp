@@ -1,11 +1,13 @@
-// Windows placed from kept settings, fitted into the work area as a desktop
-// fits a window that would not fit: moved in, and shrunk where larger.
+// Windows placed from kept settings: kept where they lie on the desktop's
+// screens, else fitted into the work area of their screen as a desktop fits
+// a window that would not fit: moved in, and shrunk where larger.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "foundation/WorkAreaFit.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/UserWindows.h"
 
 namespace {
@@ -23,13 +25,15 @@ constexpr RECT kArea{0, 24, 1024, 768};
 
 class FitIntoTheWorkArea : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FitIntoTheWorkArea, MovesInAndShrinksWhereLarger) {
-  const RECT fitted = FitIntoArea(GetParam().place, GetParam().size, kArea);
-  const RECT& expected = GetParam().fitted;
+void ExpectRect(const RECT& fitted, const RECT& expected) {
   EXPECT_EQ(fitted.left, expected.left);
   EXPECT_EQ(fitted.top, expected.top);
   EXPECT_EQ(fitted.right, expected.right);
   EXPECT_EQ(fitted.bottom, expected.bottom);
+}
+
+TEST_P(FitIntoTheWorkArea, MovesInAndShrinksWhereLarger) {
+  ExpectRect(FitIntoArea(GetParam().place, GetParam().size, kArea), GetParam().fitted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +54,63 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"NegativeSize", {50, 50}, {-20, -20}, {50, 50, 50, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a desktop of three screens: the primary one (0,0 - 1024,768, its panel
+// over the top 24 rows), one right of it (1024,0 - 2304,1024) and one left
+// of it (-800,100 - 0,700).
+class FitOntoTheScreens : public ::testing::TestWithParam<FitCase> {
+ protected:
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+};
+
+TEST_P(FitOntoTheScreens, KeepsAPlaceOnTheScreensAndFitsOneOffThemOntoItsScreen) {
+  ExpectRect(FitIntoWorkArea(GetParam().place, GetParam().size), GetParam().fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FitOntoTheScreens,
+    ::testing::Values(
+        FitCase{"OnThePrimaryScreen", {100, 100}, {500, 400}, {100, 100, 600, 500}},
+        FitCase{"OnTheRightScreen", {1200, 100}, {1000, 800}, {1200, 100, 2200, 900}},
+        FitCase{"OnTheLeftScreen", {-700, 150}, {600, 400}, {-700, 150, -100, 550}},
+        FitCase{"AcrossThePrimaryAndTheRightScreen", {800, 100}, {500, 400}, {800, 100, 1300, 500}},
+        FitCase{"AcrossTheLeftAndThePrimaryScreen", {-300, 200}, {600, 300}, {-300, 200, 300, 500}},
+        FitCase{"HalfOffTheRightScreensEdge", {2000, 100}, {500, 400}, {1804, 100, 2304, 500}},
+        FitCase{"UnderThePrimaryScreensPanel", {100, 0}, {500, 400}, {100, 24, 600, 424}},
+        FitCase{"PartlyBelowTheLeftScreen", {-700, 650}, {300, 200}, {-700, 500, -400, 700}},
+        FitCase{"OffEveryScreenRightOfThem", {3000, 100}, {500, 400}, {1804, 100, 2304, 500}},
+        FitCase{"OffEveryScreenLeftOfThem", {-1500, 100}, {500, 400}, {-800, 100, -300, 500}},
+        FitCase{"OffEveryScreenBelowThePrimaryOne", {100, 900}, {500, 400}, {100, 368, 600, 768}},
+        // Saved on a 1600x1200 desktop at five sixths of it: mostly on the primary screen.
+        FitCase{"LargerThanTheScreenMostOfItIsOn", {133, 100}, {1333, 1000}, {0, 24, 1024, 768}},
+        FitCase{"FarthestPlaceASettingHolds", {2147483647, -2147483647 - 1}, {500, 300}, {1804, 0, 2304, 300}},
+        FitCase{"LargestSizeASettingHolds", {10, 10}, {2147483647, 2147483647}, {1024, 0, 2304, 1024}},
+        FitCase{"NegativeSize", {50, 50}, {-20, -20}, {50, 50, 50, 50}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FitWindowsOntoTheScreens, AWindowOnAScreenStaysAndOneHalfOffItIsMovedOn) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  WNDCLASSA frameClass{};
+  frameClass.lpfnWndProc = DefWindowProc;
+  frameClass.lpszClassName = "WorkAreaFitTestFrame";
+  RegisterClass(&frameClass);
+  HWND window = CreateWindowEx(0, "WorkAreaFitTestFrame", "Fenster", WS_POPUP, 1500, 300, 400, 300, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  FitWindowIntoWorkArea(window);
+  RECT place{};
+  GetWindowRect(window, &place);
+  EXPECT_EQ(place.left, 1500);
+  EXPECT_EQ(place.top, 300);
+  SetWindowPos(window, nullptr, 2100, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  FitWindowIntoWorkArea(window);
+  GetWindowRect(window, &place);
+  EXPECT_EQ(place.left, 1904);
+  EXPECT_EQ(place.top, 724);
+  EXPECT_EQ(place.right - place.left, 400);
+  EXPECT_EQ(place.bottom - place.top, 300);
+  DestroyWindow(window);
+}
+
 // Under the offscreen platform the work area is the whole screen.
 TEST(FitIntoTheScreensWorkArea, KeepsAWindowOnTheScreen) {
   const RECT fitted = FitIntoWorkArea(POINT{-40, -30}, SIZE{100000, 80});
@@ -57,6 +118,20 @@ TEST(FitIntoTheScreensWorkArea, KeepsAWindowOnTheScreen) {
   EXPECT_EQ(fitted.top, 0);
   EXPECT_EQ(fitted.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(fitted.bottom, 80);
+}
+
+}  // namespace
+
+namespace {
+
+// What a file asks a window to measure stays within the 16-bit coordinates,
+// whichever way it is off.
+TEST(WindowExtents, AreHeldToWhatAWindowCanMeasure) {
+  EXPECT_EQ(WindowExtent(640), 640);
+  EXPECT_EQ(WindowExtent(-20), -20);
+  EXPECT_EQ(WindowExtent(3000000LL * 1024 / 100), 32767);
+  EXPECT_EQ(WindowExtent(2147483647LL * 2147483647LL), 32767);
+  EXPECT_EQ(WindowExtent(-2147483648LL * 1024), -32767);
 }
 
 }  // namespace

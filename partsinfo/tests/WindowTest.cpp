@@ -270,7 +270,9 @@ TEST_P(PartsInfoStoredPlace, OpensTheWindowWhollyOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Places, PartsInfoStoredPlace,
                          ::testing::Values(StoredPlaceCase{"BeyondTheRight", "100000", "20", -1, 20},
                                            StoredPlaceCase{"BeyondTheBottom", "30", "100000", 30, -1},
-                                           StoredPlaceCase{"LeftOfAndAboveTheScreen", "-400", "-300", 0, 0}),
+                                           StoredPlaceCase{"LeftOfAndAboveTheScreen", "-400", "-300", 0, 0},
+                                           StoredPlaceCase{"FarthestASettingHolds", "2147483647", "-2147483648", -1, 0},
+                                           StoredPlaceCase{"BeyondTheCoordinates", "4294967296", "-99999999999", -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PartsInfoWindow, ADoubleClickOnADividerFitsTheColumnToItsWidestText) {

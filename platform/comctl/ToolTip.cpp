@@ -12,6 +12,7 @@
 #include "comctl/CommCtrl.h"
 #include "comctl/ControlSupport.h"
 #include "win32/Clock.h"
+#include "win32/Monitors.h"
 #include "win32/Resources.h"
 
 namespace layer::comctl {
@@ -203,15 +204,15 @@ void Hide(HWND window, ToolTip& tip) {
     NotifyOwner(window, tip.tools[static_cast<size_t>(tip.current)], TTN_POP);
 }
 
-// Below and right of the pointer, kept on the screen.
+// Below and right of the pointer, kept on the pointer's screen.
 POINT Placement(SIZE size) {
   POINT pointer;
   GetCursorPos(&pointer);
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  int x = std::min<int>(pointer.x, screenWidth - size.cx);
+  const RECT screen = layer::ScreenRectAt(pointer);
+  int x = std::min<int>(pointer.x, screen.right - size.cx);
   int y = pointer.y + kBelowPointer;
-  if (y + size.cy > screenHeight) y = pointer.y - size.cy;
-  return POINT{std::max(0, x), std::max(0, y)};
+  if (y + size.cy > screen.bottom) y = pointer.y - size.cy;
+  return POINT{std::max<int>(screen.left, x), std::max<int>(screen.top, y)};
 }
 
 void Show(HWND window, ToolTip& tip) {

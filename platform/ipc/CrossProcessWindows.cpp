@@ -73,6 +73,10 @@ class Publisher : public WindowHost, public LocalWindows {
     WindowHost* inner = ScreenWindowHost();
     return inner ? inner->WorkArea() : RECT{0, 0, 1024, 768};
   }
+  std::vector<ScreenArea> Screens() override {
+    WindowHost* inner = ScreenWindowHost();
+    return inner ? inner->Screens() : WindowHost::Screens();
+  }
   bool ProcessEvents(DWORD waitMilliseconds) override {
     RunActions();
     SyncAll();

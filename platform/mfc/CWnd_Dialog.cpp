@@ -7,6 +7,7 @@
 #include "mfc/CException.h"
 #include "mfc/CWnd.h"
 #include "user/Dialogs.h"
+#include "win32/Monitors.h"
 
 int CWnd::GetDlgItemText(int id, LPSTR text, int size) const {
   return static_cast<int>(::GetDlgItemText(m_hWnd, id, text, size));
@@ -47,12 +48,12 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   if (child && around) ::GetClientRect(around, &area);
   else if (around && ::IsWindowVisible(around) && !::IsIconic(around)) ::GetWindowRect(around, &area);
   int width = own.right - own.left, height = own.bottom - own.top;
-  int x = area.left + (area.right - area.left - width) / 2, y = area.top + (area.bottom - area.top - height) / 2;
-  if (!child) {  // a top-level window stays on the screen
-    x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - width));
-    y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));
+  POINT place{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+  if (!child) {  // a top-level window stays on the screen it is centred on
+    const RECT centred{place.x, place.y, place.x + width, place.y + height};
+    place = layer::MovedInside(centred, layer::ScreenRectOf(centred));
   }
-  ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(m_hWnd, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {

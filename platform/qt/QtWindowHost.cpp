@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "qt/GuiApplication.h"
@@ -507,20 +508,25 @@ class QtWindowHost : public WindowHost {
     });
   }
   SIZE ScreenSize() override {
-    if (OnGuiThread() && QGuiApplication::primaryScreen()) {
-      QSize size = QGuiApplication::primaryScreen()->geometry().size();
-      m_screen = SIZE{size.width(), size.height()};
-    }
-    return m_screen;
+    const RECT whole = Primary().whole;
+    return SIZE{whole.right - whole.left, whole.bottom - whole.top};
   }
-  // The screen's available geometry: the window manager's work area, the
-  // whole screen where no panel takes a part (the offscreen platform's).
-  RECT WorkArea() override {
+  RECT WorkArea() override { return Primary().work; }
+  // Qt's screens, each with its available geometry as the work area: the
+  // window manager's, all of the screen where no panel takes a part (the
+  // offscreen platform's). Asked on another thread, the screens Qt's thread
+  // saw last.
+  std::vector<ScreenArea> Screens() override {
     if (OnGuiThread() && QGuiApplication::primaryScreen()) {
-      const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-      m_work_area = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+      QScreen* primary = QGuiApplication::primaryScreen();
+      std::vector<ScreenArea> seen{AreaOf(*primary)};
+      for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) seen.push_back(AreaOf(*screen));
+      std::lock_guard<std::mutex> lock(m_screensMutex);
+      m_screens = std::move(seen);
     }
-    return m_work_area;
+    std::lock_guard<std::mutex> lock(m_screensMutex);
+    return m_screens;
   }
   bool ProcessEvents(DWORD wait) override {
     if (!EnsureGuiApplication()) return false;
@@ -557,6 +563,24 @@ class QtWindowHost : public WindowHost {
   int m_pumpDepth = 0;  // ProcessEvents calls on the stack
   // Qt's widgets live on one thread: the program's first one, where the
   // application is made.
+  // The primary screen alone, which the system's metrics ask for often.
+  ScreenArea Primary() {
+    if (OnGuiThread() && QGuiApplication::primaryScreen()) {
+      const ScreenArea primary = AreaOf(*QGuiApplication::primaryScreen());
+      std::lock_guard<std::mutex> lock(m_screensMutex);
+      m_screens.front() = primary;
+      return primary;
+    }
+    std::lock_guard<std::mutex> lock(m_screensMutex);
+    return m_screens.front();
+  }
+  static RECT RectOf(const QRect& rect) {
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+  }
+  static ScreenArea AreaOf(const QScreen& screen) {
+    return ScreenArea{RectOf(screen.geometry()), RectOf(screen.availableGeometry())};
+  }
+
   static bool OnGuiThread() {
     if (!QCoreApplication::instance()) {
       if (GetCurrentThreadId() != static_cast<DWORD>(getpid())) return false;
@@ -699,8 +723,8 @@ class QtWindowHost : public WindowHost {
 
   std::map<HWND, CanvasWidget*> m_widgets;  // Qt's thread only
   DWORD m_threadId = 0;
-  SIZE m_screen{1024, 768};
-  RECT m_work_area{0, 0, 1024, 768};
+  std::mutex m_screensMutex;
+  std::vector<ScreenArea> m_screens{ScreenArea{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 768}}};
 };
 
 QtWindowHost host;

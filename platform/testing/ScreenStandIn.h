@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "win32/ScreenBackend.h"
 #include "win32/Surface.h"
@@ -50,6 +51,32 @@ class PictureKeepingHost : public layer::WindowHost {
   }
   std::shared_ptr<const layer::Surface> picture;
   layer::UpdateRegion parts;
+};
+
+// A desktop of the screens given, the primary one first.
+class ScreensHost : public PictureKeepingHost {
+ public:
+  SIZE ScreenSize() override {
+    const RECT& primary = screens.front().whole;
+    return SIZE{primary.right - primary.left, primary.bottom - primary.top};
+  }
+  RECT WorkArea() override { return screens.front().work; }
+  std::vector<layer::ScreenArea> Screens() override { return screens; }
+  std::vector<layer::ScreenArea> screens{{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 768}}};
+};
+
+// Three screens side by side: the primary one of 1024x768 whose panel takes
+// its top 24 rows, one of 1280x1024 right of it, and one of 800x600 left of
+// it, 100 rows lower.
+inline const std::vector<layer::ScreenArea> kThreeScreens{
+    {RECT{0, 0, 1024, 768}, RECT{0, 24, 1024, 768}},
+    {RECT{1024, 0, 2304, 1024}, RECT{1024, 0, 2304, 1024}},
+    {RECT{-800, 100, 0, 700}, RECT{-800, 100, 0, 700}}};
+
+// A stand-in desktop of those three screens.
+class ThreeScreens : public ScreensHost {
+ public:
+  ThreeScreens() { screens = kThreeScreens; }
 };
 
 inline bool SamePixels(const layer::Surface& a, const layer::Surface& b) {

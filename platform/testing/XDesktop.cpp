@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <cstring>
 #include <filesystem>
@@ -286,13 +287,52 @@ ProgramOutput RunProgram(const std::vector<std::string>& arguments, const std::v
 }
 
 XDesktop::XDesktop(int width, int height, Session session) {
+  if (!StartServer(width, height)) return;
+  if (session == Session::kWayland) {
+    if (!StartWaylandSession(width, height, 1)) m_problem = "weston with XWayland did not start on " + m_screen;
+  } else if (!StartOpenbox()) {
+    m_problem = "openbox did not start on " + m_display;
+  }
+}
+
+XDesktop::XDesktop(const std::vector<ScreenPlace>& screens, Session session) {
+  int width = 0, height = 0;
+  for (const ScreenPlace& screen : screens) {
+    width = std::max(width, screen.x + screen.width);
+    height = std::max(height, screen.y + screen.height);
+  }
+  if (screens.empty()) {
+    m_problem = "no screens";
+    return;
+  }
+  if (session == Session::kWayland) {
+    // weston's outputs in an X server's windows are of one size, side by side.
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      if (screens[i].width != screens[0].width || screens[i].height != screens[0].height || screens[i].y != 0 ||
+          screens[i].x != static_cast<int>(i) * screens[0].width) {
+        m_problem = "weston shows screens of one size side by side only";
+        return;
+      }
+    if (!StartServer(width, height)) return;
+    if (!StartWaylandSession(screens[0].width, screens[0].height, static_cast<int>(screens.size())))
+      m_problem = "weston with XWayland did not start on " + m_screen;
+    return;
+  }
+  if (!StartServer(width, height)) return;
+  if (!DivideIntoScreens(screens)) m_problem = "xrandr did not divide the X server's screen into " +
+                                               std::to_string(screens.size()) + " monitors on " + m_display;
+  else if (!StartOpenbox()) m_problem = "openbox did not start on " + m_display;
+}
+
+bool XDesktop::StartServer(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) {
     m_problem = "no pipe";
-    return;
+    return false;
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  // -noreset: a program that starts just as the last one leaves still finds the server.
+  // -noreset: a program that starts just as the last one leaves still finds
+  // the server, and the server keeps what it was told (its monitors).
   m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0",
                     screen},
                    {});
@@ -302,15 +342,28 @@ XDesktop::XDesktop(int width, int height, Session session) {
   close(ready[0]);
   if (length <= 0) {
     m_problem = "Xvfb did not start (is it installed?)";
-    return;
+    return false;
   }
   m_screen = ":" + std::string(number, std::strcspn(number, "\n"));
   m_display = m_screen;
-  if (session == Session::kWayland) {
-    if (!StartWaylandSession(width, height)) m_problem = "weston with XWayland did not start on " + m_screen;
-  } else if (!StartOpenbox()) {
-    m_problem = "openbox did not start on " + m_display;
+  return true;
+}
+
+// The X server's screen becomes RandR monitors, as a desktop of several
+// screens shows itself to programs; the first one, which holds the
+// server's output, is the primary one.
+bool XDesktop::DivideIntoScreens(const std::vector<ScreenPlace>& screens) {
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    const ScreenPlace& screen = screens[i];
+    // Width and height in pixels and millimetres (at 96 dots per inch), and the place.
+    const std::string geometry = std::to_string(screen.width) + "/" + std::to_string(screen.width * 254 / 960) + "x" +
+                                 std::to_string(screen.height) + "/" + std::to_string(screen.height * 254 / 960) + "+" +
+                                 std::to_string(screen.x) + "+" + std::to_string(screen.y);
+    const std::string name = (i == 0 ? "*" : "") + std::string("monitor") + std::to_string(i + 1);
+    RunProgram({"xrandr", "--setmonitor", name, geometry, i == 0 ? "screen" : "none"}, {"DISPLAY=" + m_display});
   }
+  const ProgramOutput listed = RunProgram({"xrandr", "--listmonitors"}, {"DISPLAY=" + m_display});
+  return listed.output.find("Monitors: " + std::to_string(screens.size()) + "\n") != std::string::npos;
 }
 
 bool XDesktop::StartOpenbox() {
@@ -323,10 +376,10 @@ bool XDesktop::StartOpenbox() {
 // weston now and then starts deaf to the pointer: it keeps its pointer
 // where it started whatever the X server's pointer does, and no click
 // reaches a program. Such a weston is started again.
-bool XDesktop::StartWaylandSession(int width, int height) {
+bool XDesktop::StartWaylandSession(int width, int height, int outputs) {
   constexpr int kStarts = 6;
   for (int start = 1;; ++start) {
-    if (!StartWeston(width, height, "runtime-" + std::to_string(start))) return false;
+    if (!StartWeston(width, height, outputs, "runtime-" + std::to_string(start))) return false;
     // The last one stays, deaf or not: the journeys say what fails then.
     if (start == kStarts || WestonTakesThePointer()) return true;
     Stop(m_manager);
@@ -362,7 +415,7 @@ bool XDesktop::WestonTakesThePointer() {
 // weston names its X server's display in its log once it listens there; the
 // server itself starts with the first X program, which the wait for the
 // window manager is.
-bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName) {
+bool XDesktop::StartWeston(int width, int height, int outputs, const std::string& runtimeName) {
   const std::string home = m_managerHome.Path();
   const std::string runtime = m_managerHome / runtimeName;
   std::filesystem::create_directories(runtime);
@@ -371,7 +424,7 @@ bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName
   // No idle time: an idle weston would blank and lock its screen.
   m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
                      "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
-                     "--height=" + std::to_string(height), "--log=" + log},
+                     "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs), "--log=" + log},
                     {"DISPLAY=" + m_screen, "WAYLAND_DISPLAY=", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                      "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
                      "XDG_DATA_HOME=" + home + "/.local/share"});
@@ -387,7 +440,27 @@ bool XDesktop::StartWeston(int width, int height, const std::string& runtimeName
   }
   m_display = found[1];
   m_waylandDisplay = runtime + "/wayland-test";
-  return WaitForWindowManager();
+  return WaitForWindowManager() && (outputs == 1 || PlaceWestonOutputs(width, outputs));
+}
+
+// weston shows each output in a window of the test's X server, all of them at
+// its top left: they go side by side, as weston places its outputs, so that
+// a point of the test's X server is that point of weston's desktop.
+bool XDesktop::PlaceWestonOutputs(int width, int outputs) {
+  XLook screen(m_screen);
+  if (!screen.Open()) return false;
+  int placed = 0;
+  for (::Window window : screen.TopLevel()) {
+    const std::string title = screen.Describe(window).title;
+    const std::string prefix = "Weston Compositor - screen";
+    if (title.rfind(prefix, 0) != 0) continue;
+    const int output = std::atoi(title.c_str() + prefix.size());
+    if (output < 0 || output >= outputs) continue;
+    XMoveWindow(screen.Raw(), window, output * width, 0);
+    ++placed;
+  }
+  XSync(screen.Raw(), False);
+  return placed == outputs;
 }
 
 XDesktop::~XDesktop() {

@@ -55,11 +55,22 @@ struct DesktopWindow {
 // empty there.
 enum class Session { kX, kWayland };
 
+// A screen of a desktop of several, in the X server's coordinates.
+struct ScreenPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class XDesktop {
  public:
   // Starts Xvfb with one screen of width x height and openbox on it, or
   // weston for a Wayland session; see Running() and Problem().
   explicit XDesktop(int width = 1280, int height = 1024, Session session = Session::kX);
+  // Starts Xvfb with a screen that holds the screens given, divided into
+  // them (RandR monitors, the first one the primary one), and openbox on it:
+  // programs see a desktop of several screens, and the parts of the X
+  // server's screen outside them lie on none. A Wayland session has weston
+  // show one output for each screen, the screens of one size side by side.
+  explicit XDesktop(const std::vector<ScreenPlace>& screens, Session session = Session::kX);
   ~XDesktop();
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;
@@ -133,9 +144,12 @@ class XDesktop {
  private:
   void Xdo(const std::vector<std::string>& arguments) const;
   void StirPointer(int x, int y) const;
+  bool StartServer(int width, int height);
+  bool DivideIntoScreens(const std::vector<ScreenPlace>& screens);
   bool StartOpenbox();
-  bool StartWaylandSession(int width, int height);
-  bool StartWeston(int width, int height, const std::string& runtimeName);
+  bool StartWaylandSession(int width, int height, int outputs);
+  bool StartWeston(int width, int height, int outputs, const std::string& runtimeName);
+  bool PlaceWestonOutputs(int width, int outputs);
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
 

@@ -13,6 +13,7 @@
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 #include "win32/MessageBox.h"
+#include "win32/Monitors.h"
 
 namespace layer::menus {
 namespace {
@@ -213,10 +214,11 @@ void MenuTracker::Open(HMENU menu, POINT place, UINT flags, int index) {
   else if (flags & TPM_CENTERALIGN) x -= layout.size.cx / 2;
   if (flags & TPM_BOTTOMALIGN) y -= layout.size.cy;
   else if (flags & TPM_VCENTERALIGN) y -= layout.size.cy / 2;
-  x = std::clamp(x, 0, std::max(0, static_cast<int>(GetSystemMetrics(SM_CXSCREEN) - layout.size.cx)));
-  y = std::clamp(y, 0, std::max(0, static_cast<int>(GetSystemMetrics(SM_CYSCREEN) - layout.size.cy)));
-  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, x, y, layout.size.cx,
-                               layout.size.cy, m_owner, nullptr, nullptr, nullptr);
+  // The menu stays on the screen of the place it was asked for.
+  const RECT wanted{x, y, x + layout.size.cx, y + layout.size.cy};
+  const POINT shown = layer::MovedInside(wanted, layer::ScreenRectAt(place));
+  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, shown.x, shown.y,
+                               layout.size.cx, layout.size.cy, m_owner, nullptr, nullptr, nullptr);
   m_levels.push_back(Level{menu, window, -1, std::move(layout)});
   ShowWindow(window, SW_SHOWNA);
   UpdateWindow(window);

@@ -10,6 +10,7 @@
 #include "user/Dialogs.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
+#include "win32/Monitors.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
 #include "win32/UserWindows.h"
@@ -122,9 +123,12 @@ void Layout(HWND box, const BoxRequest& request) {
   RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   HWND owner = GetParent(box);
   if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
-  int x = std::max(0, static_cast<int>(around.left + (around.right - around.left - boxWidth) / 2));
-  int y = std::max(0, static_cast<int>(around.top + (around.bottom - around.top - boxHeight) / 2));
-  SetWindowPos(box, nullptr, x, y, boxWidth, boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  const LONG x = around.left + (around.right - around.left - boxWidth) / 2;
+  const LONG y = around.top + (around.bottom - around.top - boxHeight) / 2;
+  const RECT centred{x, y, x + boxWidth, y + boxHeight};
+  // Kept on the screen it is centred on, its caption where it can be reached.
+  const POINT place = layer::MovedInside(centred, layer::ScreenRectOf(centred));
+  SetWindowPos(box, nullptr, place.x, place.y, boxWidth, boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   HWND first = GetDlgItem(box, buttons[static_cast<std::size_t>(defaultIndex)].id);
   if (dialogs::DialogData* data = dialogs::DataOf(box)) {
     data->savedFocus = first;

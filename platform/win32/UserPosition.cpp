@@ -8,6 +8,7 @@
 
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/Monitors.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindowTable.h"
@@ -35,10 +36,24 @@ RECT MinimizedRect() {
   return RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED), -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
 }
 
-RECT MaximizedRect(HWND handle) {
-  MINMAXINFO info = QueryMinMaxInfo(handle);
-  return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
-              info.ptMaxPosition.y + info.ptMaxSize.y};
+// WM_GETMINMAXINFO gives a top-level window's maximised place on the
+// primary screen, from its top left; on another screen the window takes the
+// same place from that screen's top left, and what the primary screen's
+// size was given grows or shrinks with that screen.
+RECT MaximizedRect(const Window& window) {
+  const MINMAXINFO info = QueryMinMaxInfo(window.handle);
+  RECT rect{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+            info.ptMaxPosition.y + info.ptMaxSize.y};
+  if (window.IsChild()) return rect;
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  if (!GetMonitorInfo(MonitorFromRect(&window.normal, MONITOR_DEFAULTTONEAREST), &screen)) return rect;
+  const SIZE primary{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const SIZE own{screen.rcMonitor.right - screen.rcMonitor.left, screen.rcMonitor.bottom - screen.rcMonitor.top};
+  if (info.ptMaxSize.x >= primary.cx) rect.right += own.cx - primary.cx;
+  if (info.ptMaxSize.y >= primary.cy) rect.bottom += own.cy - primary.cy;
+  OffsetRect(&rect, screen.rcMonitor.left, screen.rcMonitor.top);
+  return rect;
 }
 
 // Changes the window's state for a show command; the place it goes to in
@@ -58,13 +73,13 @@ UINT MinMaximize(Window& window, int command, RECT& rect) {
       return SWP_NOCOPYBITS | kSwpStateChanged;
     case SW_MAXIMIZE:
       if (window.maximized) return 0;
-      rect = MaximizedRect(handle);
+      rect = MaximizedRect(window);
       if (!IsOwnWindow(handle)) return 0;
       SetState(window, false, true);
       return kSwpStateChanged;
     default:  // restore
       if (window.minimized && window.restoreToMaximized) {
-        rect = MaximizedRect(handle);
+        rect = MaximizedRect(window);
         if (!IsOwnWindow(handle)) return 0;
         SetState(window, false, true);
         return kSwpStateChanged;

@@ -628,9 +628,23 @@ int GetWindowTextLength(HWND handle) {
 }
 
 
+namespace {
+
+// The size of the rectangle around all of the desktop's screens, which a
+// window may span.
+SIZE DesktopSize(layer::WindowHost* host, SIZE primary) {
+  if (!host) return primary;
+  RECT around{};
+  for (const layer::ScreenArea& screen : host->Screens()) UnionRect(&around, &around, &screen.whole);
+  return IsRectEmpty(&around) ? primary : SIZE{around.right - around.left, around.bottom - around.top};
+}
+
+}  // namespace
+
 int GetSystemMetrics(int index) {
   SIZE screen{1024, 768};
-  if (auto* host = layer::CurrentWindowHost()) screen = host->ScreenSize();
+  auto* host = layer::CurrentWindowHost();
+  if (host) screen = host->ScreenSize();
   // The platform's classic metrics, which the system's screens were made for.
   constexpr int kCaption = 19;
   constexpr int kFrame = 4;
@@ -672,8 +686,8 @@ int GetSystemMetrics(int index) {
     case SM_CXMINTRACK: return 112;
     case SM_CYMIN:
     case SM_CYMINTRACK: return 27;
-    case SM_CXMAXTRACK: return screen.cx + 3 * kFrame;
-    case SM_CYMAXTRACK: return screen.cy + 3 * kFrame;
+    case SM_CXMAXTRACK: return DesktopSize(host, screen).cx + 3 * kFrame;
+    case SM_CYMAXTRACK: return DesktopSize(host, screen).cy + 3 * kFrame;
     case SM_CXMINIMIZED: return 160;
     case SM_CYMINIMIZED: return 24;
     case SM_CXMAXIMIZED: return screen.cx + 2 * kFrame;

@@ -20,6 +20,7 @@
 #include "win32/Memory.h"
 #include "win32/MessageBox.h"
 #include "win32/Module.h"
+#include "win32/Monitors.h"
 #include "win32/Paths.h"
 #include "win32/Process.h"
 #include "win32/ProcessTable.h"

@@ -5,11 +5,19 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "win32/Surface.h"
 #include "win32/Types.h"
 
 namespace layer {
+
+// One screen of the desktop in screen coordinates: all of it, and the part
+// that the desktop's panels leave to windows.
+struct ScreenArea {
+  RECT whole;
+  RECT work;
+};
 
 class WindowHost {
  public:
@@ -31,6 +39,12 @@ class WindowHost {
   virtual RECT WorkArea() {
     const SIZE screen = ScreenSize();
     return RECT{0, 0, screen.cx, screen.cy};
+  }
+  // The desktop's screens, the primary one (whose size and work area the
+  // two calls above give) first. A host of one screen needs no other.
+  virtual std::vector<ScreenArea> Screens() {
+    const SIZE screen = ScreenSize();
+    return {ScreenArea{RECT{0, 0, screen.cx, screen.cy}, WorkArea()}};
   }
   // Turns waiting input into queued messages; waits up to the given time
   // (0: not at all) when nothing is there. True when something arrived.

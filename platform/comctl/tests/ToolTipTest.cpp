@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comctl/tests/ListTestParent.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/Clock.h"
 
 namespace {
@@ -108,6 +109,24 @@ TEST_F(ToolTipTest, TheTipShowsAfterTheInitialDelayAndGoesAfterTheAutoPop) {
   EXPECT_FALSE(Shown());
   EXPECT_EQ(parent.Codes([](UINT code) { return code == TTN_SHOW || code == TTN_POP; }),
             (std::vector<UINT>{TTN_SHOW, TTN_POP}));
+}
+
+// Near the edges of a screen beside the primary one the tip stays on that
+// screen: left of the pointer at its right edge, above the pointer at its
+// bottom edge. The screen right of the primary one ends at 2304,1024.
+TEST_F(ToolTipTest, TheTipStaysOnThePointersScreen) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  SetWindowPos(parent.handle, nullptr, 2234, 974, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  Relay(WM_MOUSEMOVE, {55, 35});
+  Wait(200);
+  ASSERT_TRUE(Shown());
+  RECT place;
+  GetWindowRect(tip, &place);
+  POINT pointer;
+  GetCursorPos(&pointer);
+  EXPECT_EQ(place.right, 2304);
+  EXPECT_EQ(place.bottom, pointer.y);
+  EXPECT_GT(place.left, 1024);
 }
 
 TEST_F(ToolTipTest, LeavingTheToolOrPressingAButtonHidesTheTip) {

@@ -8,6 +8,7 @@
 #include "mfc/CPaintDC.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
 
@@ -247,4 +248,34 @@ TEST(CWinApp, ArgumentsBecomeTheCommandLineOrStopTheStart) {
   layer::SetMessageBoxPresenter(previous);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("U+03A9"), std::string::npos) << told[0];
+}
+
+// A window centred on its owner stays on the screen it is centred on, moved
+// in from that screen's edges; without an owner it is centred on the
+// primary screen. The desktop has a screen right of the primary one
+// (1024,0 - 2304,1024) and one left of it (-800,100 - 0,700).
+TEST(CWnd, ACentredWindowStaysOnTheScreenOfItsOwner) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  struct Case {
+    const char* name;
+    RECT owner;  // empty: none
+    CRect centred;
+  } cases[] = {{"middle of the right screen", {1400, 300, 1900, 700}, CRect(1550, 400, 1750, 600)},
+               {"bottom right corner of the right screen", {2250, 990, 2300, 1020}, CRect(2104, 824, 2304, 1024)},
+               {"top left corner of the left screen", {-795, 105, -760, 130}, CRect(-800, 100, -600, 300)},
+               {"no owner", {}, CRect(412, 284, 612, 484)}};
+  for (const Case& c : cases) {
+    CWnd owner;
+    if (!IsRectEmpty(&c.owner))
+      ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top,
+                                 c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr, nullptr));
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "centred", WS_POPUP, 0, 0, 200, 200, owner.m_hWnd, nullptr));
+    window.CenterWindow();
+    CRect placed;
+    window.GetWindowRect(&placed);
+    EXPECT_EQ(placed, c.centred) << c.name;
+    window.DestroyWindow();
+    if (owner.m_hWnd) owner.DestroyWindow();
+  }
 }

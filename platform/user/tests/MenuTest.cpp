@@ -14,6 +14,7 @@
 #include "user/Menus.h"
 #include "win32/Clock.h"
 #include "win32/Module.h"
+#include "testing/ScreenStandIn.h"
 
 using namespace layer::testing;
 
@@ -154,6 +155,38 @@ TEST(Menus, APopUpMenuSendsTheCommandChosenByKeysAndTellsItsOwnerOnTheWay) {
   EXPECT_TRUE(HIWORD(owner.heard[5].wParam) & MF_POPUP);
   EXPECT_EQ(HIWORD(owner.heard[9].wParam), 0xFFFF);  // the menu closed
   DestroyMenu(menu);
+}
+
+// A menu opens on the screen of the place it is asked for, moved in from
+// that screen's edges; a desktop of three screens: the primary one
+// (0,0 - 1024,768), one right of it (to 2304,1024) and one left of it
+// (-800,100 - 0,700).
+TEST(Menus, AMenuStaysOnTheScreenOfItsPlace) {
+  ScreenStandIn<ThreeScreens> desktop;
+  struct Case {
+    const char* name;
+    POINT place;
+    RECT screen;
+  } cases[] = {{"near the right screen's right edge", {2290, 1010}, kThreeScreens[1].whole},
+               {"near the primary screen's right edge", {1020, 100}, kThreeScreens[0].whole},
+               {"near the left screen's right edge", {-10, 650}, kThreeScreens[2].whole}};
+  for (const Case& c : cases) {
+    MenuOwner owner;
+    HMENU menu = RunTimeMenu();
+    RECT shown{};
+    ModalScript script([&](HWND popup) {
+      GetWindowRect(popup, &shown);
+      SendMessage(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    TrackPopupMenu(menu, TPM_LEFTALIGN, c.place.x, c.place.y, 0, owner.Handle(), nullptr);
+    DrainThroughDialog(nullptr);
+    RECT inside{};
+    IntersectRect(&inside, &shown, &c.screen);
+    EXPECT_TRUE(!IsRectEmpty(&shown) && EqualRect(&inside, &shown))
+        << c.name << ": " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
+    EXPECT_EQ(shown.right, c.screen.right) << c.name;
+    DestroyMenu(menu);
+  }
 }
 
 TEST(Menus, ReturnCmdGivesTheCommandInsteadOfSendingIt) {

@@ -8,6 +8,7 @@
 
 #include "UserTestSupport.h"
 #include "user/MessageBoxWindow.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/Icons.h"
 
 using namespace layer::testing;
@@ -66,6 +67,40 @@ TEST(MessageBoxes, EachTypeShowsItsButtonsAndAnswersTheOnePressed) {
     EXPECT_EQ(buttons, c.buttons) << c.name;
     EXPECT_TRUE(ownerDisabled) << c.name;
     EXPECT_TRUE(IsWindowEnabled(owner.Handle())) << c.name;
+  }
+}
+
+// A box stands centred on its owner and wholly on the screen it is centred
+// on, also on a screen beside the primary one and at that screen's edge.
+TEST(MessageBoxes, TheBoxStaysOnTheScreenOfItsOwner) {
+  ScreenStandIn<ThreeScreens> desktop;
+  WindowBoxes windows;
+  struct Case {
+    const char* name;
+    RECT owner;
+    RECT screen;
+    bool centred;
+  } cases[] = {{"middle of the right screen", {1400, 300, 1900, 700}, kThreeScreens[1].whole, true},
+               {"bottom right corner of the right screen", {2250, 990, 2300, 1020}, kThreeScreens[1].whole, false},
+               {"top left corner of the left screen", {-795, 105, -760, 130}, kThreeScreens[2].whole, false}};
+  for (const Case& c : cases) {
+    OwnerWindow owner;
+    SetWindowPos(owner.Handle(), nullptr, c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                 c.owner.bottom - c.owner.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT box{};
+    ModalScript script([&](HWND shown) {
+      GetWindowRect(shown, &box);
+      PressKey(shown, VK_RETURN);
+    });
+    MessageBox(owner.Handle(), "Weiter?", "Frage", MB_OK);
+    RECT inside{};
+    IntersectRect(&inside, &box, &c.screen);
+    EXPECT_TRUE(!IsRectEmpty(&box) && EqualRect(&inside, &box))
+        << c.name << ": " << box.left << "," << box.top << " - " << box.right << "," << box.bottom;
+    if (c.centred) {
+      EXPECT_NEAR(box.left + box.right, c.owner.left + c.owner.right, 1) << c.name;
+      EXPECT_NEAR(box.top + box.bottom, c.owner.top + c.owner.bottom, 1) << c.name;
+    }
   }
 }
 

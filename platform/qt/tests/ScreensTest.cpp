@@ -1,0 +1,130 @@
+// Qt's screens as the layer's: on the offscreen platform given three screens
+// (ThreeScreens.json: a primary one, one right and one left of it), each is
+// a screen of the desktop, and a window placed on one is shown there. Run
+// with one screen only, the cases have nothing to look at and are skipped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+#include <vector>
+
+#include "win32/Monitors.h"
+#include "win32/SystemParameters.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
+
+namespace {
+
+RECT RectOf(const QRect& rect) {
+  return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  reinterpret_cast<std::vector<HMONITOR>*>(data)->push_back(monitor);
+  return TRUE;
+}
+
+class OffscreenScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // What brings the screen into play starts Qt.
+    GetSystemMetrics(SM_CXSCREEN);
+    if (QGuiApplication::screens().size() != 3) GTEST_SKIP() << "the offscreen platform has not the three screens";
+  }
+
+  static MONITORINFO InfoOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetMonitorInfo(monitor, &info));
+    return info;
+  }
+
+  static HWND MakeFrame(RECT place) {
+    WNDCLASSA frameClass{};
+    frameClass.lpfnWndProc = DefWindowProc;
+    frameClass.lpszClassName = "ScreensTestFrame";
+    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClass(&frameClass);
+    HWND window = CreateWindowEx(0, "ScreensTestFrame", "Bildschirme", WS_OVERLAPPEDWINDOW | WS_VISIBLE, place.left,
+                                 place.top, place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                                 nullptr, nullptr);
+    layer::PumpUntilIdle();
+    return window;
+  }
+
+  static QWidget* WidgetTitled(const char* title) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget->windowTitle() == title) return widget;
+    return nullptr;
+  }
+};
+
+TEST_F(OffscreenScreens, QtsScreensAreTheDesktopsScreensThePrimaryOneFirst) {
+  std::vector<HMONITOR> monitors;
+  ASSERT_TRUE(EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&monitors)));
+  ASSERT_EQ(monitors.size(), 3u);
+  const MONITORINFO primary = InfoOf(monitors[0]);
+  EXPECT_EQ(primary.dwFlags, MONITORINFOF_PRIMARY);
+  const RECT primaryScreen = RectOf(QGuiApplication::primaryScreen()->geometry());
+  EXPECT_TRUE(EqualRect(&primary.rcMonitor, &primaryScreen));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  RECT workArea{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
+  EXPECT_TRUE(EqualRect(&primary.rcWork, &workArea));
+
+  std::vector<RECT> others;
+  for (std::size_t i = 1; i < monitors.size(); ++i) {
+    const MONITORINFO info = InfoOf(monitors[i]);
+    EXPECT_EQ(info.dwFlags, 0u);
+    others.push_back(info.rcMonitor);
+  }
+  const RECT right{1024, 0, 2304, 1024}, left{-800, 100, 0, 700};
+  EXPECT_TRUE(EqualRect(&others[0], &right));
+  EXPECT_TRUE(EqualRect(&others[1], &left));
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const RECT whole = RectOf(screen->geometry());
+    const RECT work = RectOf(screen->availableGeometry());
+    const MONITORINFO info = InfoOf(MonitorFromRect(&whole, MONITOR_DEFAULTTONULL));
+    EXPECT_TRUE(EqualRect(&info.rcMonitor, &whole)) << screen->name().toStdString();
+    EXPECT_TRUE(EqualRect(&info.rcWork, &work)) << screen->name().toStdString();
+  }
+}
+
+// A window on the right or the left screen is shown on that screen, and
+// maximised there it fills that screen.
+TEST_F(OffscreenScreens, AWindowOnAnotherScreenIsShownThereAndMaximisedFillsIt) {
+  struct Case {
+    const char* name;
+    RECT place;
+    RECT screen;
+  } cases[] = {{"right", {1500, 200, 1900, 500}, {1024, 0, 2304, 1024}},
+               {"left", {-700, 200, -300, 500}, {-800, 100, 0, 700}}};
+  for (const Case& c : cases) {
+    HWND window = MakeFrame(c.place);
+    QWidget* widget = WidgetTitled("Bildschirme");
+    ASSERT_NE(widget, nullptr) << c.name;
+    EXPECT_EQ(widget->geometry(), QRect(c.place.left, c.place.top, 400, 300)) << c.name;
+    ASSERT_NE(widget->screen(), nullptr) << c.name;
+    const RECT shownOn = RectOf(widget->screen()->geometry());
+    EXPECT_TRUE(EqualRect(&shownOn, &c.screen)) << c.name;
+    const MONITORINFO info = InfoOf(MonitorFromWindow(window, MONITOR_DEFAULTTONULL));
+    EXPECT_TRUE(EqualRect(&info.rcMonitor, &c.screen)) << c.name;
+
+    ShowWindow(window, SW_MAXIMIZE);
+    layer::PumpUntilIdle();
+    RECT maximised{};
+    GetWindowRect(window, &maximised);
+    RECT inside{};
+    IntersectRect(&inside, &maximised, &c.screen);
+    EXPECT_TRUE(EqualRect(&inside, &c.screen)) << c.name << " maximised at " << maximised.left << "," << maximised.top;
+    EXPECT_EQ(widget->geometry(),
+              QRect(maximised.left, maximised.top, maximised.right - maximised.left, maximised.bottom - maximised.top))
+        << c.name;
+    DestroyWindow(window);
+    layer::PumpUntilIdle();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The desktop's screens (monitors), as the platform gives them. A point, a
+// rectangle or a window belongs to the screen that holds it, or holds the
+// most of it; where no screen holds any of it, the flags say what comes
+// back: no screen, the primary one, or the one nearest to it. A screen's
+// record gives its rectangle and its work area (what the desktop's panels
+// leave to windows) in screen coordinates. The primary screen is the one
+// GetSystemMetrics(SM_CXSCREEN) and SPI_GETWORKAREA describe; without a
+// desktop it is the only one.
+#pragma once
+
+#include "win32/Types.h"
+#include "win32/UserTypes.h"
+
+VARNO_DECLARE_HANDLE(HMONITOR);
+
+#define MONITOR_DEFAULTTONULL 0x00000000u
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001u
+#define MONITOR_DEFAULTTONEAREST 0x00000002u
+
+#define MONITORINFOF_PRIMARY 0x00000001u
+
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+};
+typedef MONITORINFO* LPMONITORINFO;
+static_assert(sizeof(MONITORINFO) == 40, "monitor record layout");
+
+// Called for each screen with its rectangle (the part inside the clip
+// rectangle, when one was given); FALSE stops the walk.
+typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM data);
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+// A rectangle without area counts as its top left point.
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
+// A minimised window counts by the place it is restored to; a handle that is
+// no window is held by no screen.
+HMONITOR MonitorFromWindow(HWND window, DWORD flags);
+// FALSE with ERROR_INVALID_PARAMETER for a handle that is no screen (any
+// more) or a record whose size field is not its size.
+BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info);
+inline BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) { return GetMonitorInfo(monitor, info); }
+// The screens that meet the clip rectangle (all of them without one), the
+// primary first. The walk over a device context's screens is not offered:
+// with one, FALSE and ERROR_INVALID_PARAMETER.
+BOOL EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC callback, LPARAM data);
+
+namespace layer {
+
+// Where menus, tool tips and centred windows open: the rectangle of the
+// screen that holds a point, else of the nearest one;
+RECT ScreenRectAt(POINT point);
+// and of the screen that holds the most of a rectangle, else of the nearest one.
+RECT ScreenRectOf(const RECT& rect);
+// The top left at which a rectangle lies inside an area, moved as little as
+// it takes; one larger than the area keeps its left or top edge on the
+// area's.
+POINT MovedInside(const RECT& wanted, const RECT& area);
+
+}  // namespace layer
