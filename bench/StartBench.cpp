@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr DWORD kPatience = 20000;
-constexpr const char* kStartTitle = "Rasenmaeher RM 46 - Baugruppen";
+constexpr const char* kStartTitle = "RM 46 - Baugruppen";
 
 // The programs run in a window space of their own, with the catalogue in a
 // folder of its own.

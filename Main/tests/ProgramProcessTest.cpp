@@ -20,7 +20,7 @@
 namespace {
 
 constexpr DWORD kPatience = 20000;
-constexpr const char* kStartTitle = "Rasenmaeher RM 46 - Baugruppen";
+constexpr const char* kStartTitle = "RM 46 - Baugruppen";
 
 class ViewerProgramTest : public ::testing::Test {
  protected:

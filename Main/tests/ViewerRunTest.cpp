@@ -45,7 +45,7 @@ TEST_F(ViewerRunTest, StartShowsTheStartKeyWithMenusToolbarAndStatusBar) {
   EXPECT_TRUE(viewer.App().m_start_completed);
   EXPECT_FALSE(theGlobals.m_FirstStart);
   EXPECT_GT(main->GetFace()->m_no_frames, 0);
-  EXPECT_EQ(TitleOf(main->m_hWnd), "Rasenmaeher RM 46 - " + std::string(theGlobals.m_cur_key_name));
+  EXPECT_EQ(TitleOf(main->m_hWnd), "RM 46 - " + std::string(theGlobals.m_cur_key_name));
   EXPECT_NE(GetMenu(main->m_hWnd), nullptr) << "the catalogue's menu bar";
   EXPECT_TRUE(theGlobals.m_show_toolbar);
   EXPECT_TRUE(main->GetToolBar().IsWindowVisible());

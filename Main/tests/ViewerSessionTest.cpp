@@ -148,7 +148,7 @@ TEST_F(ViewerSessionTest, AboutBoxOpensTheVersionOverview) {
   Command(COMMAND_ABOUT);
   layer::SetModalHook(previous);
   ASSERT_EQ(seen.size(), 3u) << "the about box, its project line, the version overview";
-  EXPECT_NE(seen[1].find("Rasenmaeher RM 46"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[1].find("RM 46"), std::string::npos) << seen[1];
   EXPECT_GT(modules, 0) << "the running program's modules with versions";
   EXPECT_TRUE(IsWindowEnabled(Main().m_hWnd)) << "the frame takes input again";
 }

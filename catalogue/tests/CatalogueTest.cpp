@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CatalogueTest, InstallationLoadsItsConfiguration) {
   CWV4Globals& g = theGlobals;
   EXPECT_STREQ(g.m_key_start, "rm46~START");
-  EXPECT_STREQ(g.m_cur_prj_name, "Rasenmaeher RM 46");
+  EXPECT_STREQ(g.m_cur_prj_name, "RM 46");
   EXPECT_EQ(g.m_lang_data_num, 2);
   EXPECT_EQ(g.m_lang_prg_num, 2);
   EXPECT_STREQ(g.m_prg_language, "D");

@@ -178,7 +178,7 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
   ASSERT_TRUE(OpenAssembly(viewer, "Motor", "RM-2001"));
-  const std::string title = "Rasenmaeher RM 46 - Motor";
+  const std::string title = "RM 46 - Motor";
   ASSERT_NE(layer::testing::WaitForTitle(title).handle, nullptr);
 
   // Printed without the printer's dialog, by the menu's shortcut Ctrl+P: the file is named after the page, unasked.
@@ -200,7 +200,7 @@ TEST_F(PrintJourney, TheShownPageGoesToTheFileThePersonChose) {
   const SeenWindow status = WaitForLook(viewer, saysWhere);
   EXPECT_TRUE(saysWhere(status)) << status.Dump();
   system->Screenshot("unasked-status");
-  ExpectPrinted(unasked, {"Rasenmaeher RM 46", "MOT", "RM-2001", "Motor 140 cm\xC2\xB3", "RM-2002",
+  ExpectPrinted(unasked, {"RM 46", "MOT", "RM-2001", "Motor 140 cm\xC2\xB3", "RM-2002",
                           "Z\xC3\xBCndkerze"});
 
   // With the printer's dialog: the save dialog proposes the page's name beside the first file.
@@ -296,7 +296,7 @@ TEST_F(PrintJourney, TheViewerSaysNothingWhenTheSaveDialogIsCancelled) {
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
   ASSERT_TRUE(OpenAssembly(viewer, "Motor", "RM-2001"));
-  const std::string title = "Rasenmaeher RM 46 - Motor";
+  const std::string title = "RM 46 - Motor";
   ASSERT_NE(layer::testing::WaitForTitle(title).handle, nullptr);
   const std::vector<std::string> before = SortedTitles();
 

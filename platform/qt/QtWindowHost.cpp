@@ -676,7 +676,12 @@ class QtWindowHost : public WindowHost {
     Facts before = widget.facts;
     widget.facts = facts;
     widget.syncing = true;
-    if (facts.role != widget.Role() || facts.topmost != widget.Topmost()) widget.SetKind(facts.role, facts.topmost);
+    // A shown window keeps its kind for the desktop when its owner shows or
+    // hides: a new kind would make its native window anew, under the user's eyes.
+    const bool ownerChangedOnly = widget.isVisible() && facts.role != DesktopRole::kUnmanaged &&
+                                  widget.Role() != DesktopRole::kUnmanaged && facts.topmost == widget.Topmost();
+    if ((facts.role != widget.Role() && !ownerChangedOnly) || facts.topmost != widget.Topmost())
+      widget.SetKind(facts.role, facts.topmost);
     const bool unmanaged = facts.role == DesktopRole::kUnmanaged;
     if (!unmanaged) widget.setWindowTitle(facts.title);
     if (!unmanaged && facts.icon != before.icon) widget.setWindowIcon(QPixmap::fromImage(IconImage(facts.icon)));

@@ -18,7 +18,7 @@ HWND DesktopOwnerOf(const Window& window) {
   // A chain of owners is short; the bound only guards against a loop.
   auto owner = Windows().Find(window.parent);
   for (int step = 0; owner && step < 64; ++step) {
-    if (!IsLeftAlone(*owner)) return owner->handle;
+    if (!IsLeftAlone(*owner) && (owner->style & WS_VISIBLE)) return owner->handle;
     owner = Windows().Find(owner->parent);
   }
   return nullptr;

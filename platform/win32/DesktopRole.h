@@ -21,8 +21,11 @@ enum class DesktopRole {
 
 DesktopRole DesktopRoleOf(const Window& window);
 // The window a managed top-level window is kept above: its owner, or, where
-// the owner is not managed, the nearest managed window up the chain of
-// owners; null for none (and for a window that is not managed).
+// the owner is not managed or not shown, the nearest shown managed window up
+// the chain of owners; null for none (and for a window that is not managed).
+// A window whose owners are all hidden (a dialog of a program whose main
+// window is hidden) is a window of its own for the desktop, which would
+// otherwise place it as it likes beside an owner the person cannot see.
 HWND DesktopOwnerOf(const Window& window);
 
 }  // namespace layer

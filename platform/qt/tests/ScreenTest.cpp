@@ -519,6 +519,31 @@ TEST(Screen, OwnedWindowsAreDialogsOfTheirOwnersAndCaptionlessPopUpsAreLeftAlone
   layer::PumpUntilIdle();
 }
 
+// A dialog of a program whose main window is hidden is the person's only
+// window of it: a window of its own for the manager, which places a dialog of
+// an unseen window where it likes. When the owner shows later, the dialog
+// stays the same window on the screen.
+TEST(Screen, ADialogOfAHiddenOwnerIsAWindowOfItsOwnAndStaysOneWhenTheOwnerShows) {
+  ScreenWindow screen;
+  ShowWindow(screen.window, SW_HIDE);
+  layer::PumpUntilIdle();
+  HWND dialog = MakeWindow(0, "Dialog", WS_POPUP | WS_CAPTION, {300, 40, 400, 120}, screen.window);
+  layer::PumpUntilIdle();
+  QWidget* alone = WidgetShowing(dialog);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->windowType(), Qt::Window);
+  ASSERT_NE(alone->windowHandle(), nullptr);
+  EXPECT_EQ(alone->windowHandle()->transientParent(), nullptr);
+
+  ShowWindow(screen.window, SW_SHOW);
+  SetWindowText(dialog, "Dialog of a shown window");
+  layer::PumpUntilIdle();
+  EXPECT_EQ(WidgetShowing(dialog), alone);
+  EXPECT_EQ(alone->windowType(), Qt::Window) << "the dialog was made anew under the person's eyes";
+  DestroyWindow(dialog);
+  layer::PumpUntilIdle();
+}
+
 // A notice shown without activation while its thread then pauses (it looks
 // at no message until the notice has gone): the screen shows it painted
 // from the start, and the window the person works in keeps the keyboard.

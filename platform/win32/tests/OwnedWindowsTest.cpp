@@ -144,6 +144,7 @@ struct RoleCase {
   layer::DesktopRole role;
   const char* keptAbove;  // "" for none
   DWORD exStyle = 0;
+  bool ownersShown = true;
 };
 
 class DesktopRoles : public ::testing::TestWithParam<RoleCase> {};
@@ -151,8 +152,9 @@ class DesktopRoles : public ::testing::TestWithParam<RoleCase> {};
 TEST_P(DesktopRoles, TellTheWindowManagerWhatItManagesAndWhatAbove) {
   const RoleCase& c = GetParam();
   MessageLog log;
-  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW, nullptr);
-  HWND menu = log.Create("menu", WS_POPUP | WS_BORDER, frame);
+  const DWORD shown = c.ownersShown ? WS_VISIBLE : 0;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | shown, nullptr);
+  HWND menu = log.Create("menu", WS_POPUP | WS_BORDER | shown, frame);
   std::string owner = c.owner;
   HWND window = log.Create("window", c.style, owner == "frame" ? frame : owner == "menu" ? menu : nullptr,
                            {10, 20, 210, 170}, 0, c.exStyle);
@@ -172,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RoleCase{"AMenu", WS_POPUP, "frame", layer::DesktopRole::kUnmanaged, ""},
                       RoleCase{"AToolTipOfItsOwn", WS_POPUP | WS_BORDER, "", layer::DesktopRole::kUnmanaged, ""},
                       RoleCase{"ADialogOwnedByAMenu", kDialogStyle, "menu", layer::DesktopRole::kOwned, "frame"},
+                      // A dialog of a program whose frame is hidden is the person's only window of it.
+                      RoleCase{"ADialogOfAHiddenFrame", kDialogStyle, "frame", layer::DesktopRole::kTopLevel, "", 0,
+                               false},
+                      RoleCase{"ADialogOfAMenuOfAHiddenFrame", kDialogStyle, "menu", layer::DesktopRole::kTopLevel,
+                               "", 0, false},
                       // The manager would give the window the keyboard as it appears.
                       RoleCase{"ANoticeTakingNoActivation", kDialogStyle, "", layer::DesktopRole::kUnmanaged, "",
                                WS_EX_NOACTIVATE},
