@@ -64,7 +64,7 @@ TEST_F(FacePrintTest, AnAssemblysPartTableAndPictureReachThePdfPrinter) {
   const layer::testing::PdfFile pdf(pdfs[0]);
   const std::string text = pdf.Text(1);
   for (const char* shown :
-       {"Datum", "Seite", "Rasenm", "Motor", "Pos.", "Teil", "Benennung", "RM-2001", "RM-2002", "kerze"})
+       {"Datum", "Seite", "RM 46", "Motor", "Pos.", "Teil", "Benennung", "RM-2001", "RM-2002", "kerze"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   EXPECT_FALSE(pdf.Images(1).empty()) << "no picture on the page";
   const auto page = pdf.Render(1, 50, PngPath("MOT.png"));

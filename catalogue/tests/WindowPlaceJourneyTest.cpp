@@ -113,6 +113,12 @@ class WindowPlaces : public Journey, public ::testing::WithParamInterface<Langua
     ExpectWithin(window, area, what);
   }
 
+  // weston places a window kept above a shown window of its program (the
+  // viewer's pop-up, the where-used results over the search) by its own
+  // rule, whatever place the program gave it: on the pointer's screen or at
+  // the desktop's corner.
+  bool WestonPlacesOwnedWindows() const { return !desktop->WaylandDisplay().empty(); }
+
   // The pop-up of the notes on the model, by the arrow beside their name.
   void OpenAndClosePopUp(const TopWindow& viewer, const RECT& area) {
     const Language& language = GetParam();
@@ -122,7 +128,7 @@ class WindowPlaces : public Journey, public ::testing::WithParamInterface<Langua
     Click(*arrow);
     TopWindow popUp = ViewerPopUp(viewer, language.notesText);
     ASSERT_NE(popUp.handle, nullptr);
-    ExpectIn(popUp, area, "pop-up");
+    if (!WestonPlacesOwnedWindows()) ExpectIn(popUp, area, "pop-up");
     desktop->Key("Escape");
     EXPECT_TRUE(WaitUntilGone(popUp));
   }
@@ -167,12 +173,11 @@ class WindowPlaces : public Journey, public ::testing::WithParamInterface<Langua
     });
     ASSERT_NE(results.handle, nullptr);
     WaitForText(results, "RM-2002");
-    if (desktop->WaylandDisplay().empty()) {
+    if (!WestonPlacesOwnedWindows()) {
       ExpectIn(results, area, "where-used-results");
       ClickButton(results, language.cancel);
     } else {
-      // weston places a dialog of a shown window itself, without telling the
-      // X server where: the person finds it in front, with the keyboard.
+      // The person finds it in front, with the keyboard.
       desktop->Key("Escape");
     }
     EXPECT_TRUE(WaitUntilGone(results));
