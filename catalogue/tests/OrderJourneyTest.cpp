@@ -639,6 +639,10 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   ASSERT_NE(menu.handle, nullptr) << "Shift+F10 typed as the parts information closed opened no context menu ("
                                   << system->Screenshot("no-menu-after-parts-info") << ")";
   EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information";
+  // weston gives its keyboard on only once it has faded the closed window
+  // out, up to a second after its X server let go of it: a key typed in
+  // between reaches no program, which no program can help.
+  EXPECT_TRUE(viewerInFront()) << "the viewer did not get the keyboard after the parts information:\n" << Stacking();
   desktop->Key(language.orderKey);
   // The rows' orders differ in their totals: RM-1003's is 29.00, RM-1002's 4 x 6.40.
   const int cents = kHousingRows[2].cents;
@@ -662,6 +666,7 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   ASSERT_NE(menu.handle, nullptr) << "Shift+F10 typed as the about box closed opened no context menu ("
                                   << system->Screenshot("no-menu-after-about-box") << ")";
   EXPECT_NEAR(entries.Lines().front().place.top, third->MiddleY(), 20) << "the menu opened away from the current row";
+  EXPECT_TRUE(viewerInFront()) << "the viewer did not get the keyboard after the about box:\n" << Stacking();
   desktop->Key("Escape");
   EXPECT_TRUE(WaitUntilGone(menu));
 }
