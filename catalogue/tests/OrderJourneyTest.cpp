@@ -50,11 +50,13 @@ struct Language {
   const char* cancel;
   const char* wheelsRemark;  // the remark on the housing's second row, the wheels'
   const char* orderKey;      // the letter of the context menu's order entry
+  const char* aboutEntryKey;  // the letter of the Help menu's about entry
+  const char* aboutCaption;
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen",
-                       "Abbrechen", "Satz mit Achsen", "b"};
+                       "Abbrechen", "Satz mit Achsen", "b", "i", "Info \xC3\xBC" "ber VARNO 4"};
 const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel",
-                        "set with axles", "o"};
+                        "set with axles", "o", "a", "About VARNO 4"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -578,7 +580,10 @@ std::string LitHousingRow(const layer::testing::XDesktop& desktop, const SeenWin
 // click makes it the keys' current row too. The keys' context menu opens at
 // the clicked row, which is lit while the menu is open, and its entries act
 // on it: the parts information shows its part, the order entry orders it.
-// Once the viewer is in front again, the row is lit again.
+// Once the viewer is in front again, the row is lit again. The person types
+// on at once as a window closes (the parts information, of the order list;
+// the viewer's about box): no key is lost, under XWayland too, where weston
+// gives the keyboard on only once it has faded the closed window out.
 void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   TopWindow orderList;
   TopWindow viewer = StartWithOrderList(language, orderList);
@@ -589,8 +594,7 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   ASSERT_NE(third, nullptr) << page.Dump();
   // weston keeps no list of its windows: in a Wayland session the viewer is
   // in front once weston gives the keyboard (the active window of its X
-  // server) to the window that a click on the viewer's middle reaches. The
-  // viewer may call itself active a moment before; keys typed then are lost.
+  // server) to the window that a click on the viewer's middle reaches.
   auto viewerInFront = [&] {
     if (desktop->WaylandDisplay().empty()) return ComesOnTopAndActive(viewer);
     return layer::testing::WaitUntil([&] {
@@ -629,13 +633,16 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
                                        << shown.Dump();
   desktop->Key("Escape");
   EXPECT_TRUE(WaitUntilGone(info));
-  EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the parts information:\n" << Stacking();
-  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information ("
-                                               << system->Screenshot("unlit-after-parts-info") << ")";
 
   desktop->Key("shift+F10");
   entries = WaitForOpenMenu(&menu);
-  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 opened no context menu the second time";
+  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 typed as the parts information closed opened no context menu ("
+                                  << system->Screenshot("no-menu-after-parts-info") << ")";
+  EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the parts information";
+  // weston gives its keyboard on only once it has faded the closed window
+  // out, up to a second after its X server let go of it: a key typed in
+  // between reaches no program, which no program can help.
+  EXPECT_TRUE(viewerInFront()) << "the viewer did not get the keyboard after the parts information:\n" << Stacking();
   desktop->Key(language.orderKey);
   // The rows' orders differ in their totals: RM-1003's is 29.00, RM-1002's 4 x 6.40.
   const int cents = kHousingRows[2].cents;
@@ -644,6 +651,24 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   EXPECT_TRUE(viewerInFront()) << "the viewer is not in front after the order:\n" << Stacking();
   EXPECT_EQ(litBecomes("RM-1003"), "RM-1003") << "the current row is not lit again after the order";
   system->Screenshot("after-the-order");
+
+  desktop->Key("alt+h");
+  WaitForOpenMenu();
+  desktop->Key(language.aboutEntryKey);
+  TopWindow about = WaitForDialog(Latin1(language.aboutCaption));
+  ASSERT_NE(about.handle, nullptr) << "the Help menu's keys did not open the about box";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title == language.aboutCaption; }))
+      << "the about box did not get the keyboard; it is with \"" << desktop->KeyboardWindow().title << "\"";
+  desktop->Key("Return");
+  EXPECT_TRUE(WaitUntilGone(about)) << "Return did not close the about box";
+  desktop->Key("shift+F10");
+  entries = WaitForOpenMenu(&menu);
+  ASSERT_NE(menu.handle, nullptr) << "Shift+F10 typed as the about box closed opened no context menu ("
+                                  << system->Screenshot("no-menu-after-about-box") << ")";
+  EXPECT_NEAR(entries.Lines().front().place.top, third->MiddleY(), 20) << "the menu opened away from the current row";
+  EXPECT_TRUE(viewerInFront()) << "the viewer did not get the keyboard after the about box:\n" << Stacking();
+  desktop->Key("Escape");
+  EXPECT_TRUE(WaitUntilGone(menu));
 }
 
 namespace {

@@ -175,6 +175,7 @@ struct Facts {
   HICON icon = nullptr;  // the window's big icon, else its small one
   DesktopRole role = DesktopRole::kTopLevel;
   HWND owner = nullptr;  // the window it is kept above
+  HWND successor = nullptr;  // the window that takes the keyboard over when it goes
 };
 
 Facts FactsOf(const Window& window) {
@@ -186,6 +187,7 @@ Facts FactsOf(const Window& window) {
   facts.owner = facts.role == DesktopRole::kOwned ? DesktopOwnerOf(window) : nullptr;
   facts.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
   facts.foreground = GetForegroundWindow() == window.handle;
+  facts.successor = facts.foreground ? NextActiveWindow(window.handle) : GetForegroundWindow();
   int index = 0;
   HWND previous = nullptr;
   for (const auto& other : TopLevelWindows()) {
@@ -369,7 +371,7 @@ class CanvasWidget : public QWidget {
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM flags = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) | (system ? (1 << 29) : 0);
     if (down) NoteCharacter(key, event);
-    KeyInput(message, key, flags, HeldModifiers(event.modifiers()));
+    KeyInput(message, key, flags, HeldModifiers(event.modifiers()), m_window);
   }
 
   // The character the key gave on the user's keyboard, in Windows-1252; one
@@ -439,7 +441,7 @@ class QtWindowHost : public WindowHost {
       auto found = m_widgets.find(window);
       if (found == m_widgets.end()) return;
       if (CanvasWidget::expectedActivation == found->second) CanvasWidget::expectedActivation = nullptr;
-      found->second->hide();
+      if (found->second->isVisible()) Hide(*found->second);
       found->second->deleteLater();  // it may be inside one of its own event handlers
       m_widgets.erase(found);
     });
@@ -626,6 +628,19 @@ class QtWindowHost : public WindowHost {
     widget.syncing = false;
   }
 
+  // A window that has the desktop's keyboard hands it on as it goes: to the
+  // window of the program that takes over, else to the window the desktop
+  // shows next, where the desktop would give it itself only later.
+  void Hide(CanvasWidget& widget) {
+    if (RealScreen()) {
+      auto successor = m_widgets.find(widget.facts.successor);
+      const bool takesOver = successor != m_widgets.end() && successor->second != &widget &&
+                             successor->second->isVisible() && successor->second->Role() != DesktopRole::kUnmanaged;
+      HandKeyboardOver(widget, takesOver ? successor->second : nullptr, CurrentUserAction().desktopTime);
+    }
+    widget.hide();
+  }
+
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.
   static bool RealScreen() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
   static void Raise(QWidget& widget) {
@@ -684,7 +699,7 @@ class QtWindowHost : public WindowHost {
     } else if (facts.shown && !facts.minimized && (widget.isMinimized() || !widget.isVisible())) {
       widget.showNormal();
     } else if (!facts.shown && widget.isVisible()) {
-      widget.hide();
+      Hide(widget);
     }
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
     // An activation asked of Qt that has not come when the program lets the

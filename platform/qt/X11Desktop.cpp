@@ -88,6 +88,81 @@ bool PutPicture(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t 
   return true;
 }
 
+xcb_window_t Root(xcb_connection_t* connection) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  return screen ? screen->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+// A shown window that takes part in the window manager's stacking (no
+// menu or tool tip the manager leaves alone).
+bool ShownManaged(xcb_connection_t* connection, xcb_window_t window) {
+  const auto attributes = Owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+  return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect &&
+         attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+}
+
+// The child of the root that holds a window (the window manager's frame of
+// a program's window, as a rule); none when the window is gone.
+xcb_window_t TopLevelHolding(xcb_connection_t* connection, xcb_window_t window) {
+  for (;;) {
+    const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (!tree) return XCB_WINDOW_NONE;
+    if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) return window;
+    window = tree->parent;
+  }
+}
+
+// A property's 32-bit items (atoms, as a rule); empty when it is missing.
+std::vector<std::uint32_t> Items(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+  const auto reply = Owned(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr));
+  if (!reply || reply->format != 32) return {};
+  const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The program's window in a top-level window of the window manager: the one
+// the manager keeps its state on (WM_STATE), the top-level window itself or
+// one below it; none where there is none (a window of the manager's own).
+xcb_window_t ProgramWindowIn(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state, int depth = 2) {
+  const auto reply = Owned(
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, state, state, 0, 0), nullptr));
+  if (reply && reply->type == state) return window;
+  if (depth == 0) return XCB_WINDOW_NONE;
+  const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  if (!tree) return XCB_WINDOW_NONE;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i)
+    if (const xcb_window_t found = ProgramWindowIn(connection, children[i], state, depth - 1)) return found;
+  return XCB_WINDOW_NONE;
+}
+
+// A panel or the desktop's background takes no typing.
+bool TakesTyping(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_atom_t dock = Atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
+  const xcb_atom_t background = Atom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP");
+  for (std::uint32_t type : Items(connection, window, Atom(connection, "_NET_WM_WINDOW_TYPE")))
+    if (type == dock || type == background) return false;
+  return true;
+}
+
+// The program's window in the topmost other shown top-level window of the
+// window manager, below which a going window lies: the one the manager
+// gives the keyboard to once the going one has gone; none for none.
+xcb_window_t NextWindowShown(xcb_connection_t* connection, xcb_window_t going) {
+  const xcb_window_t holder = TopLevelHolding(connection, going);
+  const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, Root(connection)), nullptr));
+  if (!tree || holder == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
+  const xcb_atom_t state = Atom(connection, "WM_STATE");
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());  // the bottom one first
+  for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+    if (children[i] == holder || !ShownManaged(connection, children[i])) continue;
+    const xcb_window_t program = ProgramWindowIn(connection, children[i], state);
+    if (program != XCB_WINDOW_NONE && TakesTyping(connection, program)) return program;
+  }
+  return XCB_WINDOW_NONE;
+}
+
 }  // namespace
 
 bool ShowPictureAtOnce(QWidget& widget, const QImage& picture) {
@@ -141,6 +216,20 @@ bool AskDesktopToActivate(QWidget& widget, unsigned userTime) {
                  reinterpret_cast<const char*>(&event));
   xcb_flush(connection);
   return true;
+}
+
+void HandKeyboardOver(const QWidget& going, const QWidget* successor, unsigned userTime) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(going);
+  if (!connection || window == XCB_WINDOW_NONE) return;
+  const auto focus = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  if (!focus || focus->focus != window) return;
+  xcb_window_t next = successor ? NativeWindow(*successor) : NextWindowShown(connection, window);
+  if (next == XCB_WINDOW_NONE || next == window || !ShownManaged(connection, next)) return;
+  // Sent ahead of the going window's unmapping, on the same connection: the
+  // server moves the keys at once, and a manager that looks for the window
+  // that had the keyboard as the going one goes finds the one taking over.
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, next, userTime ? userTime : XCB_CURRENT_TIME);
 }
 
 void RemoveDesktopName(QWidget& widget) {

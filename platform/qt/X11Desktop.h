@@ -18,6 +18,16 @@ namespace layer {
 // honours even when another program's window has the focus, where it may
 // refuse a program's own request. False when it could not be asked.
 bool AskDesktopToActivate(QWidget& widget, unsigned userTime);
+// Hands the keyboard on as a shown top-level widget goes, when the X server
+// gives it the keys: to the window of successor where given, else to the
+// topmost other window that the window manager shows (another program's,
+// say). Called right before the widget is hidden, which the server then
+// does next: a window manager that lets no program move the keyboard on its
+// own (weston's) still lets it go from a window that is going, and keys
+// typed until the manager gives the keyboard on itself reach the window that
+// takes over. The move is the user's action at the server's time userTime
+// (0: unknown).
+void HandKeyboardOver(const QWidget& going, const QWidget* successor, unsigned userTime);
 // Takes the name away from a widget's native window: Qt names a window
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.

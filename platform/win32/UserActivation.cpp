@@ -177,11 +177,6 @@ bool ActivateWindow(HWND handle, bool byMouse) {
   return handle == nullptr || Own().active == handle;
 }
 
-namespace {
-
-// The window that takes over from an active window that goes: its owner,
-// else the topmost window of its thread, else of another thread of the
-// program; null for none. A window that takes no activation never takes over.
 HWND NextActiveWindow(HWND handle) {
   auto takesOver = [](const Window& window) { return CanBeActivated(window) && !(window.exStyle & WS_EX_NOACTIVATE); };
   auto window = Windows().Find(handle);
@@ -197,8 +192,6 @@ HWND NextActiveWindow(HWND handle) {
   }
   return ofAnotherThread;
 }
-
-}  // namespace
 
 // A window of another thread is activated by its own thread; this one lets
 // go of its activation meanwhile. The program keeps the front as on the

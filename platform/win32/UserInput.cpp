@@ -333,8 +333,9 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta) {
   return QueueInput(thread, MSG{nullptr, kMouseInput, packed, MAKELPARAM(screen.x, screen.y), GetTickCount(), screen});
 }
 
-bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held) {
+bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held, HWND receiver) {
   HWND front = GetForegroundWindow();
+  if (!front) front = receiver;
   if (!front) return false;
   POINT cursor;
   GetCursorPos(&cursor);

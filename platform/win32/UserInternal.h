@@ -101,8 +101,12 @@ constexpr UINT kSwpStateChanged = 0x8000;
 // Activates a top-level window of the calling thread (null deactivates), as
 // a click (WA_CLICKACTIVE) or not; false when the window refused or vanished.
 bool ActivateWindow(HWND window, bool byMouse);
+// The window that takes over from an active window that goes: its owner,
+// else the topmost window of its thread, else of another thread of the
+// program; null for none. A window that takes no activation never takes over.
+HWND NextActiveWindow(HWND window);
 // After the active window was hidden or destroyed: activates the window
-// that takes its place (its owner, else the topmost other one), or none.
+// that takes its place (NextActiveWindow), or none.
 void ActivateOtherWindow(HWND window);
 // The window that a press on a disabled window brings to the front: the
 // last active window of its family where that one takes input, else the

@@ -175,8 +175,12 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0);
 // Ctrl is up before the program takes the P still counts as Ctrl+P). A press
 // carries the character noted for its key as it is given, which is the
 // noted one again when the program takes it ("E" typed before "e" types E).
+// receiver is the window the screen gave the key to: while the program has
+// no foreground window (the desktop gave that window the keyboard before
+// the program took the activation that comes with it), the key goes to its
+// thread, which carries out that activation before it reads the key.
 enum HeldModifiers : unsigned { kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4, kHeldKnown = 8 };
-bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0);
+bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0, HWND receiver = nullptr);
 
 // Called on the creating thread with every new window before its first
 // message (WM_NCCREATE), so a class library can bind its object to the window

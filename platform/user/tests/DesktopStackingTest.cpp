@@ -1,6 +1,7 @@
 // Dialogs on a desktop with a window manager: which window the manager shows
-// in front and active when a program shows its windows, and what a notice
-// shown without activation leaves of the keyboard. The program is a peer on
+// in front and active when a program shows its windows, what a notice shown
+// without activation leaves of the keyboard, and where keys typed as a
+// dialog closes go. The program is a peer on
 // an X server of the test's own.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PeerNotice.h"
@@ -189,3 +192,64 @@ TEST_P(NoticeOnADesktop, ShowsPaintedWhileItsProgramPausesAndLeavesTheKeyboardWh
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, NoticeOnADesktop, ::testing::Values(Session::kX, Session::kWayland), SessionName);
+
+namespace {
+
+// The window that takes the keyboard over from a dialog that closes.
+enum class TakingOver { kItsOwner, kAnotherProgramsWindow };
+
+void PrintTo(TakingOver takingOver, std::ostream* out) {
+  *out << (takingOver == TakingOver::kItsOwner ? "its owner" : "another program's window");
+}
+
+using ClosingCase = std::tuple<Session, TakingOver>;
+
+std::string ClosingCaseName(const ::testing::TestParamInfo<ClosingCase>& info) {
+  const auto [session, takingOver] = info.param;
+  return std::string(session == Session::kX ? "OnX" : "InAWaylandSession") +
+         (takingOver == TakingOver::kItsOwner ? "_ToItsOwner" : "_ToAnotherProgramsWindow");
+}
+
+class ClosingOnADesktop : public ::testing::TestWithParam<ClosingCase> {};
+
+}  // namespace
+
+// A person closes a dialog with Escape and presses F5 at once: the key goes
+// to the window that takes over, the dialog's owner, or, where the dialog
+// has none, the window of another program that the desktop shows next. A
+// Wayland desktop gives its keyboard on only once it has faded the dialog
+// out, a second or two later.
+TEST_P(ClosingOnADesktop, AKeyTypedAsADialogClosesReachesTheWindowThatTakesOver) {
+  const auto [session, takingOver] = GetParam();
+  XDesktop desktop(1280, 1024, session);
+  if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
+  layer::testing::TempFolder folder;
+  const std::string typed = folder.Path() + "/F5 typed";
+  const auto keyboardWith = [&](const std::string& title) {
+    return WaitUntil([&] { return desktop.KeyboardWindow().title == title; });
+  };
+  const bool owned = takingOver == TakingOver::kItsOwner;
+  Peer keys(PeerPath(), desktop.Display(), owned ? std::vector<std::string>{"keys", typed, "dialog"}
+                                                 : std::vector<std::string>{"keys", typed});
+  ASSERT_TRUE(keys.Started());
+  std::optional<Peer> otherProgram;
+  if (!owned) {
+    ASSERT_TRUE(keyboardWith("Tasten")) << "the window did not get the keyboard";
+    otherProgram.emplace(PeerPath(), desktop.Display(), std::vector<std::string>{"dialog"});
+  }
+  ASSERT_TRUE(keyboardWith("Alle Steuerelemente")) << "the dialog did not get the keyboard; it is with \""
+                                                   << desktop.KeyboardWindow().title << "\"";
+  const unsigned long dialog = desktop.KeyboardWindow().id;
+
+  desktop.Key("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return desktop.KeyboardWindow().id != dialog; })) << "Escape did not close the dialog";
+  desktop.Key("F5");
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(typed); }))
+      << "F5 typed as the dialog closed was lost; the keyboard is with \"" << desktop.KeyboardWindow().title << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ClosingOnADesktop,
+                         ::testing::Combine(::testing::Values(Session::kX, Session::kWayland),
+                                            ::testing::Values(TakingOver::kItsOwner,
+                                                              TakingOver::kAnotherProgramsWindow)),
+                         ClosingCaseName);

@@ -13,7 +13,17 @@
 // activation, shown without activation and painted; then it pauses without
 // looking at its queue until it is ended, as a program pauses while its
 // short notice stands.
+//
+//   user_stacking_peer keys FILE [dialog]
+// It shows a window "Tasten" that writes FILE when F5 is pressed in it;
+// with "dialog", a modal dialog owned by that window above it, which Escape
+// closes.
+//
+//   user_stacking_peer dialog
+// It shows a modal dialog without owner, which Escape closes; the program
+// stays on until it is ended.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PeerNotice.h"
@@ -72,10 +82,51 @@ INT_PTR CALLBACK DialogBesideANotice(HWND dialog, UINT message, WPARAM wParam, L
   return TRUE;
 }
 
+INT_PTR CALLBACK ClosedByEscape(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_COMMAND || LOWORD(wParam) != IDCANCEL) return FALSE;
+  EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}
+
+LRESULT CALLBACK KeysProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) SetFocus(window);
+  if (message == WM_KEYDOWN && wParam == VK_F5) std::ofstream(g_word) << "F5";
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+int RunUntilEnded() {
+  MSG message;
+  while (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
+  return 0;
+}
+
+int ShowKeysWindow(HMODULE program, bool withDialog) {
+  WNDCLASSA keysClass{};
+  keysClass.lpfnWndProc = KeysProc;
+  keysClass.lpszClassName = "PeerKeys";
+  keysClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClass(&keysClass);
+  HWND window = CreateWindowEx(0, "PeerKeys", "Tasten", WS_OVERLAPPEDWINDOW, 100, 100, 500, 400, nullptr, nullptr,
+                               program, nullptr);
+  if (!window) return 1;
+  ShowWindow(window, SW_SHOW);
+  if (withDialog && DialogBoxParam(program, MAKEINTRESOURCE(IDD_ALL), window, ClosedByEscape, 0) == -1) return 1;
+  return RunUntilEnded();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   HMODULE program = GetModuleHandle(nullptr);
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "keys") {
+    g_word = argv[2];
+    return ShowKeysWindow(program, argc == 4 && std::string(argv[3]) == "dialog");
+  }
+  if (argc == 2 && std::string(argv[1]) == "dialog") {
+    if (DialogBoxParam(program, MAKEINTRESOURCE(IDD_ALL), nullptr, ClosedByEscape, 0) == -1) return 1;
+    return RunUntilEnded();
+  }
   if (argc == 3 && std::string(argv[1]) == "notice") {
     g_word = argv[2];
     return DialogBoxParam(program, MAKEINTRESOURCE(IDD_ALL), nullptr, DialogBesideANotice, 0) == -1 ? 1 : 0;

@@ -142,6 +142,23 @@ TEST_F(RemoteWindowsTest, BringingTheOtherProgramsWindowForwardLetsTheOwnActivat
   EXPECT_FALSE(layer::KeyInput(WM_KEYDOWN, VK_RETURN, 1)) << "a key went to a window behind the other program's";
 }
 
+// The other program's window closes and the desktop gives the keyboard to
+// this program's window before the program has taken the activation that
+// comes with it: a key typed then is kept for that window's thread, which
+// activates the window first, and reaches it.
+TEST_F(RemoteWindowsTest, AKeyTheDesktopGivesAWindowBeforeItsActivationReachesIt) {
+  SetActiveWindow(own);
+  ASSERT_TRUE(SetForegroundWindow(kOther));
+  ASSERT_EQ(GetForegroundWindow(), nullptr);
+  ASSERT_TRUE(layer::KeyInput(WM_KEYDOWN, VK_RETURN, 1, 0, own)) << "the key the desktop gave the window was dropped";
+  SetActiveWindow(own);
+  MSG message;
+  ASSERT_TRUE(PeekMessage(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_EQ(message.hwnd, own);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_RETURN));
+}
+
 TEST_F(RemoteWindowsTest, TheWindowCoreKeepsToItsOwnWindows) {
   // Each of these works on the window itself, which another program's is not.
   EXPECT_EQ(SetParent(child, kOther), nullptr);
