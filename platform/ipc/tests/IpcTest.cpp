@@ -355,10 +355,12 @@ TEST(WindowRegistry, ATableOfProgramsThatTakeNoHoldLastsWhileOneHasItOpen) {
     self.Await();
     return 0;
   });
-  close(fd);
   ASSERT_TRUE(user.Await());
-  { WindowRegistry opened(opener); }
+  { WindowRegistry opened(opener); }  // looks at every program but itself
   EXPECT_NE(TableOfSpace(space), 0u) << "the table went while a program had it open";
+  // Closed only now: a program of another test that looks at the list of
+  // programs from before the child came would find none with it open.
+  close(fd);
   user.Signal();
   EXPECT_EQ(user.Wait(), 0);
   { WindowRegistry opened(opener); }
