@@ -271,11 +271,16 @@ TEST_F(ProgramStartTest, EndKeepsTheWindowPlaceForTheUser) {
 
 // A viewer that ends before its first key has not looked for the order-list
 // program's window yet: it does so at its end, and the program ends with it.
+// The program is let get ready first: one that a busy machine starts slower
+// than the viewer waits at its end ends once the viewer's process has gone,
+// and here that process is the test's, which lives on.
 TEST_F(ProgramStartTest, OrderListProgramEndsWithAViewerEndedBeforeItsFirstKey) {
   ASSERT_TRUE(app().InitInstance());
   ASSERT_NE(app().m_prot_pid, 0u) << "the sample installation names its order-list program";
-  HANDLE orderList = OpenProcess(SYNCHRONIZE, FALSE, app().m_prot_pid);
+  HANDLE orderList = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, app().m_prot_pid);
   ASSERT_NE(orderList, nullptr);
+  ASSERT_EQ(WaitForInputIdle(orderList, layer::testing::kPatienceMilliseconds), 0u);
+  ASSERT_FALSE(app().m_prot_found) << "the viewer looked for the program before its end";
   app().ExitInstance();
   EXPECT_EQ(WaitForSingleObject(orderList, layer::testing::kPatienceMilliseconds), WAIT_OBJECT_0);
   CloseHandle(orderList);
