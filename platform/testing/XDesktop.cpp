@@ -14,6 +14,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -362,6 +363,19 @@ XDesktop::XDesktop(const std::vector<ScreenPlace>& screens, Session session) {
   else if (!StartOpenbox()) m_problem = "openbox did not start on " + m_display;
 }
 
+std::string ReadDisplayName(int fd) {
+  std::string number;
+  char next = 0;
+  while (number.size() < 10) {
+    const ssize_t length = read(fd, &next, 1);
+    if (length < 0 && errno == EINTR) continue;
+    if (length <= 0 || next == '\n') break;
+    number += next;
+  }
+  if (next != '\n' || number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return "";
+  return ":" + number;
+}
+
 bool XDesktop::StartServer(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) {
@@ -375,14 +389,12 @@ bool XDesktop::StartServer(int width, int height) {
                     screen},
                    {});
   close(ready[1]);
-  char number[16] = {};
-  ssize_t length = m_server > 0 ? read(ready[0], number, sizeof number - 1) : 0;
+  m_screen = m_server > 0 ? ReadDisplayName(ready[0]) : "";
   close(ready[0]);
-  if (length <= 0) {
+  if (m_screen.empty()) {
     m_problem = "Xvfb did not start (is it installed?)";
     return false;
   }
-  m_screen = ":" + std::string(number, std::strcspn(number, "\n"));
   m_display = m_screen;
   return true;
 }

@@ -55,6 +55,12 @@ struct DesktopWindow {
 // empty there.
 enum class Session { kX, kWayland };
 
+// The display (":N") that an X server started with -displayfd names on
+// that descriptor, "" when it names none. The server writes the number and
+// the line's end apart and ends when the reader has gone in between, so the
+// line is read to its end.
+std::string ReadDisplayName(int fd);
+
 // A screen of a desktop of several, in the X server's coordinates.
 struct ScreenPlace {
   int x = 0, y = 0, width = 0, height = 0;

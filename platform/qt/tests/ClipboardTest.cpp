@@ -28,6 +28,7 @@
 #include "qt/GuiApplication.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
+#include "testing/XDesktop.h"
 #include "win32/Clipboard.h"
 #include "win32/Errors.h"
 #include "win32/Gdi.h"
@@ -345,10 +346,8 @@ class XServer {
       _exit(127);
     }
     close(ready[1]);
-    char number[16] = {};
-    ssize_t length = m_pid > 0 ? read(ready[0], number, sizeof number - 1) : 0;
+    if (m_pid > 0) m_display = layer::testing::ReadDisplayName(ready[0]);
     close(ready[0]);
-    if (length > 0) m_display = ":" + std::string(number, static_cast<std::size_t>(length)).substr(0, std::strcspn(number, "\n"));
   }
   ~XServer() {
     if (m_pid > 0) {
