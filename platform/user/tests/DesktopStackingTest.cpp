@@ -30,6 +30,19 @@ using layer::testing::Session;
 using layer::testing::WaitUntil;
 using layer::testing::XDesktop;
 
+// The window that has the keyboard once it is the one of that title, as
+// the look that found it saw it: the desktop passes the keyboard back and
+// forth as a program's windows appear, so a second look may find another
+// window. Id 0 when it does not come.
+DesktopWindow KeyboardWindowOnceTitled(const XDesktop& desktop, const std::string& title) {
+  DesktopWindow keyboard;
+  WaitUntil([&] {
+    keyboard = desktop.KeyboardWindow();
+    return keyboard.title == title;
+  });
+  return keyboard.title == title ? keyboard : DesktopWindow{};
+}
+
 std::string PeerPath() { return std::filesystem::canonical("/proc/self/exe").parent_path() / "user_stacking_peer"; }
 
 // A program of the test's on the desktop, ended with the test.
@@ -167,9 +180,9 @@ TEST_P(NoticeOnADesktop, ShowsPaintedWhileItsProgramPausesAndLeavesTheKeyboardWh
   const std::string word = folder.Path() + "/show the notice";
   Peer peer(PeerPath(), desktop.Display(), {"notice", word});
   ASSERT_TRUE(peer.Started());
-  ASSERT_TRUE(WaitUntil([&] { return desktop.KeyboardWindow().title == "Alle Steuerelemente"; }))
-      << "the dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title << "\"";
-  const DesktopWindow typedIn = desktop.KeyboardWindow();
+  const DesktopWindow typedIn = KeyboardWindowOnceTitled(desktop, "Alle Steuerelemente");
+  ASSERT_NE(typedIn.id, 0u) << "the dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title
+                            << "\"";
 
   const std::string below = NoticeMiddle(desktop);
 
@@ -225,21 +238,17 @@ TEST_P(ClosingOnADesktop, AKeyTypedAsADialogClosesReachesTheWindowThatTakesOver)
   if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
   layer::testing::TempFolder folder;
   const std::string typed = folder.Path() + "/F5 typed";
-  const auto keyboardWith = [&](const std::string& title) {
-    return WaitUntil([&] { return desktop.KeyboardWindow().title == title; });
-  };
   const bool owned = takingOver == TakingOver::kItsOwner;
   Peer keys(PeerPath(), desktop.Display(), owned ? std::vector<std::string>{"keys", typed, "dialog"}
                                                  : std::vector<std::string>{"keys", typed});
   ASSERT_TRUE(keys.Started());
   std::optional<Peer> otherProgram;
   if (!owned) {
-    ASSERT_TRUE(keyboardWith("Tasten")) << "the window did not get the keyboard";
+    ASSERT_NE(KeyboardWindowOnceTitled(desktop, "Tasten").id, 0u) << "the window did not get the keyboard";
     otherProgram.emplace(PeerPath(), desktop.Display(), std::vector<std::string>{"dialog"});
   }
-  ASSERT_TRUE(keyboardWith("Alle Steuerelemente")) << "the dialog did not get the keyboard; it is with \""
-                                                   << desktop.KeyboardWindow().title << "\"";
-  const unsigned long dialog = desktop.KeyboardWindow().id;
+  const unsigned long dialog = KeyboardWindowOnceTitled(desktop, "Alle Steuerelemente").id;
+  ASSERT_NE(dialog, 0u) << "the dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title << "\"";
 
   desktop.Key("Escape");
   ASSERT_TRUE(WaitUntil([&] { return desktop.KeyboardWindow().id != dialog; })) << "Escape did not close the dialog";
