@@ -65,6 +65,10 @@ class Publisher : public WindowHost, public LocalWindows {
   void BroughtToFront(HWND window) override {
     if (WindowHost* inner = ScreenWindowHost()) inner->BroughtToFront(window);
   }
+  std::optional<POINT> PointerPlace() override {
+    WindowHost* inner = LoadedScreenWindowHost();
+    return inner ? inner->PointerPlace() : std::nullopt;
+  }
   SIZE ScreenSize() override {
     WindowHost* inner = ScreenWindowHost();
     return inner ? inner->ScreenSize() : SIZE{1024, 768};

@@ -507,6 +507,14 @@ class QtWindowHost : public WindowHost {
       }
     });
   }
+  // Asked on another thread, where Qt's thread last found the pointer.
+  std::optional<POINT> PointerPlace() override {
+    std::optional<POINT> now;
+    if (OnGuiThread() && RealScreen()) now = ScreenPoint(QCursor::pos());
+    std::lock_guard<std::mutex> lock(m_screensMutex);
+    if (now) m_pointer = now;
+    return m_pointer;
+  }
   SIZE ScreenSize() override {
     const RECT whole = Primary().whole;
     return SIZE{whole.right - whole.left, whole.bottom - whole.top};
@@ -728,7 +736,8 @@ class QtWindowHost : public WindowHost {
 
   std::map<HWND, CanvasWidget*> m_widgets;  // Qt's thread only
   DWORD m_threadId = 0;
-  std::mutex m_screensMutex;
+  std::mutex m_screensMutex;  // guards m_screens and m_pointer
+  std::optional<POINT> m_pointer;
   std::vector<ScreenArea> m_screens{ScreenArea{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 768}}};
 };
 

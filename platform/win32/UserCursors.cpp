@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "win32/Errors.h"
 #include "win32/Icons.h"
@@ -16,6 +17,9 @@ struct PointerState {
   HCURSOR cursor = nullptr;
   int cursorCount = 0;
   POINT cursorPos{};
+  // The pointer's input (or the program) has put the pointer at cursorPos;
+  // until then only the desktop knows where it rests.
+  bool cursorPosTold = false;
   SHORT keys[256]{};
   int characters[256]{};
 };
@@ -110,7 +114,10 @@ void SetKeyDown(int virtualKey, bool down) {
   state = static_cast<SHORT>((down ? 0x8000 : 0) | toggled);
 }
 
-void SetCursorPosition(POINT point) { Input().cursorPos = point; }
+void SetCursorPosition(POINT point) {
+  Input().cursorPos = point;
+  Input().cursorPosTold = true;
+}
 
 void NoteKeyCharacter(int virtualKey, int character) {
   if (virtualKey >= 0 && virtualKey <= 255) Input().characters[virtualKey] = character;
@@ -143,14 +150,21 @@ int ShowCursor(BOOL show) {
   return input.cursorCount;
 }
 
+// A pointer that rests where it was as the program started sends no input:
+// the desktop is asked where it is.
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
-  *point = Input().cursorPos;
+  const PointerState& input = Input();
+  std::optional<POINT> desktops;
+  if (!input.cursorPosTold) {
+    if (auto* host = layer::InstalledWindowHost()) desktops = host->PointerPlace();
+  }
+  *point = desktops ? *desktops : input.cursorPos;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  Input().cursorPos = POINT{x, y};
+  layer::SetCursorPosition(POINT{x, y});
   return TRUE;
 }
 

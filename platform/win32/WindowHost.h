@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "win32/Surface.h"
@@ -33,6 +34,10 @@ class WindowHost {
   // own activation did not change.
   virtual void BroughtToFront(HWND window) {}
   virtual void CaptureChanged(HWND window) = 0;
+  // Where the desktop's pointer is now, as the desktop tells when asked;
+  // nothing where it cannot tell (a desktop without a pointer). The layer
+  // asks until the pointer's own input has told it.
+  virtual std::optional<POINT> PointerPlace() { return std::nullopt; }
   virtual SIZE ScreenSize() = 0;
   // The part of the screen that windows are placed in: the screen less the
   // desktop's panels. A screen without panels gives all of itself.

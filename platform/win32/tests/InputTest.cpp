@@ -10,6 +10,8 @@
 
 #include "MessageLog.h"
 #include "ScreenPoints.h"
+#include "testing/FreshRun.h"
+#include "testing/ScreenStandIn.h"
 #include "win32/Clock.h"
 #include "win32/Errors.h"
 #include "win32/UserWindows.h"
@@ -590,6 +592,47 @@ TEST(Input, AWatchWithoutAWindowOrItsSizeIsRefused) {
   track.cbSize = 0;
   EXPECT_FALSE(TrackMouseEvent(&track));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// A desktop whose pointer is where a test puts it.
+class PointerHost : public PictureKeepingHost {
+ public:
+  std::optional<POINT> PointerPlace() override { return pointer; }
+  std::optional<POINT> pointer;
+};
+
+constexpr const char* kFreshPointer = "VARNO_FRESH_POINTER";
+
+// A pointer that rests where it was when the program started sends it no
+// input: the program asks the desktop where the pointer is, also after the
+// pointer moved over no window of the program, until its own input tells
+// it. A press then weighs a place the pointer really has.
+TEST(PointerPlace, IsTheDesktopsUntilThePointersInputTellsIt) {
+  if (!InFreshRun(kFreshPointer)) {
+    EXPECT_EQ(RunFresh("PointerPlace.*", kFreshPointer), 0) << "the case failed in a process of its own";
+    return;
+  }
+  ScreenStandIn<PointerHost> screen;
+  POINT at{-1, -1};
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, 0) << "a desktop that cannot tell leaves the program's own record";
+  screen.host.pointer = POINT{640, 512};
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, 640);
+  EXPECT_EQ(at.y, 512);
+  screen.host.pointer = POINT{700, 710};
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, 700);
+  EXPECT_EQ(at.y, 710);
+
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
+  log.Pump();
+  layer::MouseInput(OnScreen(frame, 20, 30), WM_MOUSEMOVE, 0);
+  screen.host.pointer = POINT{900, 900};  // the desktop would tell of a move the program has not heard yet
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, OnScreen(frame, 20, 30).x) << "the pointer's input told the program where it is";
+  EXPECT_EQ(at.y, OnScreen(frame, 20, 30).y);
 }
 
 }  // namespace
