@@ -166,17 +166,23 @@ BOOL CProcessInfo32::ReadWithSnapshot() {
 
 // Every top-level window in the system's order is examined, the topmost too:
 // the window looked for is often the one in front.
-void CProcessInfo32::FindWindowOf(ProcessRecord& entry) const {
+HWND CProcessInfo32::ShownWindowOf(DWORD processId) {
+  if (processId == 0) return nullptr;
   for (HWND window = ::GetWindow(nullptr, GW_HWNDFIRST); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
     if (::GetParent(window) || !::IsWindowVisible(window)) continue;
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == 0 || owner != entry.processId) continue;
-    entry.window = window;
-    char title[256] = {};
-    if (::GetWindowText(window, title, sizeof title) > 0) CopyText(title, entry.title, sizeof entry.title);
-    return;
+    if (owner == processId) return window;
   }
+  return nullptr;
+}
+
+void CProcessInfo32::FindWindowOf(ProcessRecord& entry) const {
+  const HWND window = ShownWindowOf(entry.processId);
+  if (window == nullptr) return;
+  entry.window = window;
+  char title[256] = {};
+  if (::GetWindowText(window, title, sizeof title) > 0) CopyText(title, entry.title, sizeof entry.title);
 }
 
 BOOL CProcessInfo32::Report(ProcessRecord& entry, ProcessRecord* record) const {

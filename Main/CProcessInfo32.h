@@ -38,6 +38,8 @@ class CProcessInfo32 : public CWnd {
   BOOL FindProcess(DWORD processId, ProcessRecord* record);
   BOOL GetFirst(ProcessRecord* record);
   BOOL GetNext(ProcessRecord* record);
+  // The first shown top-level window of a process in the system's order; null for none.
+  static HWND ShownWindowOf(DWORD processId);
 
   BOOL IsAvailable() const { return m_available; }
   DWORD GetMethod() const { return m_method; }

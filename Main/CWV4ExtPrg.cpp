@@ -4,6 +4,7 @@
 
 #include "Main/CErrorDlg.h"
 #include "Main/CErrorTrace.h"
+#include "Main/CProcessInfo32.h"
 #include "Main/CWV4Db.h"
 #include "Main/CWV4Globals.h"
 #include "Main/ViewerFrames.h"
@@ -86,18 +87,9 @@ HANDLE CreateExchangeBlock(int number, CString& name) {
   }
 }
 
-// The window that launched the program stays disabled while it runs, and the
-// viewer keeps dispatching its messages. The pop-up frame comes to the front
-// before it takes input again, the main frame after.
-void WaitForProgram(HANDLE process) {
-  CViewerApp* app = theGlobals.m_papp;
-  const bool fromPopup = app != nullptr && theGlobals.m_IsPopup && app->m_hPopupWnd != nullptr;
-  HWND launcher = app == nullptr ? nullptr : fromPopup ? app->m_hPopupWnd : app->GetMainWindow();
-  if (launcher != nullptr) EnableWindow(launcher, FALSE);
-  do {
-    if (app != nullptr) app->PumpWaitingMessages();
-  } while (WaitForSingleObject(process, 100) == static_cast<DWORD>(WAIT_TIMEOUT));
-  if (launcher == nullptr) return;
+// The launcher takes input again: the pop-up frame comes to the front before
+// it is enabled, the main frame after.
+void HandBack(HWND launcher, bool fromPopup) {
   if (fromPopup) {
     SetForegroundWindow(launcher);
     EnableWindow(launcher, TRUE);
@@ -105,6 +97,36 @@ void WaitForProgram(HANDLE process) {
     EnableWindow(launcher, TRUE);
     SetForegroundWindow(launcher);
   }
+}
+
+// The window that launched the program stays disabled while the program
+// shows its windows, and the viewer keeps dispatching its messages. Once the
+// program has shown a window and shows none any more (the person closed it),
+// the launcher takes input again at once: the program may take a while
+// longer to end, and keys typed as its window closed are the launcher's.
+// The viewer looks at its messages every few milliseconds meanwhile: the
+// program's own requests to the viewer's windows (it enables the launcher
+// and brings it to the front as it closes) run only when it does.
+void WaitForProgram(const PROCESS_INFORMATION& process) {
+  constexpr DWORD kLookInterval = 5;
+  CViewerApp* app = theGlobals.m_papp;
+  const bool fromPopup = app != nullptr && theGlobals.m_IsPopup && app->m_hPopupWnd != nullptr;
+  HWND launcher = app == nullptr ? nullptr : fromPopup ? app->m_hPopupWnd : app->GetMainWindow();
+  if (launcher != nullptr) EnableWindow(launcher, FALSE);
+  bool shown = false;
+  bool handedBack = launcher == nullptr;
+  do {
+    if (!handedBack) {
+      const bool showing = CProcessInfo32::ShownWindowOf(process.dwProcessId) != nullptr;
+      if (shown && !showing) {
+        HandBack(launcher, fromPopup);
+        handedBack = true;
+      }
+      shown = shown || showing;
+    }
+    if (app != nullptr) app->PumpWaitingMessages();
+  } while (WaitForSingleObject(process.hProcess, kLookInterval) == static_cast<DWORD>(WAIT_TIMEOUT));
+  if (!handedBack) HandBack(launcher, fromPopup);
 }
 
 BOOL StartProgram(const CString& program, CString commandLine, PROCESS_INFORMATION& process) {
@@ -242,9 +264,11 @@ BOOL CExtPrg::Run(int number, BOOL wait, const char* extra, DWORD* processId) {
   }
   if (processId != nullptr) *processId = process.dwProcessId;
   if (withBlock || wait) {
+    // The launcher takes input again while the program ends, which may start another wait.
+    const DWORD waitedBefore = theGlobals.m_waiting_for_pid;
     theGlobals.m_waiting_for_pid = process.dwProcessId;
-    WaitForProgram(process.hProcess);
-    theGlobals.m_waiting_for_pid = 0;
+    WaitForProgram(process);
+    theGlobals.m_waiting_for_pid = waitedBefore;
     if (CMainFrame* main = ViewerMainFrame()) main->CloseIfAskedWhileWaiting();
   }
   CloseHandle(process.hThread);

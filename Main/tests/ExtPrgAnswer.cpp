@@ -4,14 +4,20 @@
 // and a key statement, "long" a length that no block can hold, "none"
 // nothing, "echo" the where-used program's answer with the values that its
 // reader takes from the command line (-D, -P and -M, joined by "|") as the
-// block text.
+// block text, "window" a window that the person closes while the program
+// runs on (see ShowAndCloseAWindow).
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include "ipc/CrossProcessWindows.h"
+#include "testing/WaitFor.h"
 
 #include "whereused/WhereUsedAnswer.h"
 #include "whereused/WhereUsedCommandLine.h"
 #include "win32/FileMapping.h"
 #include "win32/Process.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -27,11 +33,33 @@ void Leave(BYTE* block, const std::string& code, unsigned length) {
   std::memcpy(block + 2, code.data(), code.size());
 }
 
+// Waits, with the tests' patience, until a file exists.
+bool WaitForFile(const std::string& path) {
+  return layer::testing::WaitFor([&] { return std::filesystem::exists(path); });
+}
+
+// Shows a window until the file <base>.close exists, hides it as a person
+// closes it, and ends only once <base>.end exists: the program takes a while
+// to end after its window has gone.
+int ShowAndCloseAWindow(const std::string& base) {
+  if (!layer::ipc::StartCrossProcessWindows()) return 4;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProc;
+  windowClass.lpszClassName = "ExtPrgWindow";
+  RegisterClass(&windowClass);
+  HWND window = CreateWindow("ExtPrgWindow", "Search", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+  if (window == nullptr || !WaitForFile(base + ".close")) return 5;
+  ShowWindow(window, SW_HIDE);
+  return WaitForFile(base + ".end") ? 0 : 6;
+}
+
 }  // namespace
 
 int main() {
   const std::string line = GetCommandLine();
   const std::string mode = WordAfter(line, 0);
+  if (mode == "window") return ShowAndCloseAWindow(WordAfter(line, line.find("window") + 6));
   if (mode == "echo") {
     WhereUsedCommandLine options;
     options.Parse(line.c_str());

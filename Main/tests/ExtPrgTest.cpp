@@ -2,9 +2,12 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "Main/CProcessInfo32.h"
 #include "Main/CWV4ExtPrg.h"
+#include "ipc/CrossProcessWindows.h"
 #include "Main/tests/EngineFixture.h"
 #include "testing/FolderNames.h"
 #include "testing/TempFolder.h"
@@ -150,6 +153,8 @@ class ExtPrgRunTest : public varno::testing::ShellFixture {
                  // Block names are seen by every process: tests that may run side by
                  // side use programs of their own.
                  "13:1:FOLDER+\"\\EXTPRG_ANSWER.EXE\",\"answer\"\r\n"
+                 // A search whose window the person closes while it runs on.
+                 "14:1:\"extprg_answer.exe\",\"window \"+FOLDER+\"/search\"\r\n"
                  // The catalogue's where-used command, the folder between quotes of
                  // its own; and a command that leaves it outside quotes.
                  "20:1:\"extprg_answer.exe\",\"echo -D '\"+VARNO+\"\\data\\vnw.bin' -P '\"+VARNO+\"\\rm46.prj' "
@@ -278,6 +283,54 @@ TEST_P(ExtPrgWaitTest, OnlyTheLaunchingFrameIsDisabledWhileTheProgramRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, ExtPrgWaitTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "FromPopup" : "FromMainFrame"); });
+
+// Looks at the program that the viewer waits for at each tick of a timer in
+// the viewer's wait: once its window has stood for a tick, the program is
+// told to close it; once the launcher is enabled again, to end.
+struct ClosingProgramProbe {
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return DefWindowProc(window, message, wParam, lParam);
+    const DWORD program = theGlobals.m_waiting_for_pid;
+    if (program == 0 || handedBack) return 0;
+    if (!told) {
+      if (CProcessInfo32::ShownWindowOf(program) != nullptr && ++ticksShown > 1) told = Touch(".close");
+    } else if (IsWindowEnabled(launcher)) {
+      handedBack = true;
+      Touch(".end");
+    }
+    return 0;
+  }
+  static bool Touch(const char* suffix) {
+    std::ofstream(base + suffix).put('\n');
+    return true;
+  }
+  static inline std::string base;
+  static inline HWND launcher = nullptr;
+  static inline int ticksShown = 0;
+  static inline bool told = false;
+  static inline bool handedBack = false;
+};
+
+// A person closes the program's window and types on at once: the program
+// takes a while longer to end, but the launcher takes input as soon as the
+// program shows no window any more.
+TEST_F(ExtPrgRunTest, TheLauncherTakesInputAgainAsTheProgramsWindowGoes) {
+  ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = ClosingProgramProbe::Procedure;
+  windowClass.lpszClassName = "VarnoClosingProbe";
+  RegisterClass(&windowClass);
+  HWND probe = CreateWindow("VarnoClosingProbe", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ClosingProgramProbe::base = folder / "search";
+  ClosingProgramProbe::launcher = app.m_hMainWnd;
+  SetTimer(probe, 1, 10, nullptr);
+  EXPECT_TRUE(list.Run(14, TRUE, nullptr, &pid));
+  EXPECT_TRUE(ClosingProgramProbe::told) << "the program's window was never seen";
+  EXPECT_TRUE(ClosingProgramProbe::handedBack) << "the launcher stayed disabled until the program ended";
+  EXPECT_TRUE(IsWindowEnabled(app.m_hMainWnd));
+  KillTimer(probe, 1);
+  DestroyWindow(probe);
+}
 
 TEST_F(ExtPrgRunTest, FailuresLeaveTheirCode) {
   struct Case {
