@@ -52,11 +52,17 @@ struct Language {
   const char* orderKey;      // the letter of the context menu's order entry
   const char* aboutEntryKey;  // the letter of the Help menu's about entry
   const char* aboutCaption;
+  const char* whereUsedEntryKey;  // the letter of the Search menu's where-used entry
+  const char* whereUsedCaption;
+  const char* fileMenu;
+  const char* exitEntry;
+  int housingRow;  // the housing's row among the start page's assemblies, from 0
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Ansicht", "Bestellliste", "Teile-Informationen", "Bestellen",
-                       "Abbrechen", "Satz mit Achsen", "b", "i", "Info \xC3\xBC" "ber VARNO 4"};
+                       "Abbrechen", "Satz mit Achsen", "b", "i", "Info \xC3\xBC" "ber VARNO 4", "v",
+                       "Verwendungsnachweis", "Datei", "Beenden", 0};
 const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts information", "Order", "Cancel",
-                        "set with axles", "o", "a", "About VARNO 4"};
+                        "set with axles", "o", "a", "About VARNO 4", "w", "Where used", "File", "Exit", 2};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -816,6 +822,161 @@ TEST_P(OrderJourneyInAWaylandSession, KeysTypedWhileTheOrderListConfirmsAnOrderR
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourney, ::testing::Values(kGerman, kEnglish), LanguageName);
 INSTANTIATE_TEST_SUITE_P(Languages, OrderJourneyInAWaylandSession, ::testing::Values(kGerman, kEnglish), LanguageName);
+
+// Where the pointer rests, never moved since the viewer started, while a
+// person works by keys alone: the hand left it there before the viewer came.
+enum class Untouched { kBelowTheTable, kOverTheThirdRow, kOutsideTheWindow };
+
+struct KeysAloneCase {
+  const char* name;
+  const Language* language;
+  Untouched pointer;
+  layer::testing::Session session;
+};
+
+void PrintTo(const KeysAloneCase& keysAlone, std::ostream* out) { *out << keysAlone.name; }
+
+const KeysAloneCase kKeysAloneCases[] = {
+    {"BelowTheTable_German", &kGerman, Untouched::kBelowTheTable, layer::testing::Session::kX},
+    {"BelowTheTable_English", &kEnglish, Untouched::kBelowTheTable, layer::testing::Session::kX},
+    {"OverTheThirdRow_German", &kGerman, Untouched::kOverTheThirdRow, layer::testing::Session::kX},
+    {"OverTheThirdRow_English", &kEnglish, Untouched::kOverTheThirdRow, layer::testing::Session::kX},
+    {"OutsideTheWindow_German", &kGerman, Untouched::kOutsideTheWindow, layer::testing::Session::kX},
+    {"OutsideTheWindow_English", &kEnglish, Untouched::kOutsideTheWindow, layer::testing::Session::kX},
+    {"BelowTheTable_German_InAWaylandSession", &kGerman, Untouched::kBelowTheTable, layer::testing::Session::kWayland},
+    {"OverTheThirdRow_English_InAWaylandSession", &kEnglish, Untouched::kOverTheThirdRow,
+     layer::testing::Session::kWayland},
+    {"OutsideTheWindow_English_InAWaylandSession", &kEnglish, Untouched::kOutsideTheWindow,
+     layer::testing::Session::kWayland},
+    {"OverTheThirdRow_German_InAWaylandSession", &kGerman, Untouched::kOverTheThirdRow,
+     layer::testing::Session::kWayland},
+};
+
+// A person who never touches the mouse: the viewer starts under a pointer
+// that rests where the hand left it, and every step is a key.
+class KeysAloneJourney : public Journey, public ::testing::WithParamInterface<KeysAloneCase> {
+ protected:
+  void SetUp() override {
+    desktop = std::make_unique<layer::testing::XDesktop>(1280, 1024, GetParam().session);
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+
+  // The housing's page, opened from the start page by keys: Tab to its
+  // table of assemblies, Down to the housing's row, and Return.
+  SeenWindow HousingPageByKeys(const TopWindow& viewer) {
+    WaitForText(viewer, GetParam().language->housing);
+    desktop->Key("Tab");
+    for (int row = 0; row < GetParam().language->housingRow; ++row) desktop->Key("Down");
+    desktop->Key("Return");
+    return WaitForText(viewer, "RM-1003");
+  }
+
+  // Where the pointer rests on the housing's page of a viewer shown as before.
+  POINT RestingPlace(const SeenWindow& page) {
+    const RECT window = page.Lines().front().place;
+    const SeenLine* lastRow = page.Find("text", "RM-1003");
+    EXPECT_NE(lastRow, nullptr) << page.Dump();
+    if (lastRow == nullptr) return POINT{};
+    switch (GetParam().pointer) {
+      case Untouched::kBelowTheTable: return POINT{lastRow->MiddleX(), lastRow->place.bottom + 80};
+      case Untouched::kOverTheThirdRow: return POINT{lastRow->MiddleX(), lastRow->MiddleY()};
+      case Untouched::kOutsideTheWindow: return POINT{window.right + 40, (window.top + window.bottom) / 2};
+    }
+    return POINT{};
+  }
+
+  // Learns where the housing's page shows in a first run of the viewer,
+  // which then ends; the place a pointer resting there has.
+  POINT LearnRestingPlace() {
+    TopWindow viewer = StartViewerInLanguage(GetParam().language->code);
+    if (!viewer.handle) return POINT{};
+    const POINT place = RestingPlace(HousingPageByKeys(viewer));
+    ChooseMenu(viewer, {GetParam().language->fileMenu, GetParam().language->exitEntry});
+    EXPECT_EQ(system->WaitForViewerEnd(), 0) << system->ViewerErrors();
+    EXPECT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }))
+        << "the order list did not end with the viewer";
+    return place;
+  }
+
+  // The row that the keyboard's rows light becomes a part's (waited for); the part lit.
+  std::string LitBecomes(const SeenWindow& page, const std::string& part) {
+    std::string lit;
+    layer::testing::WaitUntil([&] { return (lit = LitHousingRow(*desktop, page)) == part; });
+    return lit;
+  }
+
+  // Opens a window by keys, waits until it has the keyboard, closes it with
+  // Escape and types a key at once: the key moves the keyboard's row.
+  void CloseByEscapeAndTypeOn(const std::vector<std::string>& opening, const std::string& caption,
+                              const std::string& typedOn, const SeenWindow& page, const std::string& lit) {
+    SCOPED_TRACE(caption);
+    for (const std::string& key : opening) desktop->Key(key);
+    TopWindow window = WaitForDialog(Latin1(caption));
+    ASSERT_NE(window.handle, nullptr) << "the keys " << opening.back() << " opened no \"" << caption << "\"";
+    EXPECT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title == caption; }))
+        << "\"" << caption << "\" did not get the keyboard; it is with \"" << desktop->KeyboardWindow().title << "\"";
+    system->Screenshot("open-" + caption);
+    desktop->Key("Escape");
+    desktop->Key(typedOn);
+    EXPECT_TRUE(WaitUntilGone(window)) << "Escape did not close \"" << caption << "\"";
+    EXPECT_EQ(LitBecomes(page, lit), lit) << typedOn << " typed as \"" << caption << "\" closed was lost ("
+                                          << system->Screenshot("lost-after-" + caption) << ")";
+  }
+};
+
+// The keyboard's row holds while the pointer rests, wherever it rests: each
+// order is the lit row's, the arrow keys typed right after an order, or at
+// once as the parts information, the about box or the where-used search
+// closes by Escape, move on from it.
+TEST_P(KeysAloneJourney, EveryKeyActsOnTheKeyboardsRowWhileThePointerNeverMoved) {
+  const Language& language = *GetParam().language;
+  const POINT resting = LearnRestingPlace();
+  ASSERT_FALSE(HasFailure()) << "the first run to learn the page's place failed";
+  desktop->RestPointerAt(resting.x, resting.y);
+
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  TopWindow orderList = OrderList();
+  ASSERT_NE(orderList.handle, nullptr);
+  const SeenWindow page = HousingPageByKeys(viewer);
+  ASSERT_TRUE(page.Shows("RM-1003")) << page.Dump();
+  const POINT now = RestingPlace(page);
+  ASSERT_TRUE(now.x == resting.x && now.y == resting.y)
+      << "the viewer showed the page elsewhere than in its first run (" << system->Screenshot("page-moved") << ")";
+  desktop->Key("Tab");
+  EXPECT_EQ(LitBecomes(page, "RM-1001"), "RM-1001") << "Tab did not light the first row";
+
+  // After each order the next row, after the last one the row before.
+  const char* const typedOn[] = {"Down", "Down", "Up"};
+  const char* const litAfter[] = {"RM-1002", "RM-1003", "RM-1002"};
+  int total = 0;
+  for (std::size_t i = 0; i < std::size(kHousingRows); ++i) {
+    const HousingRow& row = kHousingRows[i];
+    SCOPED_TRACE(row.part);
+    desktop->Key("shift+F10");
+    TopWindow menu;
+    const SeenWindow entries = WaitForOpenMenu(&menu);
+    ASSERT_NE(menu.handle, nullptr) << "no context menu opened (" << system->Screenshot("no-menu") << ")";
+    desktop->Key(language.orderKey);
+    desktop->Key(typedOn[i]);
+    total += row.cents;
+    const SeenWindow list = WaitForLook(orderList, [&](const SeenWindow& seen) { return ShowsTotal(seen, total); });
+    EXPECT_TRUE(ShowsTotal(list, total)) << "the order is not the keyboard's row, " << row.part << ":\n" << list.Dump();
+    EXPECT_EQ(LitBecomes(page, litAfter[i]), litAfter[i])
+        << typedOn[i] << " typed right after the order did not move the keyboard's row ("
+        << system->Screenshot("after-order") << ")";
+    if (HasFailure()) return;  // the steps after build on this one
+  }
+  system->Screenshot("ordered");
+
+  CloseByEscapeAndTypeOn({"shift+F10", "i"}, language.partsInfoCaption, "Up", page, "RM-1001");
+  CloseByEscapeAndTypeOn({"alt+h", language.aboutEntryKey}, language.aboutCaption, "Down", page, "RM-1002");
+  CloseByEscapeAndTypeOn({"alt+s", language.whereUsedEntryKey}, language.whereUsedCaption, "Down", page, "RM-1003");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, KeysAloneJourney, ::testing::ValuesIn(kKeysAloneCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace catalogue::testing::order_journey

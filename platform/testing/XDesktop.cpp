@@ -545,10 +545,7 @@ void XDesktop::Xdo(const std::vector<std::string>& arguments) const {
 // until xdotool gives up: a move to the point of the last one is no move.
 void XDesktop::MoveTo(int x, int y) {
   if (m_pointerKnown && m_pointerX == x && m_pointerY == y) return;
-  Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-  m_pointerKnown = true;
-  m_pointerX = x;
-  m_pointerY = y;
+  RestPointerAt(x, y);
   // weston hands the pointer to its X server a moment later, and a press it
   // takes before goes where the pointer was: the hand waits until the
   // programs' server has the pointer at its place. A move that weston took
@@ -570,6 +567,13 @@ void XDesktop::MoveTo(int x, int y) {
         return false;
       });
   }
+}
+
+void XDesktop::RestPointerAt(int x, int y) {
+  Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+  m_pointerKnown = true;
+  m_pointerX = x;
+  m_pointerY = y;
 }
 
 // A pixel aside and back: a move weston passes on even where the pointer

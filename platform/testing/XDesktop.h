@@ -93,6 +93,10 @@ class XDesktop {
   // ("ctrl", "shift", "ctrl+shift"). Each call returns when the X server has
   // taken the input; what the programs do with it comes later.
   void MoveTo(int x, int y);
+  // Leaves the pointer at a place before the programs show their windows,
+  // as a person's hand rests where it was when a program started: nothing
+  // waits for a program to hear of the move (none may ever).
+  void RestPointerAt(int x, int y);
   void Click(int x, int y, const std::string& modifiers = "");
   void RightClick(int x, int y);
   void DoubleClick(int x, int y);
