@@ -397,6 +397,7 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 }
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
+  if (auto* remote = layer::RemoteWindowsFor(handle)) return rect && remote->Place(handle, *rect) ? TRUE : FALSE;
   auto window = WindowOf(handle);
   if (!window || !rect) return FALSE;
   *rect = window->rect;
