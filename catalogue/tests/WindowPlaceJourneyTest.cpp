@@ -348,13 +348,15 @@ TEST_P(TwoScreensJourney, AWindowKeptOffEveryScreenOpensOnTheNearestOne) {
 
 // With the viewer on the right screen, the windows it opens that keep no
 // place of their own open there too: the order list (which keeps none, and
-// which its program made hidden as the viewer started) and the where-used
-// search at its first start, centred on the viewer's screen.
-TEST_P(TwoScreensJourney, TheOrderListAndAFirstWhereUsedSearchOpenOnTheViewersScreen) {
+// which its program made hidden as the viewer started), the parts-info
+// window and the where-used search at their first start, the search centred
+// on the viewer's screen.
+TEST_P(TwoScreensJourney, WindowsWithoutAKeptPlaceOpenOnTheViewersScreen) {
   const Language& language = GetParam();
   const RECT area = AreaOf(right);
   KeepViewerPlace(kViewerPlace, kViewerSize);
   std::filesystem::remove(WhereUsedSettings());
+  std::filesystem::remove(PartsInfoSettings());
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);
   WaitForText(viewer, language.housing);
@@ -365,6 +367,8 @@ TEST_P(TwoScreensJourney, TheOrderListAndAFirstWhereUsedSearchOpenOnTheViewersSc
   ASSERT_NE(orderList.handle, nullptr);
   ExpectIn(orderList, area, "order-list-on-the-viewers-screen");
   BackToViewer(viewer);
+  OpenAndClosePartsInfo(viewer, area);
+  if (HasFatalFailure()) return;
 
   ChooseMenu(viewer, {language.searchMenu, language.whereUsed});
   TopWindow search = WaitForDialog(language.whereUsedCaption);
