@@ -119,6 +119,16 @@ class WindowPlaces : public Journey, public ::testing::WithParamInterface<Langua
   // the desktop's corner.
   bool WestonPlacesOwnedWindows() const { return !desktop->WaylandDisplay().empty(); }
 
+  // The order list, by the viewer's menu, and back to the viewer.
+  void OpenOrderList(const TopWindow& viewer, const RECT& area, const std::string& what) {
+    const Language& language = GetParam();
+    ChooseMenu(viewer, {language.viewMenu, language.orderList});
+    TopWindow orderList = OrderList();
+    ASSERT_NE(orderList.handle, nullptr);
+    ExpectIn(orderList, area, what);
+    BackToViewer(viewer);
+  }
+
   // The pop-up of the notes on the model, by the arrow beside their name.
   void OpenAndClosePopUp(const TopWindow& viewer, const RECT& area) {
     const Language& language = GetParam();
@@ -248,12 +258,8 @@ TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
   WaitForText(viewer, language.housing);
   ExpectIn(viewer, kSmallScreen, "viewer");
 
-  ChooseMenu(viewer, {language.viewMenu, language.orderList});
-  TopWindow orderList = OrderList();
-  ASSERT_NE(orderList.handle, nullptr);
-  ExpectIn(orderList, kSmallScreen, "order-list");
-  BackToViewer(viewer);
-
+  OpenOrderList(viewer, kSmallScreen, "order-list");
+  if (HasFatalFailure()) return;
   OpenAndClosePopUp(viewer, kSmallScreen);
   OpenAndClosePartsInfo(viewer, kSmallScreen);
   OpenAndCloseWhereUsed(viewer, kSmallScreen);
@@ -362,11 +368,8 @@ TEST_P(TwoScreensJourney, WindowsWithoutAKeptPlaceOpenOnTheViewersScreen) {
   WaitForText(viewer, language.housing);
   ExpectIn(viewer, area, "viewer", &kViewerPlace);
 
-  ChooseMenu(viewer, {language.viewMenu, language.orderList});
-  TopWindow orderList = OrderList();
-  ASSERT_NE(orderList.handle, nullptr);
-  ExpectIn(orderList, area, "order-list-on-the-viewers-screen");
-  BackToViewer(viewer);
+  OpenOrderList(viewer, area, "order-list-on-the-viewers-screen");
+  if (HasFatalFailure()) return;
   OpenAndClosePartsInfo(viewer, area);
   if (HasFatalFailure()) return;
 
