@@ -13,6 +13,7 @@
 #include "foundation/CDynBuf.h"
 #include "mfc/CDC.h"
 #include "mfc/CObject.h"
+#include "mfc/CPoint.h"
 #include "mfc/CRect.h"
 #include "mfc/CString.h"
 
@@ -168,6 +169,10 @@ class CFrame : public CObject {
   // Context menu (CFrame_ContextMenu): the menu's first popup, prepared, or
   // none when the menu cannot be loaded; the caller destroys menu.
   CMenu* LoadContextMenu(CMenu& menu);
+  // Where the context menu opens for the pointer: a little left of it and
+  // some rows above, kept on the pointer's screen, so that a click near a
+  // screen's edge opens the menu on that screen rather than the one beside.
+  static CPoint ContextMenuPlace(CPoint pointer, int rowsAbove);
   void SetMenuText(CMenu* popup, UINT id, int text);
   void SetPopupText(CMenu* popup, int n, int text);
   BOOL CanMaximise() const;

@@ -1,6 +1,8 @@
 // The context menu of a frame's views: its entries in the program's language
 // with the frame's own default enabling, and the maximised state that one of
 // its entries switches.
+#include <algorithm>
+
 #include "Main/CFace.h"
 #include "Main/CFrame.h"
 #include "Main/CWV4Globals.h"
@@ -8,6 +10,7 @@
 #include "Main/res/ScreenLayoutIds.h"
 #include "mfc/CMenu.h"
 #include "user/Menus.h"
+#include "win32/Monitors.h"
 
 namespace {
 
@@ -93,6 +96,15 @@ CMenu* CFrame::LoadContextMenu(CMenu& menu) {
   for (UINT id : kGreyedEntries) popup->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
   popup->EnableMenuItem(ID_CTX_ORDER_LIST, MF_BYCOMMAND | MF_ENABLED);
   return popup;
+}
+
+CPoint CFrame::ContextMenuPlace(CPoint pointer, int rowsAbove) {
+  constexpr int kLeftOfPointer = 10;
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  if (!GetMonitorInfo(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &screen)) return pointer;
+  return CPoint(std::max<int>(pointer.x - kLeftOfPointer, screen.rcMonitor.left),
+                std::max<int>(pointer.y - rowsAbove, screen.rcMonitor.top));
 }
 
 BOOL CFrame::CanMaximise() const {

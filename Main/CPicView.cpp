@@ -357,7 +357,8 @@ void CPicView::OnContextMenu(CWnd* /*window*/, CPoint point) {
   if (popup != nullptr) {
     PrepareContextMenu(popup);
     CWnd* owner = frameWindow != nullptr ? static_cast<CWnd*>(frameWindow) : this;
-    popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x - 10, point.y - GetSystemMetrics(SM_CYCURSOR) / 2, owner);
+    const CPoint corner = CFrame::ContextMenuPlace(point, GetSystemMetrics(SM_CYCURSOR) / 2);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, corner.x, corner.y, owner);
   }
   menu.DestroyMenu();
 }

@@ -260,7 +260,8 @@ void CShiftScrollView::OnContextMenu(CWnd* /*window*/, CPoint point) {
       break;
     }
     CWnd* owner = m_frame->GetFrameWindow() != nullptr ? static_cast<CWnd*>(m_frame->GetFrameWindow()) : this;
-    popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x - 10, point.y - GetSystemMetrics(SM_CYMENU) / 2, owner);
+    const CPoint corner = CFrame::ContextMenuPlace(point, GetSystemMetrics(SM_CYMENU) / 2);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, corner.x, corner.y, owner);
   }
   if (active) m_frame->OnHotspotLink(CString(), WM_RBUTTONDOWN, CursorChoice(), &at, 1);
   // The menu's row goes dark with the menu; a row the keyboard chose stays lit.

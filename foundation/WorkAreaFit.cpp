@@ -53,13 +53,8 @@ void AddPartsOutside(const RECT& piece, const RECT& area, std::vector<RECT>& par
   if (shared.right < piece.right) parts.push_back(RECT{shared.right, shared.top, piece.right, shared.bottom});
 }
 
-// Whether every pixel of a window lies in one of the areas; a window
-// without pixels, where its top left lies.
+// Whether every pixel of a window lies in one of the areas.
 bool LiesWhollyIn(const RECT& window, const std::vector<RECT>& areas) {
-  if (IsRectEmpty(&window)) {
-    const POINT corner{window.left, window.top};
-    return std::any_of(areas.begin(), areas.end(), [&](const RECT& area) { return PtInRect(&area, corner) != FALSE; });
-  }
   std::vector<RECT> outside{window};
   for (const RECT& area : areas) {
     std::vector<RECT> rest;
@@ -67,6 +62,14 @@ bool LiesWhollyIn(const RECT& window, const std::vector<RECT>& areas) {
     outside.swap(rest);
   }
   return outside.empty();
+}
+
+// A framed window is never smaller than the least size a person can size it
+// to, whatever it was asked to be (a damaged setting's 0 or less, say): it is
+// fitted at the size it will show at.
+SIZE AtLeastTheLeastSize(SIZE size) {
+  return SIZE{std::max<LONG>(size.cx, GetSystemMetrics(SM_CXMINTRACK)),
+              std::max<LONG>(size.cy, GetSystemMetrics(SM_CYMINTRACK))};
 }
 
 RECT WorkAreaOfScreenAt(const RECT& window) {
@@ -92,9 +95,10 @@ RECT FitIntoArea(POINT place, SIZE size, const RECT& area) {
 }
 
 RECT FitIntoWorkArea(POINT place, SIZE size) {
-  const RECT window = WindowAt(place, size);
+  const SIZE shown = AtLeastTheLeastSize(size);
+  const RECT window = WindowAt(place, shown);
   if (LiesWhollyIn(window, WorkAreas())) return window;
-  return FitIntoArea(place, size, WorkAreaOfScreenAt(window));
+  return FitIntoArea(place, shown, WorkAreaOfScreenAt(window));
 }
 
 void FitWindowIntoWorkArea(HWND window) {
@@ -102,9 +106,11 @@ void FitWindowIntoWorkArea(HWND window) {
   if (!IsWindow(window) || !GetWindowRect(window, &now)) return;
   const SIZE size{now.right - now.left, now.bottom - now.top};
   const RECT fitted = FitIntoWorkArea(POINT{now.left, now.top}, size);
+  // A window smaller than the least size keeps its own; only a larger one is cut to the area.
+  const SIZE kept{std::min(size.cx, fitted.right - fitted.left), std::min(size.cy, fitted.bottom - fitted.top)};
   const bool moved = fitted.left != now.left || fitted.top != now.top;
-  const bool shrunk = fitted.right - fitted.left != size.cx || fitted.bottom - fitted.top != size.cy;
+  const bool shrunk = kept.cx != size.cx || kept.cy != size.cy;
   if (!moved && !shrunk) return;
-  SetWindowPos(window, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+  SetWindowPos(window, nullptr, fitted.left, fitted.top, kept.cx, kept.cy,
                SWP_NOZORDER | SWP_NOACTIVATE | (shrunk ? 0u : static_cast<UINT>(SWP_NOSIZE)));
 }

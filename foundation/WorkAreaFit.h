@@ -18,11 +18,13 @@
 RECT FitIntoArea(POINT place, SIZE size, const RECT& area);
 // The rectangle a window of a size at a place is shown at on the desktop:
 // where it is when it lies wholly in the screens' work areas, else fitted
-// into the work area of its screen. Any place and size are taken.
+// into the work area of its screen. Any place and size are taken; a size
+// below the least a framed window has (0 or less from a damaged setting)
+// counts as that least size, which is what the window will show at.
 RECT FitIntoWorkArea(POINT place, SIZE size);
 // Moves and shrinks a top-level window that does not lie wholly in the
-// screens' work areas into the work area of its screen; a window that does
-// is left alone.
+// screens' work areas into the work area of its screen, judged at least at
+// the least size; a window that does is left alone.
 void FitWindowIntoWorkArea(HWND window);
 // A window's width or height as a catalogue or a settings file asks for it
 // (in pixels, or a percentage worked out wide), held to what the platform's

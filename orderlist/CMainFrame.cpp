@@ -17,6 +17,7 @@
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
 #include "win32/MessageBox.h"
+#include "win32/Monitors.h"
 #include "win32/Resources.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -268,8 +269,8 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 // A short word that the parts arrived. It has no owner: it shows while the
-// order list is hidden, at the screen's corner rather than on the order
-// list's place, where the viewer's menu often is. There it would take the
+// order list is hidden, at the corner of the viewer's screen rather than on
+// the order list's place, where the viewer's menu often is. There it would take the
 // person's next click, on a Wayland desktop even for a second after it has
 // gone (its X server may keep a closed window on the screen that long).
 // It is shown, never given the keyboard (its template says it takes no
@@ -281,11 +282,23 @@ void CMainFrame::ShowOrderedNotice() {
   if (!notice) return;
   ::SetWindowText(notice, m_app->GetText(kOrderedCaption));
   ::SetDlgItemText(notice, IDC_ORDERED_TEXT, m_app->GetText(kOrderedText));
+  MoveOntoViewersScreen(notice);
   ::ShowWindow(notice, SW_SHOWNOACTIVATE);
   ::RedrawWindow(notice, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   Sleep(kOrderedNoticeTime);
   ::ShowWindow(notice, SW_HIDE);
   ::DestroyWindow(notice);
+}
+
+void CMainFrame::MoveOntoViewersScreen(HWND window) const {
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  RECT place{};
+  if (!m_viewer_window || !::GetWindowRect(window, &place) ||
+      !GetMonitorInfo(MonitorFromWindow(m_viewer_window, MONITOR_DEFAULTTOPRIMARY), &screen))
+    return;
+  ::SetWindowPos(window, nullptr, screen.rcWork.left + place.left, screen.rcWork.top + place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::OnBookingSettings() {

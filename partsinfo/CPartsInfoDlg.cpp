@@ -106,8 +106,14 @@ BOOL CPartsInfoDlg::OnInitDialog() {
   return FALSE;  // the quantity has the focus
 }
 
+// The first time, with no place kept, the window comes up centred where the
+// person works (on the order list, else on the screen of the viewer that
+// asked for it), not at the corner of the hidden order list's place.
 void CPartsInfoDlg::PlaceOnScreen() {
-  if (m_rect.left == -1 || m_rect.top == -1) return;
+  if (m_rect.left == -1 || m_rect.top == -1) {
+    CenterWindow();
+    return;
+  }
   CRect window;
   GetWindowRect(&window);
   // A place kept on a larger screen is shown on this one.

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "Main/CFrame.h"
 #include "Main/res/ScreenLayoutIds.h"
 #include "Main/tests/FaceFixture.h"
 #include "mfc/CMenu.h"
+#include "testing/ScreenStandIn.h"
 #include "user/Menus.h"
 
 namespace {
@@ -140,6 +142,24 @@ TEST_F(ContextMenuTest, MaximisingShowsTheFrameAloneAndRestoringShowsTheKeyAgain
   EXPECT_EQ(theGlobals.m_cur_varbuf.GetLength(), 0);
   EXPECT_EQ(varno::testing::TakeKeyCommandsOf(app.m_hMainWnd), (varno::testing::KeyCommands{{0, "P~K"}}));
   theGlobals.m_cur_prj_key.Empty();
+}
+
+// The context menu opens a little left of and above the pointer, on the
+// pointer's screen: near a screen's left or top edge it opens at that edge,
+// not on the screen beside. The desktop: the primary screen (0,0 -
+// 1024,768), one right of it (to 2304,1024), one left of it (-800,100 - 0,700).
+TEST(ContextMenuPlace, IsNearThePointerOnThePointersScreen) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  struct Case {
+    const char* name;
+    CPoint pointer;
+    CPoint place;
+  } cases[] = {{"in the middle of the primary screen", CPoint(500, 400), CPoint(490, 390)},
+               {"just right of the right screen's left edge", CPoint(1025, 400), CPoint(1024, 390)},
+               {"at the right screen's top", CPoint(1500, 4), CPoint(1490, 0)},
+               {"at the left screen's top left corner", CPoint(-795, 104), CPoint(-800, 100)},
+               {"just left of the right screen", CPoint(1020, 400), CPoint(1010, 390)}};
+  for (const Case& c : cases) EXPECT_EQ(CFrame::ContextMenuPlace(c.pointer, 10), c.place) << c.name;
 }
 
 }  // namespace

@@ -119,6 +119,16 @@ class WindowPlaces : public Journey, public ::testing::WithParamInterface<Langua
   // the desktop's corner.
   bool WestonPlacesOwnedWindows() const { return !desktop->WaylandDisplay().empty(); }
 
+  // The order list, by the viewer's menu, and back to the viewer.
+  void OpenOrderList(const TopWindow& viewer, const RECT& area, const std::string& what) {
+    const Language& language = GetParam();
+    ChooseMenu(viewer, {language.viewMenu, language.orderList});
+    TopWindow orderList = OrderList();
+    ASSERT_NE(orderList.handle, nullptr);
+    ExpectIn(orderList, area, what);
+    BackToViewer(viewer);
+  }
+
   // The pop-up of the notes on the model, by the arrow beside their name.
   void OpenAndClosePopUp(const TopWindow& viewer, const RECT& area) {
     const Language& language = GetParam();
@@ -248,12 +258,8 @@ TEST_P(WindowPlaceJourney, WindowsKeptOnALargeScreenOpenWhollyOnASmallOne) {
   WaitForText(viewer, language.housing);
   ExpectIn(viewer, kSmallScreen, "viewer");
 
-  ChooseMenu(viewer, {language.viewMenu, language.orderList});
-  TopWindow orderList = OrderList();
-  ASSERT_NE(orderList.handle, nullptr);
-  ExpectIn(orderList, kSmallScreen, "order-list");
-  BackToViewer(viewer);
-
+  OpenOrderList(viewer, kSmallScreen, "order-list");
+  if (HasFatalFailure()) return;
   OpenAndClosePopUp(viewer, kSmallScreen);
   OpenAndClosePartsInfo(viewer, kSmallScreen);
   OpenAndCloseWhereUsed(viewer, kSmallScreen);
@@ -270,13 +276,17 @@ class TwoScreensJourney : public WindowPlaces {
     system = std::make_unique<InstalledSystem>(*desktop, Name());
   }
 
-  // The language and the places that earlier runs kept: the viewer's at a
-  // place and of a size, the dialogs' on the right screen.
-  void KeepPlaces(POINT viewerPlace, SIZE viewerSize) {
+  // The language and the viewer's place and size that earlier runs kept.
+  void KeepViewerPlace(POINT viewerPlace, SIZE viewerSize) {
     KeepLanguage(GetParam().code);
     std::ofstream(ViewerSettings(), std::ios::binary | std::ios::app)
         << "[SETTINGS]\r\nWindowSize=" << viewerSize.cx << "," << viewerSize.cy << "\r\nWindowPos=" << viewerPlace.x
         << "," << viewerPlace.y << "\r\n";
+  }
+
+  // The same, and the dialogs' places on the right screen.
+  void KeepPlaces(POINT viewerPlace, SIZE viewerSize) {
+    KeepViewerPlace(viewerPlace, viewerSize);
     KeepDialogPlaces(kWhereUsedPlace, kPartsInfoPlace);
   }
 
@@ -340,6 +350,106 @@ TEST_P(TwoScreensJourney, AWindowKeptOffEveryScreenOpensOnTheNearestOne) {
   constexpr POINT kMovedUp{100, 768 - 400};
   ExpectIn(viewer, AreaOf(kLeftScreen), "viewer-off-every-screen", &kMovedUp);
   EndViewer(viewer);
+}
+
+// With the viewer on the right screen, the windows it opens that keep no
+// place of their own open there too: the order list (which keeps none, and
+// which its program made hidden as the viewer started), the parts-info
+// window and the where-used search at their first start, the search centred
+// on the viewer's screen.
+TEST_P(TwoScreensJourney, WindowsWithoutAKeptPlaceOpenOnTheViewersScreen) {
+  const Language& language = GetParam();
+  const RECT area = AreaOf(right);
+  KeepViewerPlace(kViewerPlace, kViewerSize);
+  std::filesystem::remove(WhereUsedSettings());
+  std::filesystem::remove(PartsInfoSettings());
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, language.housing);
+  ExpectIn(viewer, area, "viewer", &kViewerPlace);
+
+  OpenOrderList(viewer, area, "order-list-on-the-viewers-screen");
+  if (HasFatalFailure()) return;
+  OpenAndClosePartsInfo(viewer, area);
+  if (HasFatalFailure()) return;
+
+  ChooseMenu(viewer, {language.searchMenu, language.whereUsed});
+  TopWindow search = WaitForDialog(language.whereUsedCaption);
+  ASSERT_NE(search.handle, nullptr) << system->ViewerErrors();
+  WaitForText(search, language.whereUsedLabel);
+  ExpectIn(search, area, "where-used-search-at-its-first-start");
+  const RECT place = Place(search);
+  EXPECT_NEAR(place.left + place.right, area.left + area.right, 1) << "not centred across the right screen";
+  EXPECT_NEAR(place.top + place.bottom, area.top + area.bottom, 1) << "not centred down the right screen";
+  ClickButton(search, language.cancel);
+  EXPECT_TRUE(WaitUntilGone(search));
+  EndViewer(viewer);
+}
+
+// A right click just right of where the right screen begins, on the viewer
+// that reaches a little onto the left screen, opens the context menu on the
+// right screen, where the click was, and not at the left screen's edge.
+TEST_P(TwoScreensJourney, ARightClickNearTheRightScreensLeftEdgeOpensItsMenuOnTheRightScreen) {
+  const Language& language = GetParam();
+  const RECT area = AreaOf(right);
+  const POINT kAcrossTheEdge{right.x - 24, 150};
+  KeepViewerPlace(kAcrossTheEdge, kViewerSize);
+  TopWindow viewer = StartViewer();
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  // The view under the clicks: the innermost window that reaches over the screens' edge.
+  const SeenWindow look = WaitForText(viewer, "RM-1003");
+  const SeenLine* view = nullptr;
+  for (const SeenLine& line : look.Lines())
+    if (line.kind == "window" && line.depth > 0 && line.Has('v') && line.place.left < right.x &&
+        line.place.right > right.x + 40 && line.place.bottom - line.place.top > 40 && (!view || line.depth >= view->depth))
+      view = &line;
+  ASSERT_NE(view, nullptr) << look.Dump();
+  for (int x : {right.x + 1, right.x + 5, right.x + 9}) {
+    desktop->RightClick(x, view->MiddleY());
+    TopWindow menu;
+    WaitForOpenMenu(&menu);
+    ASSERT_NE(menu.handle, nullptr) << "no context menu for a right click at " << x;
+    const RECT menuPlace = Place(menu);
+    EXPECT_TRUE(menuPlace.left >= area.left && menuPlace.top >= area.top && menuPlace.right <= area.right &&
+                menuPlace.bottom <= area.bottom)
+        << "the context menu of a right click at " << x << " opened at " << menuPlace.left << "," << menuPlace.top
+        << " - " << menuPlace.right << "," << menuPlace.bottom;
+    system->Screenshot("context-menu-at-" + std::to_string(x));
+    desktop->Key("Escape");
+    EXPECT_TRUE(WaitUntilGone(menu));
+  }
+  EndViewer(viewer);
+}
+
+// A kept size of 0 or less, as a damaged or hand-edited settings file holds
+// it, opens the viewer whole in the work area of the screen of its place:
+// at the least size a window has where the size is 0 or less, the screen's
+// height where it asks for more.
+TEST_P(TwoScreensJourney, AViewerOfADamagedKeptSizeOpensWholeInTheWorkArea) {
+  struct Damaged {
+    const char* name;
+    POINT place;
+    SIZE size;
+    RECT area;
+  } cases[] = {{"no-width-and-taller-than-the-screen", {1200, 0}, {0, 5000}, AreaOf(right)},
+               {"no-size-right-of-the-screens", {right.x + right.width + 100, 100}, {0, 0}, AreaOf(right)},
+               {"negative-size-on-the-left-screen", {100, 100}, {-5, -5}, AreaOf(kLeftScreen)}};
+  for (const Damaged& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeepViewerPlace(c.place, c.size);
+    TopWindow viewer = StartViewer();
+    ASSERT_NE(viewer.handle, nullptr);
+    ExpectIn(viewer, c.area, std::string("viewer-of-a-damaged-size-") + c.name);
+    // A window that small may show no menu bar: the person closes it with the keyboard.
+    const RECT place = Place(viewer);
+    desktop->Click(place.left + 30, place.top + 8);
+    ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
+    desktop->Key("alt+F4");
+    ASSERT_EQ(system->WaitForViewerEnd(), 0) << system->ViewerErrors();
+    ASSERT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }))
+        << "the programs did not end:" << Remaining();
+  }
 }
 
 // The same in a Wayland session, whose X server has a screen for each of

@@ -83,8 +83,75 @@ INSTANTIATE_TEST_SUITE_P(
         // Saved on a 1600x1200 desktop at five sixths of it: mostly on the primary screen.
         FitCase{"LargerThanTheScreenMostOfItIsOn", {133, 100}, {1333, 1000}, {0, 24, 1024, 768}},
         FitCase{"FarthestPlaceASettingHolds", {2147483647, -2147483647 - 1}, {500, 300}, {1804, 0, 2304, 300}},
-        FitCase{"LargestSizeASettingHolds", {10, 10}, {2147483647, 2147483647}, {1024, 0, 2304, 1024}},
-        FitCase{"NegativeSize", {50, 50}, {-20, -20}, {50, 50, 50, 50}}),
+        FitCase{"LargestSizeASettingHolds", {10, 10}, {2147483647, 2147483647}, {1024, 0, 2304, 1024}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A size of 0 or less, as a damaged or hand-edited settings file keeps it:
+// the window shows at the least size a framed window has (112x27), and that
+// window is what lies wholly in a work area.
+class FitDamagedSizesOntoTheScreens : public FitOntoTheScreens {};
+
+TEST_P(FitDamagedSizesOntoTheScreens, FitsTheWindowAtTheLeastSizeItShowsAt) {
+  ASSERT_EQ(GetSystemMetrics(SM_CXMINTRACK), 112);
+  ASSERT_EQ(GetSystemMetrics(SM_CYMINTRACK), 27);
+  ExpectRect(FitIntoWorkArea(GetParam().place, GetParam().size), GetParam().fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FitDamagedSizesOntoTheScreens,
+    ::testing::Values(
+        FitCase{"NoWidthAndTallerThanTheScreen", {0, 0}, {0, 5000}, {0, 24, 112, 768}},
+        FitCase{"NoSizeOnTheRightScreen", {1200, 150}, {0, 0}, {1200, 150, 1312, 177}},
+        FitCase{"NoWidthOnTheRightScreen", {1200, 150}, {0, 600}, {1200, 150, 1312, 750}},
+        FitCase{"NoSizeAtTheRightScreensRightEdge", {2304, 100}, {0, 0}, {2192, 100, 2304, 127}},
+        FitCase{"NoSizeRightOfEveryScreen", {2400, 100}, {0, 0}, {2192, 100, 2304, 127}},
+        FitCase{"NoSizeJustInsideTheRightEdge", {2300, 1020}, {0, 0}, {2192, 997, 2304, 1024}},
+        FitCase{"NoHeightAtTheLeftScreensBottom", {-700, 690}, {600, 0}, {-700, 673, -100, 700}},
+        FitCase{"NegativeSize", {50, 50}, {-5, -5}, {50, 50, 162, 77}},
+        FitCase{"NegativeWidthUnderThePanel", {100, 0}, {-20, 300}, {100, 24, 212, 324}},
+        FitCase{"MostNegativeSizeASettingHolds", {50, 50}, {-2147483647 - 1, -2147483647 - 1}, {50, 50, 162, 77}},
+        FitCase{"MostNegativeSizeFarOff", {2147483647, 2147483647}, {-2147483647 - 1, 0}, {2192, 997, 2304, 1024}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Windows made at a damaged size: a framed one shows at least at the least
+// size and is moved and cut into the work area; a window without a frame
+// keeps its own size and is moved so that the least size would lie inside.
+struct MadeCase {
+  const char* name;
+  DWORD style;
+  RECT asked;  // left, top, width, height
+  RECT fitted;
+};
+void PrintTo(const MadeCase& c, std::ostream* out) { *out << c.name; }
+
+class FitWindowsOfDamagedSizes : public ::testing::TestWithParam<MadeCase> {
+ protected:
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+};
+
+TEST_P(FitWindowsOfDamagedSizes, OpenWhollyInTheWorkArea) {
+  WNDCLASSA frameClass{};
+  frameClass.lpfnWndProc = DefWindowProc;
+  frameClass.lpszClassName = "WorkAreaFitTestDamaged";
+  RegisterClass(&frameClass);
+  const RECT& asked = GetParam().asked;
+  HWND window = CreateWindowEx(0, "WorkAreaFitTestDamaged", "Fenster", GetParam().style, asked.left, asked.top,
+                               asked.right, asked.bottom, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  FitWindowIntoWorkArea(window);
+  RECT place{};
+  GetWindowRect(window, &place);
+  ExpectRect(place, GetParam().fitted);
+  DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FitWindowsOfDamagedSizes,
+    ::testing::Values(
+        MadeCase{"FramedWithoutWidthAndTallerThanTheScreen", WS_OVERLAPPEDWINDOW, {0, 0, 0, 5000}, {0, 24, 112, 768}},
+        MadeCase{"FramedWithoutSizeRightOfEveryScreen", WS_OVERLAPPEDWINDOW, {2400, 100, 0, 0}, {2192, 100, 2304, 127}},
+        MadeCase{"FramedOfNegativeSizeAtTheRightEdge", WS_OVERLAPPEDWINDOW, {2304, 100, -5, -5}, {2192, 100, 2304, 127}},
+        MadeCase{"UnframedWithoutSizeRightOfEveryScreen", WS_POPUP, {2400, 100, 0, 0}, {2192, 100, 2192, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FitWindowsOntoTheScreens, AWindowOnAScreenStaysAndOneHalfOffItIsMovedOn) {

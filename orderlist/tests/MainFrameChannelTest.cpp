@@ -16,6 +16,7 @@
 #include "orderlist/PartsInfoCalls.h"
 #include "orderlist/res/resource.h"
 #include "testing/ChildCost.h"
+#include "testing/ScreenStandIn.h"
 #include "testing/WaitFor.h"
 #include "user/Dialogs.h"
 #include "win32/Process.h"
@@ -399,6 +400,25 @@ TEST_F(MainFrameChannel, TheNoticeThatPartsArrivedStandsApartFromTheOrderList) {
   EXPECT_EQ(watch.place.top, 0);
   EXPECT_FALSE(m_frame->IsWindowVisible());
   EXPECT_EQ(::GetForegroundWindow(), m_viewer->m_hWnd);
+}
+
+// On a desktop of several screens the notice stands at the corner of the
+// viewer's screen, where the person works, not at the primary screen's: the
+// desktop has one right of the primary screen (1024,0 - 2304,1024).
+TEST_F(MainFrameChannel, TheNoticeThatPartsArrivedStandsOnTheViewersScreen) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  Open();
+  MeetViewer();
+  m_viewer->SetWindowPos(nullptr, 1500, 200, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_viewer->ShowWindow(SW_SHOW);
+  NoticeWatch watch;
+  layer::InstallClock(&watch);
+  static const char kAnswer[] = "1\0A1\0Schraube\0\0\0" "1999\0" "1\0R5\0\0\0\0";
+  EXPECT_TRUE(Data(PROTOCOL_CMD_ORDER_ANSWER, std::string(kAnswer, sizeof kAnswer - 1)));
+  layer::InstallClock(&m_clock);
+  ASSERT_NE(watch.notice, nullptr) << "no notice showed during the pause";
+  EXPECT_EQ(watch.place.left, 1024);
+  EXPECT_EQ(watch.place.top, 0);
 }
 
 TEST_F(MainFrameChannel, TheListCommandsOpenTheListDialog) {

@@ -275,6 +275,22 @@ INSTANTIATE_TEST_SUITE_P(Places, PartsInfoStoredPlace,
                                            StoredPlaceCase{"BeyondTheCoordinates", "4294967296", "-99999999999", -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a stored place the window opens centred on the screen it belongs
+// to: here, with no order list shown and no program of the system that
+// started this one, the primary screen (the offscreen screen, whose work
+// area is all of it).
+TEST_F(PartsInfoWindow, WithoutAStoredPlaceOpensCentredOnTheScreen) {
+  auto app = Start();
+  RECT placed{};
+  Open(*app, Bytes("1\0K-100\0\0\0\0"), [&](HWND window) {
+    GetWindowRect(window, &placed);
+    Press(window, IDCANCEL);
+  });
+  ASSERT_GT(placed.right, placed.left);
+  EXPECT_NEAR(placed.left + placed.right, GetSystemMetrics(SM_CXSCREEN), 1);
+  EXPECT_NEAR(placed.top + placed.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+}
+
 TEST_F(PartsInfoWindow, ADoubleClickOnADividerFitsTheColumnToItsWidestText) {
   auto app = Start();
   int fitted = 0, expected = 0;

@@ -133,6 +133,12 @@ class Publisher : public WindowHost, public LocalWindows {
       return {};
     return *text;
   }
+  bool Place(HWND window, RECT& place) override {
+    auto asked = std::make_shared<RECT>();
+    if (!OnInterfaceThread([=] { return GetWindowRect(window, asked.get()); })) return false;
+    place = *asked;
+    return true;
+  }
 
  private:
   struct Action {

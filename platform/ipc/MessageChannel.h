@@ -16,8 +16,18 @@
 namespace layer::ipc {
 
 // Describe is answered with the window's description (see WindowDescription.h)
-// after the reply header: its size in the header's result.
-enum class RequestKind : std::uint32_t { Post = 1, Send = 2, Show = 3, Enable = 4, BringToFront = 5, Describe = 6 };
+// after the reply header: its size in the header's result. Place is
+// answered the same way with the window's rectangle on the screen: left,
+// top, right and bottom as four 32-bit numbers (none when it has none).
+enum class RequestKind : std::uint32_t {
+  Post = 1,
+  Send = 2,
+  Show = 3,
+  Enable = 4,
+  BringToFront = 5,
+  Describe = 6,
+  Place = 7
+};
 enum class ReplyStatus : std::uint32_t { Done = 0, NoWindow = 1, Hung = 2, Refused = 3 };
 
 // The largest WM_COPYDATA block that crosses; a larger one is refused.

@@ -77,7 +77,8 @@ ReplyHeader Handle(LocalWindows& windows, const RequestHeader& request, std::vec
     return reply;
   }
   // What the window does for the request, it does for the sender's user.
-  if (static_cast<RequestKind>(request.kind) != RequestKind::Describe)
+  if (static_cast<RequestKind>(request.kind) != RequestKind::Describe &&
+      static_cast<RequestKind>(request.kind) != RequestKind::Place)
     NoteHandedUserAction(UserAction{request.userActionTime, request.userActionAge});
   auto wParam = static_cast<WPARAM>(request.wParam);
   auto lParam = static_cast<LPARAM>(request.lParam);
@@ -104,6 +105,15 @@ ReplyHeader Handle(LocalWindows& windows, const RequestHeader& request, std::vec
       if (answer.size() > kLargestBlock) answer.clear();
       reply.result = static_cast<std::int64_t>(answer.size());
       break;
+    case RequestKind::Place: {
+      RECT place{};
+      if (windows.Place(window, place)) {
+        const std::int32_t sides[4] = {place.left, place.top, place.right, place.bottom};
+        answer.assign(reinterpret_cast<const char*>(sides), sizeof sides);
+      }
+      reply.result = static_cast<std::int64_t>(answer.size());
+      break;
+    }
     default: reply.status = static_cast<std::uint32_t>(ReplyStatus::Refused); break;
   }
   return reply;
@@ -111,7 +121,7 @@ ReplyHeader Handle(LocalWindows& windows, const RequestHeader& request, std::vec
 
 bool KnownKind(std::uint32_t kind) {
   return kind >= static_cast<std::uint32_t>(RequestKind::Post) &&
-         kind <= static_cast<std::uint32_t>(RequestKind::Describe);
+         kind <= static_cast<std::uint32_t>(RequestKind::Place);
 }
 
 // One connection: requests one after the other until the peer goes or breaks the protocol.

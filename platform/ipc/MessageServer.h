@@ -23,6 +23,8 @@ class LocalWindows {
   virtual BOOL BringToFront(HWND window) = 0;
   // What the window shows of itself (WindowDescription.h), made on its own thread.
   virtual std::string Describe(HWND) { return {}; }
+  // Where the window lies on the screen, asked on its own thread; false when it cannot say.
+  virtual bool Place(HWND, RECT&) { return false; }
 };
 
 // Starts this program's listener (once; later calls change nothing). The

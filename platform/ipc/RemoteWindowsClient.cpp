@@ -216,4 +216,15 @@ std::string RemoteWindowsClient::Describe(HWND window) {
   return answer;
 }
 
+bool RemoteWindowsClient::Place(HWND window, RECT& place) {
+  ReplyHeader reply;
+  std::string answer;
+  if (!Exchange(window, Request(RequestKind::Place, window), nullptr, kAcknowledgeTimeout, reply, &answer)) return false;
+  std::int32_t sides[4] = {};
+  if (answer.size() != sizeof sides) return false;
+  std::memcpy(sides, answer.data(), sizeof sides);
+  place = RECT{sides[0], sides[1], sides[2], sides[3]};
+  return true;
+}
+
 }  // namespace layer::ipc

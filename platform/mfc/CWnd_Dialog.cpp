@@ -43,10 +43,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   RECT own;
   ::GetWindowRect(m_hWnd, &own);
   HWND around = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   bool child = (GetStyle() & WS_CHILD) != 0;
+  // A top-level window centres on its owner, or on the screen it belongs to.
+  RECT area = child ? RECT{} : layer::CentringArea(around);
   if (child && around) ::GetClientRect(around, &area);
-  else if (around && ::IsWindowVisible(around) && !::IsIconic(around)) ::GetWindowRect(around, &area);
   int width = own.right - own.left, height = own.bottom - own.top;
   POINT place{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
   if (!child) {  // a top-level window stays on the screen it is centred on

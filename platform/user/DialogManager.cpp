@@ -15,6 +15,7 @@
 #include "win32/Errors.h"
 #include "win32/Gdi.h"
 #include "win32/MessageBox.h"
+#include "win32/Monitors.h"
 #include "win32/Resources.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -79,13 +80,12 @@ HWND TopLevelOf(HWND window) {
 }
 
 // Where a dialog goes (the top left of its client area): centred on its
-// owner (or the screen) with DS_CENTER, else at its template place from the
+// owner (or the screen it belongs to, layer::CentringArea) with DS_CENTER, else at its template place from the
 // owner's client area (from the screen's with DS_ABSALIGN or without owner).
 POINT PlaceOf(const DialogTemplateInfo& info, HWND owner, POINT place, SIZE client) {
   if (info.style & WS_CHILD) return place;
   if (info.style & DS_CENTER) {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner) GetWindowRect(owner, &area);
+    const RECT area = layer::CentringArea(owner);
     return POINT{area.left + (area.right - area.left - client.cx) / 2, area.top + (area.bottom - area.top - client.cy) / 2};
   }
   if (owner && !(info.style & DS_ABSALIGN)) ClientToScreen(owner, &place);

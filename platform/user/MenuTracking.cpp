@@ -3,6 +3,7 @@
 #include "user/MenuTracking.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "user/ControlDrawing.h"
 #include "user/Dialogs.h"
@@ -25,6 +26,34 @@ constexpr int kSeparatorHeight = 8;
 constexpr int kBorder = 3;
 
 thread_local MenuTracker* current = nullptr;
+
+// One axis of a menu's place on its screen [low, high): where it was asked
+// for; else on the other side of what it opens from (the preferred run
+// mirrored across the middle of that, whose ends add up to mirrorSum): left
+// of the point rather than right of it, left of the parent menu, above the
+// menu bar; else, fitting on neither side, moved onto the screen as little
+// as it takes.
+LONG OnScreen(std::int64_t preferred, std::int64_t length, std::int64_t mirrorSum, LONG low, LONG high) {
+  const std::int64_t mirrored = mirrorSum - preferred - length;
+  auto fits = [&](std::int64_t start) { return start >= low && start + length <= high; };
+  if (fits(preferred)) return static_cast<LONG>(preferred);
+  if (fits(mirrored)) return static_cast<LONG>(mirrored);
+  return static_cast<LONG>(std::max<std::int64_t>(low, std::min<std::int64_t>(preferred, high - length)));
+}
+
+// Where a menu of a size opens: its corner at the place as the alignment
+// flags say, kept on the screen of what it opens from by going to the other
+// side of that where the screen ends first, as the platform's menus do.
+POINT MenuPlace(POINT place, SIZE size, UINT flags, const RECT& from) {
+  std::int64_t x = place.x, y = place.y;
+  if (flags & TPM_RIGHTALIGN) x -= size.cx;
+  else if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
+  if (flags & TPM_BOTTOMALIGN) y -= size.cy;
+  else if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
+  const RECT screen = IsRectEmpty(&from) ? layer::ScreenRectAt(place) : layer::ScreenRectOf(from);
+  return POINT{OnScreen(x, size.cx, std::int64_t{from.left} + from.right, screen.left, screen.right),
+               OnScreen(y, size.cy, std::int64_t{from.top} + from.bottom, screen.top, screen.bottom)};
+}
 
 HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -201,6 +230,10 @@ MenuTracker::MenuTracker(HWND owner, bool notify) : m_owner(owner), m_notify(not
 MenuTracker* MenuTracker::Current() { return current; }
 
 void MenuTracker::Open(HMENU menu, POINT place, UINT flags, int index) {
+  Open(menu, place, flags, RECT{place.x, place.y, place.x, place.y}, index);
+}
+
+void MenuTracker::Open(HMENU menu, POINT place, UINT flags, const RECT& from, int index) {
   RegisterPopupClass();
   if (m_notify) {
     if (index < 0) index = m_levels.empty() ? 0 : m_levels.back().highlighted;
@@ -209,14 +242,7 @@ void MenuTracker::Open(HMENU menu, POINT place, UINT flags, int index) {
                 MAKELPARAM(index, object && object->system ? TRUE : FALSE));
   }
   PopupLayout layout = LayoutPopup(menu);
-  int x = place.x, y = place.y;
-  if (flags & TPM_RIGHTALIGN) x -= layout.size.cx;
-  else if (flags & TPM_CENTERALIGN) x -= layout.size.cx / 2;
-  if (flags & TPM_BOTTOMALIGN) y -= layout.size.cy;
-  else if (flags & TPM_VCENTERALIGN) y -= layout.size.cy / 2;
-  // The menu stays on the screen of the place it was asked for.
-  const RECT wanted{x, y, x + layout.size.cx, y + layout.size.cy};
-  const POINT shown = layer::MovedInside(wanted, layer::ScreenRectAt(place));
+  const POINT shown = MenuPlace(place, layout.size, flags, from);
   HWND window = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupClass, "", WS_POPUP, shown.x, shown.y,
                                layout.size.cx, layout.size.cy, m_owner, nullptr, nullptr, nullptr);
   m_levels.push_back(Level{menu, window, -1, std::move(layout)});
@@ -254,9 +280,15 @@ void MenuTracker::OpenSubmenu(std::size_t level, int index, bool selectFirst) {
   if (!item.IsPopup() || !item.IsEnabled()) return;
   CloseFrom(level + 1);
   const PopupLayout& layout = m_levels[level].layout;
-  POINT corner{layout.items[static_cast<std::size_t>(index)].right, layout.items[static_cast<std::size_t>(index)].top - kBorder};
+  const RECT& row = layout.items[static_cast<std::size_t>(index)];
+  POINT corner{row.right, row.top - kBorder};
   ClientToScreen(m_levels[level].window, &corner);
-  Open(item.popup, corner, 0);
+  // Right of the item, else left of the whole menu, its top by the item's or
+  // its bottom by the item's bottom.
+  RECT parent{};
+  GetWindowRect(m_levels[level].window, &parent);
+  const RECT from{parent.left, corner.y, corner.x, corner.y + (row.bottom - row.top) + 2 * kBorder};
+  Open(item.popup, corner, 0, from);
   if (selectFirst) Key(VK_DOWN);
 }
 
@@ -436,8 +468,9 @@ void MenuTracker::OpenBarPopup(bool selectFirst) {
   }
   if (!item.IsEnabled()) return;
   CloseFrom(0);
+  // Below the bar's item, else above it.
   const RECT& place = m_bar.items[static_cast<std::size_t>(index)];
-  Open(item.popup, POINT{place.left, place.bottom}, 0, index);
+  Open(item.popup, POINT{place.left, place.bottom}, 0, place, index);
   if (m_levels.size() == 1) SetCapture(m_levels.front().window);
   if (selectFirst) Key(VK_DOWN);
 }

@@ -62,7 +62,12 @@ class MenuTracker {
   const std::vector<Level>& Levels() const { return m_levels; }
 
  private:
+  // Opens a menu with its corner at a place (as the alignment flags say),
+  // on the screen of what it opens from: a point, else a rectangle (its
+  // parent's item, the menu bar's item), on whose other side it opens where
+  // the screen ends first.
   void Open(HMENU menu, POINT place, UINT flags, int index = -1);
+  void Open(HMENU menu, POINT place, UINT flags, const RECT& from, int index = -1);
   UINT RunLoop(HWND first);
   void HighlightBar(int index);
   void OpenBarPopup(bool selectFirst);

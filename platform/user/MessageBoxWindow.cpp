@@ -120,9 +120,7 @@ void Layout(HWND box, const BoxRequest& request) {
   GetClientRect(box, &client);
   int frameX = (window.right - window.left) - client.right, frameY = (window.bottom - window.top) - client.bottom;
   int boxWidth = width + frameX, boxHeight = buttonTop + kButtonHeight + kMargin + frameY;
-  RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  HWND owner = GetParent(box);
-  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+  const RECT around = layer::CentringArea(GetParent(box));
   const LONG x = around.left + (around.right - around.left - boxWidth) / 2;
   const LONG y = around.top + (around.bottom - around.top - boxHeight) / 2;
   const RECT centred{x, y, x + boxWidth, y + boxHeight};

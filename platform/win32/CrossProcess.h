@@ -80,6 +80,9 @@ class RemoteWindows {
   virtual BOOL Show(HWND window, int command) = 0;
   virtual BOOL Enable(HWND window, BOOL enable) = 0;
   virtual BOOL BringToFront(HWND window) = 0;
+  // Where another program's live window lies on the screen (GetWindowRect);
+  // false when it does not say.
+  virtual bool Place(HWND, RECT&) { return false; }
 };
 
 // The installed implementation or null (no other programs are reached).

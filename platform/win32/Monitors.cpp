@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/Process.h"
+#include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
 #include "win32/WindowHost.h"
 
@@ -100,6 +104,31 @@ MONITORINFO InfoOf(HMONITOR monitor) {
   return info;
 }
 
+// Where the topmost shown (not minimised) window of the program that
+// started this one lies, when there is one.
+std::optional<RECT> StartersFrontWindowPlace() {
+  const DWORD starter = layer::StarterProcessId();
+  layer::RemoteWindows* others = layer::CurrentRemoteWindows();
+  if (starter == 0 || !others) return std::nullopt;
+  // The walk is bounded only against a list that changes under it.
+  constexpr int kLongestWalk = 4096;
+  HWND window = others->Find(nullptr, nullptr);
+  for (int step = 0; window && step < kLongestWalk; ++step, window = others->Neighbour(window, GW_HWNDNEXT)) {
+    layer::RemoteWindowFacts facts;
+    if (!others->Facts(window, facts) || facts.processId != starter || !facts.visible || facts.iconic) continue;
+    RECT place{};
+    if (others->Place(window, place) && !IsRectEmpty(&place)) return place;
+  }
+  return std::nullopt;
+}
+
+// A hidden window of this program that will show where it is, not one that
+// waits for its default place or has no area to show.
+bool HasAPlaceOfItsOwn(HWND window) {
+  auto record = layer::Windows().Find(window);
+  return record && !record->awaitsDefaultPlace && !IsRectEmpty(&record->rect);
+}
+
 }  // namespace
 
 HMONITOR MonitorFromPoint(POINT point, DWORD flags) { return ScreenHolding(PixelAt(point), flags); }
@@ -161,6 +190,19 @@ RECT ScreenRectOf(const RECT& rect) { return InfoOf(MonitorFromRect(&rect, MONIT
 POINT MovedInside(const RECT& wanted, const RECT& area) {
   return POINT{MovedOnto(wanted.left, std::int64_t{wanted.right} - wanted.left, area.left, area.right),
                MovedOnto(wanted.top, std::int64_t{wanted.bottom} - wanted.top, area.top, area.bottom)};
+}
+
+HMONITOR StartingMonitor() {
+  if (const std::optional<RECT> front = StartersFrontWindowPlace())
+    return MonitorFromRect(&*front, MONITOR_DEFAULTTONEAREST);
+  return MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+}
+
+RECT CentringArea(HWND owner) {
+  RECT area{};
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &area)) return area;
+  const bool ownersScreen = owner && (IsWindowVisible(owner) ? IsIconic(owner) : HasAPlaceOfItsOwn(owner));
+  return InfoOf(ownersScreen ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : StartingMonitor()).rcWork;
 }
 
 }  // namespace layer

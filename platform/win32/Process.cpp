@@ -83,6 +83,7 @@ struct OwnStart {
   std::string commandLine;
   char32_t refusedCharacter = 0;  // an argument held it, and Windows-1252 lacks it
   int channel = -1;
+  DWORD starter = 0;  // the program of this system that started this one
   bool idleSignalled = false;
   std::mutex mutex;
 };
@@ -193,6 +194,7 @@ OwnStart& Own() {
       if (end != channel && *end == '\0' && fd > 2 && fcntl(static_cast<int>(fd), F_GETFD) != -1) {
         start->channel = static_cast<int>(fd);
         fcntl(start->channel, F_SETFD, FD_CLOEXEC);  // programs this one starts get their own
+        start->starter = static_cast<DWORD>(getppid());
       }
     }
     unsetenv(kChannelVariable);
@@ -736,5 +738,7 @@ void SignalInputIdle() {
   }
   TellStarter(&kIdleWord, 1);
 }
+
+DWORD StarterProcessId() { return Own().starter; }
 
 }  // namespace layer

@@ -133,4 +133,9 @@ DWORD ProcessIdOf(HANDLE process);
 // starter that waits in WaitForInputIdle.
 void SignalInputIdle();
 
+// The process of the program of this system that started this one with
+// CreateProcess (the viewer that started the order list, say); 0 for a
+// program started otherwise (from a shell).
+DWORD StarterProcessId();
+
 }  // namespace layer

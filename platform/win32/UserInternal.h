@@ -90,6 +90,9 @@ void ApplyInitialState(HWND window, int command);
 // The client area is computed again (WM_NCCALCSIZE) after a change of the
 // frame, the menu or the scroll bars; WM_SIZE follows when it changed.
 void RecalcFrame(HWND window);
+// The top left of a top-level window at the default place (CW_USEDEFAULT) on
+// a screen of a work area.
+POINT DefaultCorner(const RECT& workArea);
 // The undocumented flags the platform sets in WINDOWPOS.flags.
 constexpr UINT kSwpNoClientSize = 0x0800;
 constexpr UINT kSwpNoClientMove = 0x1000;

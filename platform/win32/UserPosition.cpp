@@ -91,6 +91,22 @@ UINT MinMaximize(Window& window, int command, RECT& rect) {
   }
 }
 
+// A window made hidden at the default place goes to that place on the
+// starting screen as it first shows: a program started from a window on
+// another screen opens its windows there, also those it made before its
+// starter's window was where it is now.
+void TakeDefaultPlace(Window& window) {
+  window.awaitsDefaultPlace = false;
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  if (!GetMonitorInfo(StartingMonitor(), &screen)) return;
+  const POINT corner = DefaultCorner(screen.rcWork);
+  const RECT wanted{corner.x, corner.y, corner.x + window.Width(), corner.y + window.Height()};
+  const POINT place = MovedInside(wanted, screen.rcMonitor);
+  if (place.x == window.rect.left && place.y == window.rect.top) return;
+  SetWindowPos(window.handle, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool ParentShown(const Window& window) {
   if (!window.IsChild()) return true;
   auto parent = Windows().Find(window.parent);
@@ -169,6 +185,11 @@ void ApplyInitialState(HWND handle, int command) {
                flags | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+POINT DefaultCorner(const RECT& workArea) {
+  constexpr LONG kFromTheCorner = 24;
+  return POINT{workArea.left + kFromTheCorner, workArea.top + kFromTheCorner};
+}
+
 void RecalcFrame(HWND handle) {
   SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -188,6 +209,10 @@ BOOL ShowWindow(HWND handle, int command) {
     return static_cast<BOOL>(layer::SendRequest(handle, layer::kShowRequest, static_cast<WPARAM>(command), 0));
   }
   bool wasVisible = (window->style & WS_VISIBLE) != 0;
+  if (command != SW_HIDE && !wasVisible && window->awaitsDefaultPlace) {
+    layer::TakeDefaultPlace(*window);
+    if (!layer::IsOwnWindow(handle)) return FALSE;
+  }
   bool child = window->IsChild();
   UINT flags = 0;
   RECT rect = window->rect;
@@ -305,6 +330,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
   RECT oldClient = window->client;
   RECT wanted{pos.x, pos.y, pos.x + std::clamp(pos.cx, 0, layer::kLargestSize), pos.y + std::clamp(pos.cy, 0, layer::kLargestSize)};
   bool moved = wanted.left != old.left || wanted.top != old.top;
+  if (moved) window->awaitsDefaultPlace = false;  // the program placed it itself
   bool sized = wanted.right - wanted.left != old.right - old.left || wanted.bottom - wanted.top != old.bottom - old.top;
   flags = (flags & ~static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE)) | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
 
@@ -397,6 +423,7 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 }
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
+  if (auto* remote = layer::RemoteWindowsFor(handle)) return rect && remote->Place(handle, *rect) ? TRUE : FALSE;
   auto window = WindowOf(handle);
   if (!window || !rect) return FALSE;
   *rect = window->rect;

@@ -9,6 +9,7 @@
 #include "win32/Codepage.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/Monitors.h"
 #include "win32/UserMessages.h"
 #include "win32/UserInternal.h"
 #include "win32/UserWindowTable.h"
@@ -103,15 +104,40 @@ void SendNcDestroy(HWND handle) {
   layer::Windows().Remove(handle);
 }
 
+// The screen a top-level window at the default place opens on: its owner's;
+// without one, the starting screen once the window shows, the primary one
+// until then (asking the starting program is left to the first show, when
+// the program that starts this one may not be at its loop yet).
+MONITORINFO DefaultScreenOf(const Window& window, bool shownAtOnce) {
+  HMONITOR monitor = window.parent              ? MonitorFromWindow(window.parent, MONITOR_DEFAULTTONEAREST)
+                     : shownAtOnce              ? layer::StartingMonitor()
+                                                : MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfo(monitor, &info);
+  return info;
+}
+
 // Creation moves and sizes a window as the platform does: default places
 // for CW_USEDEFAULT, and the limits of WM_GETMINMAXINFO for framed windows.
-void PlaceNewWindow(const Window& window, int& x, int& y, int& width, int& height) {
+void PlaceNewWindow(Window& window, bool shownAtOnce, int& x, int& y, int& width, int& height) {
   bool child = window.IsChild();
-  if (x == CW_USEDEFAULT) x = y = child ? 0 : 24;
-  if (width == CW_USEDEFAULT) {
-    width = child ? 0 : GetSystemMetrics(SM_CXSCREEN) * 3 / 4;
-    height = child ? 0 : GetSystemMetrics(SM_CYSCREEN) * 3 / 4;
+  const bool defaultPlace = x == CW_USEDEFAULT, defaultSize = width == CW_USEDEFAULT;
+  if (!child && (defaultPlace || defaultSize)) {
+    const MONITORINFO screen = DefaultScreenOf(window, shownAtOnce);
+    if (defaultPlace) {
+      const POINT corner = layer::DefaultCorner(screen.rcWork);
+      x = corner.x;
+      y = corner.y;
+      window.awaitsDefaultPlace = !window.parent && !shownAtOnce;
+    }
+    if (defaultSize) {
+      width = (screen.rcMonitor.right - screen.rcMonitor.left) * 3 / 4;
+      height = (screen.rcMonitor.bottom - screen.rcMonitor.top) * 3 / 4;
+    }
   }
+  if (child && defaultPlace) x = y = 0;
+  if (child && defaultSize) width = height = 0;
   if ((window.style & WS_THICKFRAME) || IsOverlapped(window.style)) {
     MINMAXINFO info = layer::QueryMinMaxInfo(window.handle);
     width = std::min<int>(width, info.ptMaxTrackSize.x);
@@ -332,7 +358,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (auto* host = layer::CurrentWindowHost()) host->WindowCreated(handle);
   if (layer::CreationHook hook = CurrentCreationHook()) hook(handle);
 
-  PlaceNewWindow(*window, x, y, width, height);
+  PlaceNewWindow(*window, (style & WS_VISIBLE) != 0, x, y, width, height);
   if (!layer::IsOwnWindow(handle)) return nullptr;
   window->rect = RECT{x, y, x + width, y + height};
   window->client = RECT{0, 0, width, height};

@@ -48,6 +48,7 @@ BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL GetClientRect(HWND window, LPRECT rect);
+// On the screen; another program's window answers through that program.
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL ScreenToClient(HWND window, LPPOINT point);
 BOOL ClientToScreen(HWND window, LPPOINT point);

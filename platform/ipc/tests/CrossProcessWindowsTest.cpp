@@ -98,6 +98,7 @@ TEST(CrossProcessWindows, StartedProgramFindsItsStartersWindowAndItsMessagesArri
   ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
   HWND decoy = HostFrame(1);
   HWND host = HostFrame(static_cast<LONG>(GetCurrentProcessId()));
+  SetWindowPos(host, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   MSG msg;
   PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the loop publishes the user data
 
@@ -107,7 +108,7 @@ TEST(CrossProcessWindows, StartedProgramFindsItsStartersWindowAndItsMessagesArri
   EXPECT_EQ(client.PumpUntilEnded(), 0u);
   std::string handle = std::to_string(reinterpret_cast<UINT_PTR>(host));
   EXPECT_EQ(dir.Read("result.txt"), "window " + handle +
-                                        "\nshows 1110 Host HostFrame\npost 1\nsend 4711\ncopydata 1\ncopydata 1 1\n"
+                                        "\nshows 1110 Host HostFrame\nplace 1 40,30 - 340,230\npost 1\nsend 4711\ncopydata 1\ncopydata 1 1\n"
                                         "settext 0 87\n");
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   // The sends in their order; the post whenever this loop took it; the

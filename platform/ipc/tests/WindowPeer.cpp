@@ -8,7 +8,7 @@
 //                      a description of it is its class and title.
 //   client FILE        finds its starter's window of class "HostFrame" whose
 //                      user data is the starter's process id, writes what it
-//                      shows of itself, posts and sends "IPC_TEST_COMMAND",
+//                      shows of itself and where it lies, posts and sends "IPC_TEST_COMMAND",
 //                      sends a 4 KB WM_COPYDATA block and tries a message
 //                      whose parameter points into its own memory, all for
 //                      the user's input at the desktop's time 4711.
@@ -99,6 +99,10 @@ int Client(const std::string& file) {
   GetClassName(host, className, sizeof className);
   out << "shows " << IsWindow(host) << IsWindowVisible(host) << IsWindowEnabled(host) << IsIconic(host) << " "
       << title << " " << className << "\n";
+  RECT place{};
+  const BOOL placed = GetWindowRect(host, &place);
+  out << "place " << placed << " " << place.left << "," << place.top << " - " << place.right << "," << place.bottom
+      << "\n";
   out << "post " << PostMessage(host, command, 2, 0) << "\n";
   out << "send " << SendMessage(host, command, 8, 7) << "\n";
   std::string bytes(4096, 'q');

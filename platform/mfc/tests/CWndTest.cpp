@@ -251,24 +251,30 @@ TEST(CWinApp, ArgumentsBecomeTheCommandLineOrStopTheStart) {
 }
 
 // A window centred on its owner stays on the screen it is centred on, moved
-// in from that screen's edges; without an owner it is centred on the
-// primary screen. The desktop has a screen right of the primary one
-// (1024,0 - 2304,1024) and one left of it (-800,100 - 0,700).
+// in from that screen's edges; for a hidden owner it is centred on that
+// owner's screen, and without an owner on the primary screen's work area
+// (below its panel: this program was started by no program of the system).
+// The desktop has a screen right of the primary one (1024,0 - 2304,1024)
+// and one left of it (-800,100 - 0,700).
 TEST(CWnd, ACentredWindowStaysOnTheScreenOfItsOwner) {
   layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
   struct Case {
     const char* name;
     RECT owner;  // empty: none
+    bool shown;
     CRect centred;
-  } cases[] = {{"middle of the right screen", {1400, 300, 1900, 700}, CRect(1550, 400, 1750, 600)},
-               {"bottom right corner of the right screen", {2250, 990, 2300, 1020}, CRect(2104, 824, 2304, 1024)},
-               {"top left corner of the left screen", {-795, 105, -760, 130}, CRect(-800, 100, -600, 300)},
-               {"no owner", {}, CRect(412, 284, 612, 484)}};
+  } cases[] = {{"middle of the right screen", {1400, 300, 1900, 700}, true, CRect(1550, 400, 1750, 600)},
+               {"bottom right corner of the right screen", {2250, 990, 2300, 1020}, true, CRect(2104, 824, 2304, 1024)},
+               {"top left corner of the left screen", {-795, 105, -760, 130}, true, CRect(-800, 100, -600, 300)},
+               {"hidden on the right screen", {1400, 300, 1900, 700}, false, CRect(1564, 412, 1764, 612)},
+               {"hidden on the left screen", {-795, 105, -760, 130}, false, CRect(-500, 300, -300, 500)},
+               {"no owner", {}, false, CRect(412, 296, 612, 496)}};
   for (const Case& c : cases) {
     CWnd owner;
     if (!IsRectEmpty(&c.owner))
-      ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top,
-                                 c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr, nullptr));
+      ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | (c.shown ? WS_VISIBLE : 0), c.owner.left,
+                                 c.owner.top, c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr,
+                                 nullptr));
     CWnd window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, "centred", WS_POPUP, 0, 0, 200, 200, owner.m_hWnd, nullptr));
     window.CenterWindow();

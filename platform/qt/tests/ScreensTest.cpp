@@ -7,9 +7,15 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "ipc/CrossProcessWindows.h"
+#include "testing/WaitFor.h"
+#include "win32/CrossProcess.h"
 #include "win32/Monitors.h"
+#include "win32/Process.h"
 #include "win32/SystemParameters.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -125,6 +131,67 @@ TEST_F(OffscreenScreens, AWindowOnAnotherScreenIsShownThereAndMaximisedFillsIt) 
     DestroyWindow(window);
     layer::PumpUntilIdle();
   }
+}
+
+// A program started from a window opens the windows it gives no place of
+// their own on the screen of that window, as a program started on the
+// platform opens on the screen it was started from: a window shown at once
+// where the starter's window was then; one made hidden at the start where
+// the starter's window is when it first shows (the order list, made at the
+// viewer's start and shown when asked for); one centred without an owner
+// likewise.
+TEST_F(OffscreenScreens, AStartedProgramOpensItsWindowsOnTheScreenOfItsStartersWindow) {
+  ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
+  HWND starter = MakeFrame(RECT{-700, 200, -300, 500});  // on the left screen
+  ASSERT_NE(starter, nullptr);
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  char line[] = "C:\\VARNO4\\LAYER_SCREEN_PEER.EXE";
+  ASSERT_TRUE(CreateProcess(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  // This program answers the other's questions about its window while it waits.
+  auto pumpUntil = [](auto done) {
+    return layer::testing::WaitFor([&] {
+      layer::PumpUntilIdle();
+      return done();
+    });
+  };
+  auto shown = [](const char* title) {
+    HWND window = FindWindow("ScreenPeer", title);
+    return window && IsWindowVisible(window) ? window : nullptr;
+  };
+  auto placeOf = [](HWND window) {
+    RECT place{};
+    EXPECT_TRUE(GetWindowRect(window, &place));
+    return place;
+  };
+  auto expectAt = [](const RECT& place, POINT corner, SIZE size, const char* what) {
+    EXPECT_TRUE(place.left == corner.x && place.top == corner.y && place.right - place.left == size.cx &&
+                place.bottom - place.top == size.cy)
+        << what << " at " << place.left << "," << place.top << " - " << place.right << "," << place.bottom;
+  };
+
+  ASSERT_TRUE(pumpUntil([&] { return shown("Gleich") != nullptr; })) << "the started program shows no window";
+  const HWND atOnce = shown("Gleich");
+  expectAt(placeOf(atOnce), POINT{-800 + 24, 100 + 24}, SIZE{300, 200}, "the window shown at once");
+
+  // The starter's window goes to the right screen before the other windows show.
+  SetWindowPos(starter, nullptr, 1500, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  layer::PumpUntilIdle();
+  const HWND later = FindWindow("ScreenPeer", "Danach");
+  ASSERT_NE(later, nullptr);
+  ASSERT_TRUE(PostMessage(later, WM_APP, 0, 0));
+  ASSERT_TRUE(pumpUntil([&] { return shown("Danach") && shown("Mitte"); })) << "the started program showed no more";
+  expectAt(placeOf(later), POINT{1024 + 24, 0 + 24}, SIZE{300, 200}, "the window made hidden at the start");
+  expectAt(placeOf(shown("Mitte")), POINT{1024 + (1280 - 200) / 2, (1024 - 100) / 2}, SIZE{200, 100},
+           "the window centred without owner");
+
+  PostMessage(atOnce, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(pumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  DestroyWindow(starter);
+  layer::PumpUntilIdle();
 }
 
 }  // namespace

@@ -157,19 +157,32 @@ TEST(Menus, APopUpMenuSendsTheCommandChosenByKeysAndTellsItsOwnerOnTheWay) {
   DestroyMenu(menu);
 }
 
-// A menu opens on the screen of the place it is asked for, moved in from
-// that screen's edges; a desktop of three screens: the primary one
-// (0,0 - 1024,768), one right of it (to 2304,1024) and one left of it
-// (-800,100 - 0,700).
-TEST(Menus, AMenuStaysOnTheScreenOfItsPlace) {
+// A menu opens on the screen of the place it is asked for: where it would
+// pass that screen's edge it opens on the other side of the place (left of
+// it, above it), as the platform's menus do, and never spills onto the
+// screen beside. A desktop of three screens: the primary one (0,0 -
+// 1024,768), one right of it (to 2304,1024) and one left of it (-800,100 -
+// 0,700).
+TEST(Menus, AMenuStaysOnTheScreenOfItsPlaceOnTheOtherSideOfItWhereTheScreenEnds) {
   ScreenStandIn<ThreeScreens> desktop;
+  enum Side { kAfter, kBefore };  // the menu's left (top) edge at the place, or its right (bottom) edge
   struct Case {
     const char* name;
     POINT place;
+    UINT flags;
     RECT screen;
-  } cases[] = {{"near the right screen's right edge", {2290, 1010}, kThreeScreens[1].whole},
-               {"near the primary screen's right edge", {1020, 100}, kThreeScreens[0].whole},
-               {"near the left screen's right edge", {-10, 650}, kThreeScreens[2].whole}};
+    Side across, down;
+  } cases[] = {
+      {"near the right screen's bottom right corner", {2290, 1010}, TPM_LEFTALIGN, kThreeScreens[1].whole, kBefore,
+       kBefore},
+      {"near the primary screen's right edge", {1020, 100}, TPM_LEFTALIGN, kThreeScreens[0].whole, kBefore, kAfter},
+      {"near the left screen's bottom right corner", {-10, 650}, TPM_LEFTALIGN, kThreeScreens[2].whole, kBefore,
+       kBefore},
+      {"just right of the right screen's left edge", {1025, 100}, TPM_LEFTALIGN, kThreeScreens[1].whole, kAfter, kAfter},
+      {"right-aligned just right of the right screen's left edge", {1030, 100}, TPM_RIGHTALIGN, kThreeScreens[1].whole,
+       kAfter, kAfter},
+      {"bottom-aligned near the right screen's top", {1500, 10}, TPM_BOTTOMALIGN, kThreeScreens[1].whole, kAfter,
+       kAfter}};
   for (const Case& c : cases) {
     MenuOwner owner;
     HMENU menu = RunTimeMenu();
@@ -178,13 +191,56 @@ TEST(Menus, AMenuStaysOnTheScreenOfItsPlace) {
       GetWindowRect(popup, &shown);
       SendMessage(popup, WM_KEYDOWN, VK_ESCAPE, 0);
     });
-    TrackPopupMenu(menu, TPM_LEFTALIGN, c.place.x, c.place.y, 0, owner.Handle(), nullptr);
+    TrackPopupMenu(menu, c.flags, c.place.x, c.place.y, 0, owner.Handle(), nullptr);
     DrainThroughDialog(nullptr);
     RECT inside{};
     IntersectRect(&inside, &shown, &c.screen);
     EXPECT_TRUE(!IsRectEmpty(&shown) && EqualRect(&inside, &shown))
         << c.name << ": " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
-    EXPECT_EQ(shown.right, c.screen.right) << c.name;
+    EXPECT_EQ(c.across == kAfter ? shown.left : shown.right, c.place.x) << c.name;
+    EXPECT_EQ(c.down == kAfter ? shown.top : shown.bottom, c.place.y) << c.name;
+    DestroyMenu(menu);
+  }
+}
+
+// A submenu opens right of its item; where the screen ends there, left of
+// its parent menu, on the parent's screen, and low on the screen its bottom
+// goes by its item's bottom.
+TEST(Menus, ASubmenuOpensLeftOfItsParentWhereTheScreenEndsOnItsRight) {
+  ScreenStandIn<ThreeScreens> desktop;
+  struct Case {
+    const char* name;
+    POINT place;
+    RECT screen;
+    bool leftOfParent;
+  } cases[] = {{"in the middle of the right screen", {1500, 300}, kThreeScreens[1].whole, false},
+               {"at the primary screen's right edge", {1019, 100}, kThreeScreens[0].whole, true},
+               {"at the right screen's bottom right corner", {2300, 1020}, kThreeScreens[1].whole, true}};
+  for (const Case& c : cases) {
+    MenuOwner owner;
+    HMENU menu = RunTimeMenu();
+    RECT parent{}, submenu{}, item{};
+    ModalScript script([&](HWND popup) {
+      SendMessage(popup, WM_KEYDOWN, VK_UP, 0);     // the last item: In Zwischenablage
+      SendMessage(popup, WM_KEYDOWN, VK_RIGHT, 0);  // opens it
+      const auto& levels = layer::menus::MenuTracker::Current()->Levels();
+      GetWindowRect(popup, &parent);
+      if (levels.size() == 2) GetWindowRect(levels.back().window, &submenu);
+      item = levels.front().layout.items.back();
+      OffsetRect(&item, parent.left, parent.top);
+      SendMessage(levels.back().window, WM_KEYDOWN, VK_ESCAPE, 0);
+      SendMessage(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    TrackPopupMenu(menu, TPM_LEFTALIGN, c.place.x, c.place.y, 0, owner.Handle(), nullptr);
+    DrainThroughDialog(nullptr);
+    ASSERT_FALSE(IsRectEmpty(&submenu)) << c.name;
+    RECT inside{};
+    IntersectRect(&inside, &submenu, &c.screen);
+    EXPECT_TRUE(EqualRect(&inside, &submenu))
+        << c.name << ": " << submenu.left << "," << submenu.top << " - " << submenu.right << "," << submenu.bottom;
+    EXPECT_EQ(c.leftOfParent ? submenu.right : submenu.left, c.leftOfParent ? parent.left : item.right) << c.name;
+    EXPECT_TRUE(submenu.top == item.top - 3 || submenu.bottom == item.bottom + 3)
+        << c.name << ": " << submenu.top << "-" << submenu.bottom << " beside " << item.top << "-" << item.bottom;
     DestroyMenu(menu);
   }
 }

@@ -269,6 +269,74 @@ TEST(Monitors, AWindowMayBeAsLargeAsAllScreensTogether) {
   DestroyWindow(wide);
 }
 
+// A top-level window at the default place (CW_USEDEFAULT) opens near the
+// top left of a screen's work area: its owner's screen; without an owner the
+// starting screen, which for a program that no program of the system started
+// (this test) is the primary one, below its panel. One made hidden takes its
+// place as it first shows, unless the program placed it before.
+TEST(Monitors, AWindowAtTheDefaultPlaceOpensOnItsOwnersScreenElseOnTheStartingOne) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  HWND owner = MakeFrame(RECT{1500, 200, 1900, 500});
+  ShowWindow(owner, SW_SHOWNOACTIVATE);
+  struct Case {
+    const char* name;
+    bool owned, shownAtOnce, movedBeforeShown;
+    RECT expected;
+  } cases[] = {{"owned, shown at once", true, true, false, {1048, 24, 1048 + 960, 24 + 768}},
+               {"owned, shown later", true, false, false, {1048, 24, 1048 + 960, 24 + 768}},
+               {"without owner, shown at once", false, true, false, {24, 48, 24 + 768, 48 + 576}},
+               {"without owner, shown later", false, false, false, {24, 48, 24 + 768, 48 + 576}},
+               {"without owner, moved before shown", false, false, true, {-700, 150, -700 + 768, 150 + 576}}};
+  for (const Case& c : cases) {
+    HWND window = CreateWindowEx(0, "MonitorsTestFrame", "Standard",
+                                 WS_OVERLAPPEDWINDOW | (c.shownAtOnce ? WS_VISIBLE : 0), CW_USEDEFAULT, 0,
+                                 CW_USEDEFAULT, 0, c.owned ? owner : nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr) << c.name;
+    if (c.movedBeforeShown) SetWindowPos(window, nullptr, -700, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOW);
+    RECT place{};
+    GetWindowRect(window, &place);
+    EXPECT_TRUE(EqualRect(&place, &c.expected))
+        << c.name << ": " << place.left << "," << place.top << " - " << place.right << "," << place.bottom;
+    DestroyWindow(window);
+  }
+  DestroyWindow(owner);
+}
+
+// What a window is centred in: its owner while the owner shows; the work
+// area of the owner's screen while the owner is minimised or hidden at a
+// place of its own; the work area of the starting screen (here the primary
+// one) without an owner or for one that waits for its default place.
+TEST(Monitors, AWindowCentresOnItsShownOwnerElseOnTheScreenItBelongsTo) {
+  layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
+  const RECT rightWork = kThreeScreens[1].work, leftWork = kThreeScreens[2].work, primaryWork = kThreeScreens[0].work;
+  struct Case {
+    const char* name;
+    int how;  // 0 shown, 1 minimised, 2 hidden, 3 hidden at the default place, 4 none
+    RECT place;
+    RECT area;
+  } cases[] = {{"shown on the right screen", 0, {1500, 200, 1900, 500}, {1500, 200, 1900, 500}},
+               {"minimised on the left screen", 1, {-700, 200, -300, 500}, leftWork},
+               {"hidden on the right screen", 2, {1500, 200, 1900, 500}, rightWork},
+               {"hidden at the default place", 3, {}, primaryWork},
+               {"none", 4, {}, primaryWork}};
+  for (const Case& c : cases) {
+    HWND owner = nullptr;
+    if (c.how == 3) {
+      owner = CreateWindowEx(0, "MonitorsTestFrame", "Besitzer", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 400, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+    } else if (c.how != 4) {
+      owner = MakeFrame(c.place);
+      if (c.how == 0) ShowWindow(owner, SW_SHOWNOACTIVATE);
+      if (c.how == 1) ShowWindow(owner, SW_SHOWMINNOACTIVE);
+    }
+    const RECT area = layer::CentringArea(owner);
+    EXPECT_TRUE(EqualRect(&area, &c.area))
+        << c.name << ": " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
+    if (owner) DestroyWindow(owner);
+  }
+}
+
 TEST(Monitors, WithoutADesktopOfItsOwnTheOneScreenIsTheScreenOfTheMetrics) {
   const HMONITOR only = MonitorFromPoint(POINT{-5000, -5000}, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};

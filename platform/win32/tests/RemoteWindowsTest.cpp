@@ -58,6 +58,11 @@ class OtherProgram : public layer::RemoteWindows {
     asked.push_back("front");
     return takesFront;
   }
+  bool Place(HWND window, RECT& place) override {
+    if (window != kOther) return false;
+    place = RECT{1500, 200, 1900, 500};
+    return true;
+  }
   std::vector<std::string> asked;
   BOOL takesFront = TRUE;
 };
@@ -110,6 +115,10 @@ TEST_F(RemoteWindowsTest, PublicCallsAnswerForTheOtherProgramsWindow) {
   DWORD process = 0;
   EXPECT_EQ(GetWindowThreadProcessId(kOther, &process), 4243u);
   EXPECT_EQ(process, 4242u);
+  RECT place{};
+  ASSERT_TRUE(GetWindowRect(kOther, &place));
+  EXPECT_TRUE(place.left == 1500 && place.top == 200 && place.right == 1900 && place.bottom == 500);
+  EXPECT_FALSE(GetWindowRect(kOthersOwner, &place));
 
   EXPECT_FALSE(ShowWindow(kOther, SW_RESTORE));
   EXPECT_TRUE(EnableWindow(kOther, TRUE));
