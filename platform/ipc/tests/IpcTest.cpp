@@ -281,6 +281,52 @@ TEST(WindowRegistry, TheLastProgramOfASpaceToEndRemovesItsTable) {
   EXPECT_EQ(TableOfSpace(space), 0u) << "the table stayed after the last program of its space ended";
 }
 
+struct EndingTogether {
+  const char* name;
+  int ending;     // programs of the space that end at one moment
+  bool oneStays;  // and one that runs on meanwhile
+};
+void PrintTo(const EndingTogether& together, std::ostream* os) { *os << together.name; }
+
+class ProgramsOfASpaceEndingTogether : public ::testing::TestWithParam<EndingTogether> {};
+
+// Each of them leaves while the others still run; the last of them to leave
+// removes the table all the same, and never while a program holds it.
+TEST_P(ProgramsOfASpaceEndingTogether, LeaveNoTableBehind) {
+  const EndingTogether& together = GetParam();
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder dir;
+    const std::string space = SpaceOfThisTest(std::string("together-") + together.name + "-" + std::to_string(round));
+    std::unique_ptr<Holder> staying;
+    if (together.oneStays) {
+      staying = std::make_unique<Holder>(dir, space, "staying");
+      ASSERT_NE(staying->handle, 0u);
+    }
+    std::vector<std::unique_ptr<Holder>> ending;
+    for (int i = 0; i < together.ending; ++i) {
+      ending.push_back(std::make_unique<Holder>(dir, space, "ending-" + std::to_string(i)));
+      ASSERT_NE(ending.back()->handle, 0u);
+    }
+    const ino_t table = TableOfSpace(space);
+    ASSERT_NE(table, 0u);
+    for (auto& holder : ending) holder->Leave();
+    for (auto& holder : ending) EXPECT_EQ(holder->ExitCode(), 0u);
+    if (staying) {
+      EXPECT_EQ(TableOfSpace(space), table) << "the table went while a program of its space ran";
+      EXPECT_EQ(staying->End(), 0u);
+    }
+    EXPECT_EQ(TableOfSpace(space), 0u) << "the table stayed after the last program of its space ended";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramsOfASpaceEndingTogether,
+                         ::testing::Values(EndingTogether{"TwoAtOnce", 2, false},
+                                           EndingTogether{"ThreeAtOnce", 3, false},
+                                           EndingTogether{"TwoAtOnceBesideOneThatRunsOn", 2, true},
+                                           EndingTogether{"ThreeAtOnceBesideOneThatRunsOn", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NextStart {
   const char* name;
   bool inTheSameSpace;
