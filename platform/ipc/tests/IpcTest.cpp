@@ -336,20 +336,24 @@ void PrintTo(const NextStart& start, std::ostream* os) { *os << start.name; }
 class TableLeftByAKilledProgram : public ::testing::TestWithParam<NextStart> {};
 
 // A killed program leaves its table behind; the next program that opens a
-// table, of that space or another, removes it.
+// table, of that space or another, removes it. Any program of the user that
+// starts meanwhile may remove it first, as it should: the test knows the
+// table while the program holds it, and looks at where the next program
+// keeps its windows, in a table of its own and never in the one left behind.
 TEST_P(TableLeftByAKilledProgram, IsRemovedByTheNextStart) {
   TempFolder dir;
   const std::string killedSpace = SpaceOfThisTest(std::string("killed-") + GetParam().name);
   Holder killed(dir, killedSpace, "killed");
   ASSERT_NE(killed.handle, 0u);
-  killed.Kill();
   const ino_t left = TableOfSpace(killedSpace);
   ASSERT_NE(left, 0u);
+  killed.Kill();
 
   const std::string space = GetParam().inTheSameSpace ? killedSpace : SpaceOfThisTest("next");
   Holder next(dir, space, "next");
   ASSERT_NE(next.handle, 0u);
-  EXPECT_NE(TableOfSpace(killedSpace), left);
+  EXPECT_NE(TableOfSpace(space), 0u);
+  EXPECT_NE(TableOfSpace(killedSpace), left) << "the table of the killed program outlived the next start";
   EXPECT_EQ(next.End(), 0u);
   EXPECT_EQ(TableOfSpace(space), 0u);
 }
