@@ -42,12 +42,31 @@ Reading ReadingForAValue(const CString& line) {
 
 bool NeedsQuotes(char c) { return c == ' ' || c == '\t' || c == '\''; }
 
-void AppendInsideQuotes(CString& line, char c) {
-  line += c;
-  if (c == '\'') line += c;
-}
+// What a value's dash is in the shape of the line: a character of a value
+// that starts nothing.
+constexpr char kNoDash = 'x';
 
 }  // namespace
+
+void CommandLineWriter::Add(const CString& text) {
+  m_line += text;
+  m_shape += text;
+}
+
+void CommandLineWriter::AddOfValue(char c) {
+  m_line += c;
+  m_shape += c == '-' ? kNoDash : c;
+}
+
+void CommandLineWriter::DropLast() {
+  m_line.Delete(m_line.GetLength() - 1);
+  m_shape.Delete(m_shape.GetLength() - 1);
+}
+
+void CommandLineWriter::AppendInsideQuotes(char c) {
+  AddOfValue(c);
+  if (c == '\'') AddOfValue(c);
+}
 
 void CommandLineWriter::AppendText(const CString& text) {
   if (text.IsEmpty()) return;
@@ -57,11 +76,11 @@ void CommandLineWriter::AppendText(const CString& text) {
   // The line is read as the value was written: a dash inside it may start a
   // name to another reader, whose quotes would not be the value's.
   if (m_valueReading != nullptr && rest[0] == '\'' &&
-      PositionAfter(m_line, m_valueReading) == OptionLineReader::Position::kClosingQuote) {
-    m_line.Delete(m_line.GetLength() - 1);
+      PositionAfter(m_shape, m_valueReading) == OptionLineReader::Position::kClosingQuote) {
+    DropLast();
     rest.Delete(0);
   }
-  m_line += rest;
+  Add(rest);
   m_valueReading = nullptr;
 }
 
@@ -72,21 +91,21 @@ void CommandLineWriter::AppendText(const CString& text) {
 // stands as an empty quoted part: without it the option would take the word
 // after it, or the text right after it would not be the option's.
 void CommandLineWriter::AppendValue(const CString& value) {
-  m_valueReading = ReadingForAValue(m_line);
-  const OptionLineReader::Position position = PositionAfter(m_line, m_valueReading);
+  m_valueReading = ReadingForAValue(m_shape);
+  const OptionLineReader::Position position = PositionAfter(m_shape, m_valueReading);
   if (value.IsEmpty()) {
-    if (position == OptionLineReader::Position::kValueStart) m_line += "''";
+    if (position == OptionLineReader::Position::kValueStart) Add("''");
     return;
   }
   switch (position) {
     case OptionLineReader::Position::kPassedOver:
-    case OptionLineReader::Position::kName: m_line += value; return;
+    case OptionLineReader::Position::kName: Add(value); return;
     case OptionLineReader::Position::kQuoted:
-      for (int i = 0; i < value.GetLength(); ++i) AppendInsideQuotes(m_line, value[i]);
+      for (int i = 0; i < value.GetLength(); ++i) AppendInsideQuotes(value[i]);
       return;
     case OptionLineReader::Position::kValueStart:
       if (value[0] == '-') {
-        m_line += "''";
+        Add("''");
         AppendOutsideQuotes(value, true);
       } else {
         AppendOutsideQuotes(value, false);
@@ -104,14 +123,14 @@ void CommandLineWriter::AppendValue(const CString& value) {
 void CommandLineWriter::AppendOutsideQuotes(const CString& value, bool closed) {
   for (int i = 0; i < value.GetLength();) {
     if (!NeedsQuotes(value[i])) {
-      m_line += value[i++];
+      AddOfValue(value[i++]);
       closed = false;
       continue;
     }
-    if (closed) m_line.Delete(m_line.GetLength() - 1);
-    else m_line += '\'';
-    for (; i < value.GetLength() && NeedsQuotes(value[i]); ++i) AppendInsideQuotes(m_line, value[i]);
-    m_line += '\'';
+    if (closed) DropLast();
+    else Add("'");
+    for (; i < value.GetLength() && NeedsQuotes(value[i]); ++i) AppendInsideQuotes(value[i]);
+    Add("'");
     closed = true;
   }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +71,9 @@ struct Form {
   std::function<std::string(const std::string& x)> expected;
   // The command's own quotes stand where only the two programs pass them over.
   bool quotesOnlyTheProgramsPassOver = false;
+  // A value stands before, in the value of an option that only another
+  // program knows: the two programs may take its dashes for their options.
+  bool afterAValueForAnotherProgram = false;
 };
 
 const Form kForms[] = {
@@ -81,6 +86,13 @@ const Form kForms[] = {
     {"between quote characters", "\"-O \"+'''+X+'''+\" -N n\"", [](const std::string& x) { return x; }},
     {"inside a word", "\"-O pre\"+X+\"post -N n\"", [](const std::string& x) { return "pre" + x + "post"; }},
     {"twice side by side", "\"-O \"+X+X+\" -N n\"", [](const std::string& x) { return x + x; }},
+    {"twice between quotes", "\"-O '\"+X+X+\"' -N n\"", [](const std::string& x) { return x + x; }},
+    {"twice between quotes around a text", "\"-O '\"+X+\"a\"+X+\"' -N n\"",
+     [](const std::string& x) { return x + "a" + x; }},
+    {"twice, between quotes and after them", "\"-O '\"+X+\"'\"+X+\" -N n\"",
+     [](const std::string& x) { return x + x; }},
+    {"after itself as another option's value", "\"-Q '\"+X+\"' -O \"+X+\" -N n\"",
+     [](const std::string& x) { return x; }, false, true},
     {"after a quote before the options", "\"x' -O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
     {"after a quote in an option's name", "\"-Q'x -O \"+X+\" -N n\"", [](const std::string& x) { return x; }},
     {"after a quote in an unknown option's value", "\"-Q a'b -O \"+X+\" -N n\"",
@@ -121,19 +133,31 @@ class CommandLineRoundTrip : public varno::testing::EngineFixture, public ::test
  protected:
   // The list's command evaluated for the value, read by both programs.
   void ThroughTheListsCommand(const std::string& value) {
+    for (const std::string& mismatch : MismatchesThroughTheListsCommand(value)) ADD_FAILURE() << mismatch;
+  }
+
+  // What the readers took otherwise than the command meant, one line for
+  // each form and reader.
+  std::vector<std::string> MismatchesThroughTheListsCommand(const std::string& value) {
     vars().SetVar("X", VarValue::Text(value.c_str()), VAR_CHAR);
     vars().SetVar("DASHED", VarValue::Text("C:\\my-dir\\"), VAR_CHAR);
+    std::vector<std::string> mismatches;
     for (const Reader& reader : kReaders) {
       for (const Form& form : kForms) {
-        if (reader.knowsEveryOption && form.quotesOnlyTheProgramsPassOver) continue;
+        if (reader.knowsEveryOption ? form.quotesOnlyTheProgramsPassOver : form.afterAValueForAnotherProgram) continue;
         const std::string command = Command(form, reader);
         CString line;
-        ASSERT_TRUE(db().EvalCommandLine(Buf(command), line)) << command;
+        if (!db().EvalCommandLine(Buf(command), line)) {
+          mismatches.push_back("not evaluated: " + command);
+          continue;
+        }
         const auto [taken, next] = reader.read(std::string(line));
-        EXPECT_EQ(taken, form.expected(value)) << reader.program << ", " << form.name << ": " << line;
-        EXPECT_EQ(next, "n") << reader.program << ", " << form.name << ": " << line;
+        if (taken != form.expected(value) || next != "n")
+          mismatches.push_back(std::string(reader.program) + ", " + form.name + ": " + std::string(line) + " gave [" +
+                               taken + "] and [" + next + "] for [" + value + "]");
       }
     }
+    return mismatches;
   }
 
   // The words joined as for a program started from a shell, read by both.
@@ -178,6 +202,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Value{"ShellCharacters", "\" % & # $ ` ;"},
                       Value{"Backslashes", "C:\\a b\\\"x\"\\"}, Value{"Everything", "-a' \t''\"%&#$`; -b'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pieces that make values hard to carry: dashes that may start options
+// (the programs' own, one without a value, one of another program), quotes,
+// blanks and tabs, and ordinary characters.
+const char* const kPieces[] = {"-", "-D", "-S", "-DL", "-DN", "-GK", "-T", "'", "''", " ", "\t", "a", "y", "\"", "\\"};
+
+// Every value of up to three pieces, then longer ones drawn at random (the
+// same on every run), through every form and reader.
+TEST_F(CommandLineRoundTrip, ValuesOfDashesQuotesBlanksAndOptionsComeBackWhole) {
+  std::vector<std::string> values{""};
+  for (size_t length = 1, from = 0; length <= 3; ++length) {
+    const size_t to = values.size();
+    for (size_t i = from; i < to; ++i)
+      for (const char* piece : kPieces) values.push_back(values[i] + piece);
+    from = to;
+  }
+  std::mt19937 draw(4711);
+  std::uniform_int_distribution<size_t> pieceCount(4, 8), anyPiece(0, std::size(kPieces) - 1);
+  for (int i = 0; i < 500; ++i) {
+    std::string value;
+    for (size_t n = pieceCount(draw); n > 0; --n) value += kPieces[anyPiece(draw)];
+    values.push_back(value);
+  }
+  int failed = 0;
+  for (const std::string& value : values) {
+    const std::vector<std::string> mismatches = MismatchesThroughTheListsCommand(value);
+    if (mismatches.empty()) continue;
+    if (++failed <= 10) ADD_FAILURE() << mismatches.front() << " (and " << mismatches.size() - 1 << " more)";
+  }
+  EXPECT_EQ(failed, 0) << "of " << values.size() << " values";
+}
 
 // The folders people name, as values of their own.
 TEST_F(CommandLineRoundTrip, FolderNamesComeBackWhole) {

@@ -4,15 +4,17 @@
 // and a key statement, "long" a length that no block can hold, "none"
 // nothing, "echo" the where-used program's answer with the values that its
 // reader takes from the command line (-D, -P and -M, joined by "|") as the
-// block text, "window" a window that the person closes while the program
-// runs on (see ShowAndCloseAWindow).
+// block text; "everyoption" the value of -Q as a program reads it that knows
+// every option, -Q among them; "window" a window that the person closes
+// while the program runs on (see ShowAndCloseAWindow).
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "foundation/OptionLineReader.h"
 #include "ipc/CrossProcessWindows.h"
 #include "testing/WaitFor.h"
-
 #include "whereused/WhereUsedAnswer.h"
 #include "whereused/WhereUsedCommandLine.h"
 #include "win32/FileMapping.h"
@@ -66,6 +68,18 @@ int main() {
     CDynBuf code;
     WhereUsedAnswer::Build("ECHO", options.data + "|" + options.ini + "|" + options.message, code);
     return WhereUsedAnswer::Write(options.block, code) == WhereUsedAnswer::Result::written ? 0 : 3;
+  }
+  if (mode == "everyoption") {
+    std::string block, value;
+    const std::string arguments(layer::ArgumentsOf(line));
+    for (const OptionLineReader::Option& option :
+         OptionLineReader::ReadLine(arguments.c_str(), [](std::string_view) { return true; })) {
+      if (option.name == "MMF") block = option.value.value_or("");
+      if (option.name == "Q") value = option.value.value_or("");
+    }
+    CDynBuf code;
+    WhereUsedAnswer::Build("ECHO", value.c_str(), code);
+    return WhereUsedAnswer::Write(block.c_str(), code) == WhereUsedAnswer::Result::written ? 0 : 3;
   }
   const size_t option = line.find(" -MMF ");
   if (option == std::string::npos) return 2;

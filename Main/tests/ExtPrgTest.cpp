@@ -159,7 +159,9 @@ class ExtPrgRunTest : public varno::testing::ShellFixture {
                  // its own; and a command that leaves it outside quotes.
                  "20:1:\"extprg_answer.exe\",\"echo -D '\"+VARNO+\"\\data\\vnw.bin' -P '\"+VARNO+\"\\rm46.prj' "
                  "-S VNW -L \"+PRGLANGUAGE+\" -M '\"+VARNO+\"\\data\\meldungen.dud' -C 0\"\r\n"
-                 "21:1:\"extprg_answer.exe\",\"echo -D \"+VARNO+\" -P x -M \"+VARNO+\"\\m.dud\"\r\n");
+                 "21:1:\"extprg_answer.exe\",\"echo -D \"+VARNO+\" -P x -M \"+VARNO+\"\\m.dud\"\r\n"
+                 // A value twice in one quoted part, for a program that knows the option.
+                 "22:1:\"extprg_answer.exe\",\"everyoption -Q '\"+X+X+\"'\"\r\n");
     list.Load((folder / "extern.txt").c_str());
     // The program's folder becomes its working folder; the program the list
     // names in it is the test's helper, which lies beside the test program.
@@ -204,6 +206,19 @@ TEST_F(ExtPrgRunTest, FolderNamesReachTheStartedProgramWhole) {
     ASSERT_TRUE(list.Run(21, TRUE, nullptr, &pid)) << folder;
     EXPECT_EQ(std::string(Text("bl")), folder + "|x|" + folder + "\\m.dud") << "unquoted: " << folder;
     EXPECT_EQ(TakeKeyCommands(), (KeyCommands{{1, "ECHO"}})) << folder;
+  }
+}
+
+// Values that hold option-like words, quotes and blanks reach a started
+// program that knows the option they stand in whole, twice in one quoted
+// part of the catalogue's command.
+TEST_F(ExtPrgRunTest, ValuesLikeOptionsAndQuotesReachTheStartedProgramWhole) {
+  for (const char* value :
+       {"-D y'", "a -S b -DL c", "-", "'-x'", "- x", "''", "it''s -MMF x", "-a' \t''\"%&#$`; -b'"}) {
+    vars().SetVar("X", VarValue::Text(value), VAR_CHAR);
+    ASSERT_TRUE(list.Run(22, TRUE, nullptr, &pid)) << value;
+    EXPECT_EQ(std::string(Text("bl")), std::string(value) + value) << value;
+    EXPECT_EQ(TakeKeyCommands(), (KeyCommands{{1, "ECHO"}})) << value;
   }
 }
 

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Main/CAboutDlg.h"
 #include "Main/CDynLog.h"
 #include "Main/CVersionDlg.h"
+#include "Main/KeyCommand.h"
 #include "Main/tests/ViewerSessionFixture.h"
 #include "user/Dialogs.h"
 #include "user/Menus.h"
@@ -125,6 +127,23 @@ TEST_F(ViewerSessionTest, ProgramLanguageRetextsMenuToolTipsAndPane) {
   EXPECT_EQ(MenuBarText(0), "&Datei");
   EXPECT_EQ(TipOf(COMMAND_HOME), "Startseite");
   EXPECT_STREQ(Main().GetPaneText(3), "D");
+  EXPECT_EQ(Told(), "");
+}
+
+// The notes on the model open in the pop-up window, which the key's name
+// titles in the catalogue's language.
+TEST_F(ViewerSessionTest, ThePopUpIsTitledInTheCataloguesLanguage) {
+  ASSERT_TRUE(session->Start());
+  for (const auto& [language, title] : {std::pair{"GB", "Notes on the model"}, std::pair{"D", "Hinweise zum Modell"}}) {
+    session->App().SetDataLanguage(language);
+    ASSERT_TRUE(PostKeyCommand(session->App().m_hMainWnd, 1, "INFO"));
+    session->Pump();
+    ASSERT_EQ(ShownKey(), "INFO") << Told();
+    char shown[128] = {};
+    GetWindowText(session->App().m_hPopupWnd, shown, sizeof shown);
+    EXPECT_STREQ(shown, title) << language;
+    Command(COMMAND_HOME);
+  }
   EXPECT_EQ(Told(), "");
 }
 

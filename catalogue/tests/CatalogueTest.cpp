@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@
 #include "Main/CWV4Logic.h"
 #include "Main/CWV4Var.h"
 #include "Main/tests/RecordingWindows.h"
+#include "foundation/TextCodes.h"
+#include "interfaces/QorDdm.h"
 #include "mfc/CClientDC.h"
 #include "testing/TempFolder.h"
 #include "win32/UserWindows.h"
@@ -373,27 +376,29 @@ TEST_F(CatalogueTest, NeighbourKeysOfAnAssembly) {
 
 namespace {
 
-// A key's face built from its stream, with its frames read.
+// A key's face built from its stream, with its frames read; a face of its
+// own for each key built.
 class CatalogueFrames : public CatalogueTest {
  protected:
   CFrame& Build(const char* key, const char* frameName) {
     CDynBuf stream;
     EXPECT_TRUE(installation.Render(key, stream)) << Newest();
     theGlobals.m_act_key_buf = stream;
-    face.SetFrameWindow(&window);
-    face.SetWindows(&windows);
-    EXPECT_TRUE(face.NewKey()) << Newest();
-    EXPECT_TRUE(face.CreateLayout()) << Newest();
-    EXPECT_TRUE(face.BuildFrames()) << Newest();
-    for (auto& frame : face.m_frames) {
+    face = std::make_unique<CFace>();
+    face->SetFrameWindow(&window);
+    face->SetWindows(&windows);
+    EXPECT_TRUE(face->NewKey()) << Newest();
+    EXPECT_TRUE(face->CreateLayout()) << Newest();
+    EXPECT_TRUE(face->BuildFrames()) << Newest();
+    for (auto& frame : face->m_frames) {
       if (std::string(frame->m_name) == frameName) return *frame;
     }
     ADD_FAILURE() << "no frame " << frameName;
-    return *face.m_frames.front();
+    return *face->m_frames.front();
   }
   // Lays the frame out in a view of its pane's size.
   void Layout(CFrame& frame) {
-    const CSize size = face.m_framesets[static_cast<size_t>(frame.m_frameset)]
+    const CSize size = face->m_framesets[static_cast<size_t>(frame.m_frameset)]
                            .m_panes[static_cast<size_t>(frame.m_pane)]
                            .computed;
     canvas = std::make_unique<layer::testing::MemoryCanvas>(size.cx, size.cy);
@@ -415,7 +420,7 @@ class CatalogueFrames : public CatalogueTest {
 
   CMultiFrame window;
   varno::testing::RecordingWindows windows;
-  CFace face;
+  std::unique_ptr<CFace> face;
   std::unique_ptr<layer::testing::MemoryCanvas> canvas;
   std::unique_ptr<varno::testing::CanvasView> view;
 };
@@ -460,6 +465,38 @@ TEST_F(CatalogueFrames, ThePartTableTakesItsColumnWidthsFromItsCellsAndTheFrame)
   EXPECT_EQ(head.Cell(0, 0)->m_strips, (Sides{3, 3, 0, 3}));
   EXPECT_EQ(body.Cell(0, 4)->m_strips, (Sides{1, 0, 3, 0}));
   EXPECT_EQ(body.Cell(1, 2)->m_strips, (Sides{1, 1, 0, 0}));
+}
+
+// Every part that a page lists, the electric start's included, has a
+// description in both data languages: in the page's part table, and in the
+// parts master's companion, where the parts-info window and the order list
+// find it.
+TEST_F(CatalogueFrames, EveryPartHasADescriptionInBothLanguages) {
+  theGlobals.m_pvar->SetVar("Elektrostart", VarValue::Bool(TRUE), VAR_BOOL);
+  DdmDatabase companion;
+  ASSERT_TRUE(companion.DdmDbOpen(VARNO_CATALOGUE_DIR "/data/teile2.ddm"));
+  int listed = 0;
+  for (const char* language : {"D", "GB"}) {
+    installation.SetDataLanguage(language);
+    for (const char* key : {"GEH", "MOT", "ANT", "GRI"}) {
+      const CTablePart& parts = *Build(key, "Teile").m_children[1].Part();
+      for (int row = 0; row < parts.RowCount(); ++row) {
+        const std::string part(parts.Cell(row, 1)->GetText());
+        const std::string description(parts.Cell(row, 2)->GetText());
+        SCOPED_TRACE(std::string(language) + ", " + key + ", " + part);
+        ++listed;
+        EXPECT_FALSE(description.empty()) << "the part table shows no description";
+        ASSERT_EQ(companion.DdmDbFindKey(part.c_str()), 1) << "the companion has no record";
+        int length = 0;
+        const BYTE* field = companion.DdmDbGetField(0, 1, &length);
+        const CString text = ExpandTextCodes(
+            field, length, {[](LONG number) { return CString(theGlobals.m_datadud.DdmGetText(number)); }, {}, {}});
+        EXPECT_EQ(std::string(text), description) << "the companion describes it otherwise";
+      }
+    }
+  }
+  EXPECT_EQ(listed, 2 * 11);
+  installation.SetDataLanguage("D");
 }
 
 TEST_F(CatalogueFrames, NotesWrapAtTheBreakCharactersAsFarAsTheFrameAllows) {

@@ -3,15 +3,14 @@
 // though a change inside the list reaches it as the changed parts only.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "ProtocolFixture.h"
 #include "orderlist/CMainFrame.h"
 #include "orderlist/CProtocolView.h"
 #include "testing/ScreenStandIn.h"
+#include "win32/Clock.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
 #include "win32/UserWindowTable.h"
@@ -26,9 +25,10 @@ using protocol_testing::ProtocolProgramTest;
 
 constexpr int kLines = 300;
 
-// A frame's time after the last picture, every waiting paint is done and shown.
+// A frame's time after the last picture (on the test's clock), every waiting
+// paint is done and shown.
 void Show() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Sleep(20);
   layer::PumpUntilIdle();
   layer::PresentWindows();
 }

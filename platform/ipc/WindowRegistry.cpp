@@ -268,10 +268,14 @@ WindowRegistry::~WindowRegistry() {
   if (m_fd >= 0) close(m_fd);
 }
 
+// A program that has left may take a while to end; its hold goes with its
+// leaving, so that a program of the space that leaves after it, even at the
+// same moment, finds itself the last.
 void WindowRegistry::Leave() {
   if (m_fd < 0 || m_objectName.empty() || getpid() != m_holder) return;
   SharedNamesLock names;
   if (HeldByNoOther(m_fd)) shm_unlink(m_objectName.c_str());
+  else LockFirstByte(m_fd, F_UNLCK);
   m_objectName.clear();  // a table of that name made later is another program's
 }
 

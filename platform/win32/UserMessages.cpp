@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "win32/Clock.h"
 #include "win32/Codepage.h"
@@ -341,27 +340,24 @@ bool HasPosted(MessageQueue& queue) {
 }
 
 // Waits until something may be in the queue. On a test clock the wait for a
-// timer takes no real time: the clock is moved on to the timer's due time.
+// timer or for a picture held back from the screen takes no real time: the
+// clock is moved on to the time the first of them is due.
 void WaitForInput(MessageQueue& queue) {
-  DWORD timerWait = TimeToNextTimer(queue);
-  // A picture held back from the screen is shown when it is due, whatever the clock of the timers.
-  const DWORD presentWait = MillisecondsToDuePresent();
-  if (timerWait != INFINITE && dynamic_cast<ManualClock*>(&CurrentClock())) {
-    if (presentWait != INFINITE) std::this_thread::sleep_for(std::chrono::milliseconds(presentWait));
-    else if (!HasPosted(queue)) CurrentClock().Sleep(timerWait);
+  const DWORD dueWait = std::min(TimeToNextTimer(queue), MillisecondsToDuePresent());
+  if (dueWait != INFINITE && dynamic_cast<ManualClock*>(&CurrentClock())) {
+    if (!HasPosted(queue)) CurrentClock().Sleep(dueWait);
     return;
   }
-  timerWait = std::min(timerWait, presentWait);
   if (WindowHost* host = HostOfThisThread()) {
-    host->ProcessEvents(timerWait == INFINITE ? 50 : std::min<DWORD>(timerWait, 50));
+    host->ProcessEvents(dueWait == INFINITE ? 50 : std::min<DWORD>(dueWait, 50));
     return;
   }
   std::unique_lock<std::mutex> lock(queue.mutex);
   auto waiting = [&queue] {
     return !queue.posted.empty() || !queue.input.empty() || !queue.requests.empty() || !queue.sent.empty() || queue.quit;
   };
-  if (timerWait == INFINITE) queue.arrived.wait_for(lock, std::chrono::milliseconds(100), waiting);
-  else queue.arrived.wait_for(lock, std::chrono::milliseconds(timerWait), waiting);
+  if (dueWait == INFINITE) queue.arrived.wait_for(lock, std::chrono::milliseconds(100), waiting);
+  else queue.arrived.wait_for(lock, std::chrono::milliseconds(dueWait), waiting);
 }
 
 std::shared_ptr<MessageQueue> QueueOfWindow(HWND handle) {

@@ -2,9 +2,9 @@
 // the window and message functions and by the screen backend.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +98,7 @@ class Window {
   // (the inside of a group box); empty for none.
   RECT seeThrough{};
   unsigned presented = ~0u;  // what the screen was last given of it (PresentWindows)
-  std::chrono::steady_clock::time_point presentedAt{};  // and when
+  std::optional<DWORD> presentedAt;  // and when, by the layer's tick count
   // That picture of a top-level window, and how its windows lay when it was
   // composed: while they lie so, only its changed parts are composed anew.
   std::shared_ptr<Surface> shownPicture;

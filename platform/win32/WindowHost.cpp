@@ -1,9 +1,10 @@
 #include "win32/WindowHost.h"
 
 #include <atomic>
-#include <chrono>
+#include <cstdint>
 #include <optional>
 
+#include "win32/Clock.h"
 #include "win32/ScreenBackend.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
@@ -83,10 +84,20 @@ UpdateRegion ComposeChanges(Window& window, WindowHost& host) {
   return changed;
 }
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kFrameTime = std::chrono::milliseconds(15);
+// Frames are counted on the layer's clock, which tests may replace: a test
+// says when a frame is over, not the machine's speed.
+constexpr DWORD kFrameMilliseconds = 15;
 // When the earliest picture held back on this thread is due; none when empty.
-thread_local std::optional<Clock::time_point> duePresent;
+thread_local std::optional<DWORD> duePresent;
+
+// Milliseconds from one tick count to another, negative when the second lies
+// before; the tick count wraps.
+long TicksFromTo(DWORD from, DWORD to) { return static_cast<std::int32_t>(to - from); }
+
+bool ShownWithinTheFrame(const Window& window, DWORD now) {
+  return window.presentedAt && TicksFromTo(*window.presentedAt, now) >= 0 &&
+         TicksFromTo(*window.presentedAt, now) < static_cast<long>(kFrameMilliseconds);
+}
 
 }  // namespace
 
@@ -95,17 +106,17 @@ void PresentWindows() {
   WindowHost* host = InstalledWindowHost();
   if (!host) return;
   const DWORD thread = GetCurrentThreadId();
-  std::optional<Clock::time_point> now;
+  std::optional<DWORD> now;
   const auto shown = Windows().TopLevelWhere([thread](const Window& window) {
     return window.threadId == thread && !window.destroying && ((window.style & WS_VISIBLE) || window.hiddenForRedraw);
   });
   for (const auto& window : shown) {
     unsigned generation = GenerationOf(*window);
     if (generation == window->presented) continue;
-    if (!now) now = Clock::now();
-    if (*now - window->presentedAt < kFrameTime) {
-      const Clock::time_point due = window->presentedAt + kFrameTime;
-      if (!duePresent || due < *duePresent) duePresent = due;
+    if (!now) now = GetTickCount();
+    if (ShownWithinTheFrame(*window, *now)) {
+      const DWORD due = *window->presentedAt + kFrameMilliseconds;
+      if (!duePresent || TicksFromTo(*duePresent, due) < 0) duePresent = due;
       continue;
     }
     window->presented = generation;
@@ -117,7 +128,7 @@ void PresentWindows() {
 
 DWORD MillisecondsToDuePresent() {
   if (!duePresent) return INFINITE;
-  const auto rest = std::chrono::ceil<std::chrono::milliseconds>(*duePresent - Clock::now()).count();
+  const long rest = TicksFromTo(GetTickCount(), *duePresent);
   return rest <= 0 ? 0 : static_cast<DWORD>(rest);
 }
 

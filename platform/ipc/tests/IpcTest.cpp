@@ -281,6 +281,52 @@ TEST(WindowRegistry, TheLastProgramOfASpaceToEndRemovesItsTable) {
   EXPECT_EQ(TableOfSpace(space), 0u) << "the table stayed after the last program of its space ended";
 }
 
+struct EndingTogether {
+  const char* name;
+  int ending;     // programs of the space that end at one moment
+  bool oneStays;  // and one that runs on meanwhile
+};
+void PrintTo(const EndingTogether& together, std::ostream* os) { *os << together.name; }
+
+class ProgramsOfASpaceEndingTogether : public ::testing::TestWithParam<EndingTogether> {};
+
+// Each of them leaves while the others still run; the last of them to leave
+// removes the table all the same, and never while a program holds it.
+TEST_P(ProgramsOfASpaceEndingTogether, LeaveNoTableBehind) {
+  const EndingTogether& together = GetParam();
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder dir;
+    const std::string space = SpaceOfThisTest(std::string("together-") + together.name + "-" + std::to_string(round));
+    std::unique_ptr<Holder> staying;
+    if (together.oneStays) {
+      staying = std::make_unique<Holder>(dir, space, "staying");
+      ASSERT_NE(staying->handle, 0u);
+    }
+    std::vector<std::unique_ptr<Holder>> ending;
+    for (int i = 0; i < together.ending; ++i) {
+      ending.push_back(std::make_unique<Holder>(dir, space, "ending-" + std::to_string(i)));
+      ASSERT_NE(ending.back()->handle, 0u);
+    }
+    const ino_t table = TableOfSpace(space);
+    ASSERT_NE(table, 0u);
+    for (auto& holder : ending) holder->Leave();
+    for (auto& holder : ending) EXPECT_EQ(holder->ExitCode(), 0u);
+    if (staying) {
+      EXPECT_EQ(TableOfSpace(space), table) << "the table went while a program of its space ran";
+      EXPECT_EQ(staying->End(), 0u);
+    }
+    EXPECT_EQ(TableOfSpace(space), 0u) << "the table stayed after the last program of its space ended";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramsOfASpaceEndingTogether,
+                         ::testing::Values(EndingTogether{"TwoAtOnce", 2, false},
+                                           EndingTogether{"ThreeAtOnce", 3, false},
+                                           EndingTogether{"TwoAtOnceBesideOneThatRunsOn", 2, true},
+                                           EndingTogether{"ThreeAtOnceBesideOneThatRunsOn", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NextStart {
   const char* name;
   bool inTheSameSpace;
@@ -290,20 +336,24 @@ void PrintTo(const NextStart& start, std::ostream* os) { *os << start.name; }
 class TableLeftByAKilledProgram : public ::testing::TestWithParam<NextStart> {};
 
 // A killed program leaves its table behind; the next program that opens a
-// table, of that space or another, removes it.
+// table, of that space or another, removes it. Any program of the user that
+// starts meanwhile may remove it first, as it should: the test knows the
+// table while the program holds it, and looks at where the next program
+// keeps its windows, in a table of its own and never in the one left behind.
 TEST_P(TableLeftByAKilledProgram, IsRemovedByTheNextStart) {
   TempFolder dir;
   const std::string killedSpace = SpaceOfThisTest(std::string("killed-") + GetParam().name);
   Holder killed(dir, killedSpace, "killed");
   ASSERT_NE(killed.handle, 0u);
-  killed.Kill();
   const ino_t left = TableOfSpace(killedSpace);
   ASSERT_NE(left, 0u);
+  killed.Kill();
 
   const std::string space = GetParam().inTheSameSpace ? killedSpace : SpaceOfThisTest("next");
   Holder next(dir, space, "next");
   ASSERT_NE(next.handle, 0u);
-  EXPECT_NE(TableOfSpace(killedSpace), left);
+  EXPECT_NE(TableOfSpace(space), 0u);
+  EXPECT_NE(TableOfSpace(killedSpace), left) << "the table of the killed program outlived the next start";
   EXPECT_EQ(next.End(), 0u);
   EXPECT_EQ(TableOfSpace(space), 0u);
 }
