@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -67,6 +68,32 @@ const Language kEnglish{"English", "GB", "Housing", "View", "Order list", "Parts
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.name; }
+
+// The window of the desktop that has the keyboard once it is the viewer's
+// (waited for); id 0 when it does not come to the viewer.
+DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer) {
+  DesktopWindow keyboard;
+  layer::testing::WaitUntil([&] {
+    std::string title;
+    for (const TopWindow& now : layer::testing::TopWindows())
+      if (now.handle == viewer.handle) title = layer::Cp1252ToUtf8(now.title);
+    keyboard = desktop.KeyboardWindow();
+    return !title.empty() && keyboard.title == title;
+  });
+  return keyboard.title.empty() ? DesktopWindow{} : keyboard;
+}
+
+// weston keeps no list of its windows: in a Wayland session a window has
+// the keyboard once weston gives it (the active window of its X server) to
+// the window that a click on the window's middle reaches (waited for).
+bool WestonGaveTheKeyboardTo(const layer::testing::XDesktop& desktop, const std::function<RECT()>& place) {
+  return layer::testing::WaitUntil([&] {
+    const RECT now = place();
+    const unsigned long active = desktop.ActiveWindow();
+    const auto reached = desktop.WindowsAt((now.left + now.right) / 2, (now.top + now.bottom) / 2);
+    return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
+  });
+}
 
 class OrderJourney : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
@@ -239,20 +266,6 @@ class OrderJourney : public Journey, public ::testing::WithParamInterface<Langua
     BackToViewer(viewer);
     EXPECT_TRUE(OrderListTicked(viewer)) << "the View menu does not tick the order list";
     EXPECT_TRUE(Shown(orderList)) << "the order list went again";
-  }
-
-  // The window of the desktop that has the keyboard once it is the viewer's
-  // (waited for); id 0 when it does not come to the viewer.
-  DesktopWindow KeyboardInViewer(const TopWindow& viewer) const {
-    DesktopWindow keyboard;
-    layer::testing::WaitUntil([&] {
-      std::string title;
-      for (const TopWindow& now : layer::testing::TopWindows())
-        if (now.handle == viewer.handle) title = layer::Cp1252ToUtf8(now.title);
-      keyboard = desktop->KeyboardWindow();
-      return !title.empty() && keyboard.title == title;
-    });
-    return keyboard.title.empty() ? DesktopWindow{} : keyboard;
   }
 
   // The order list's notice that an order arrived as the desktop shows it:
@@ -598,17 +611,9 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   const SeenWindow page = WaitForText(viewer, "RM-1003");
   const SeenLine* third = page.Find("text", "RM-1003");
   ASSERT_NE(third, nullptr) << page.Dump();
-  // weston keeps no list of its windows: in a Wayland session the viewer is
-  // in front once weston gives the keyboard (the active window of its X
-  // server) to the window that a click on the viewer's middle reaches.
   auto viewerInFront = [&] {
     if (desktop->WaylandDisplay().empty()) return ComesOnTopAndActive(viewer);
-    return layer::testing::WaitUntil([&] {
-      const RECT place = Place(viewer);
-      const unsigned long active = desktop->ActiveWindow();
-      const auto reached = desktop->WindowsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-      return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
-    });
+    return WestonGaveTheKeyboardTo(*desktop, [&] { return Place(viewer); });
   };
   auto litBecomes = [&](const std::string& part) {
     std::string lit;
@@ -771,7 +776,7 @@ void OrderJourney::TypeOnWhileTheNoticeShows(const Language& language) {
   ASSERT_NE(lastRow, nullptr) << page.Dump();
   desktop->MoveTo(lastRow->MiddleX(), lastRow->place.bottom + 80);  // the mouse aside, below the table
   desktop->Key("Tab");
-  const DesktopWindow typedIn = KeyboardInViewer(viewer);
+  const DesktopWindow typedIn = KeyboardInViewer(*desktop, viewer);
   ASSERT_NE(typedIn.id, 0u) << "the viewer does not have the keyboard";
   int total = 0;
   for (const HousingRow& row : kHousingRows) {
@@ -908,8 +913,9 @@ class KeysAloneJourney : public Journey, public ::testing::WithParamInterface<Ke
 
   // Opens a window by keys, waits until it has the keyboard, closes it with
   // Escape and types a key at once: the key moves the keyboard's row.
-  void CloseByEscapeAndTypeOn(const std::vector<std::string>& opening, const std::string& caption,
-                              const std::string& typedOn, const SeenWindow& page, const std::string& lit) {
+  void CloseByEscapeAndTypeOn(const TopWindow& viewer, const std::vector<std::string>& opening,
+                              const std::string& caption, const std::string& typedOn, const SeenWindow& page,
+                              const std::string& lit) {
     SCOPED_TRACE(caption);
     for (const std::string& key : opening) desktop->Key(key);
     TopWindow window = WaitForDialog(Latin1(caption));
@@ -922,6 +928,13 @@ class KeysAloneJourney : public Journey, public ::testing::WithParamInterface<Ke
     EXPECT_TRUE(WaitUntilGone(window)) << "Escape did not close \"" << caption << "\"";
     EXPECT_EQ(LitBecomes(page, lit), lit) << typedOn << " typed as \"" << caption << "\" closed was lost ("
                                           << system->Screenshot("lost-after-" + caption) << ")";
+    // weston gives its keyboard on only once it has faded the closed window
+    // out, up to a second after the first key: a key typed in between
+    // reaches no program, which no program can help.
+    const bool keyboardBack = desktop->WaylandDisplay().empty()
+                                  ? KeyboardInViewer(*desktop, viewer).id != 0
+                                  : WestonGaveTheKeyboardTo(*desktop, [&] { return Place(viewer); });
+    EXPECT_TRUE(keyboardBack) << "the viewer did not get the keyboard back after \"" << caption << "\"";
   }
 };
 
@@ -970,9 +983,10 @@ TEST_P(KeysAloneJourney, EveryKeyActsOnTheKeyboardsRowWhileThePointerNeverMoved)
   }
   system->Screenshot("ordered");
 
-  CloseByEscapeAndTypeOn({"shift+F10", "i"}, language.partsInfoCaption, "Up", page, "RM-1001");
-  CloseByEscapeAndTypeOn({"alt+h", language.aboutEntryKey}, language.aboutCaption, "Down", page, "RM-1002");
-  CloseByEscapeAndTypeOn({"alt+s", language.whereUsedEntryKey}, language.whereUsedCaption, "Down", page, "RM-1003");
+  CloseByEscapeAndTypeOn(viewer, {"shift+F10", "i"}, language.partsInfoCaption, "Up", page, "RM-1001");
+  CloseByEscapeAndTypeOn(viewer, {"alt+h", language.aboutEntryKey}, language.aboutCaption, "Down", page, "RM-1002");
+  CloseByEscapeAndTypeOn(viewer, {"alt+s", language.whereUsedEntryKey}, language.whereUsedCaption, "Down", page,
+                         "RM-1003");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, KeysAloneJourney, ::testing::ValuesIn(kKeysAloneCases),
