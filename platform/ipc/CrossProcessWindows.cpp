@@ -133,6 +133,9 @@ class Publisher : public WindowHost, public LocalWindows {
       return {};
     return *text;
   }
+  bool TakeKeyInput(HWND window, WPARAM packed, LPARAM flags) override {
+    return TakeHandedKeyInput(window, packed, flags);
+  }
   bool Place(HWND window, RECT& place) override {
     auto asked = std::make_shared<RECT>();
     if (!OnInterfaceThread([=] { return GetWindowRect(window, asked.get()); })) return false;

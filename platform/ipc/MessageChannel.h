@@ -19,6 +19,8 @@ namespace layer::ipc {
 // after the reply header: its size in the header's result. Place is
 // answered the same way with the window's rectangle on the screen: left,
 // top, right and bottom as four 32-bit numbers (none when it has none).
+// KeyInput hands over a key typed at the sender after it gave the
+// foreground to the window (wParam and lParam: the raw key input).
 enum class RequestKind : std::uint32_t {
   Post = 1,
   Send = 2,
@@ -26,7 +28,8 @@ enum class RequestKind : std::uint32_t {
   Enable = 4,
   BringToFront = 5,
   Describe = 6,
-  Place = 7
+  Place = 7,
+  KeyInput = 8
 };
 enum class ReplyStatus : std::uint32_t { Done = 0, NoWindow = 1, Hung = 2, Refused = 3 };
 

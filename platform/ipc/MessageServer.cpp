@@ -59,6 +59,7 @@ PendingSends& Pending() {
 // A parameter that points into the sender's memory would be read, or called, here.
 bool SafeToDeliver(const RequestHeader& request) {
   auto kind = static_cast<RequestKind>(request.kind);
+  if (kind == RequestKind::KeyInput) return request.blockSize == kNoBlock;
   if (kind != RequestKind::Post && kind != RequestKind::Send) return true;
   if (request.message == kCopyData) return kind == RequestKind::Send && request.blockSize != kNoBlock;
   return request.blockSize == kNoBlock && CrossesAsItStands(request.message);
@@ -105,6 +106,7 @@ ReplyHeader Handle(LocalWindows& windows, const RequestHeader& request, std::vec
       if (answer.size() > kLargestBlock) answer.clear();
       reply.result = static_cast<std::int64_t>(answer.size());
       break;
+    case RequestKind::KeyInput: reply.result = windows.TakeKeyInput(window, wParam, lParam); break;
     case RequestKind::Place: {
       RECT place{};
       if (windows.Place(window, place)) {
@@ -121,7 +123,7 @@ ReplyHeader Handle(LocalWindows& windows, const RequestHeader& request, std::vec
 
 bool KnownKind(std::uint32_t kind) {
   return kind >= static_cast<std::uint32_t>(RequestKind::Post) &&
-         kind <= static_cast<std::uint32_t>(RequestKind::Place);
+         kind <= static_cast<std::uint32_t>(RequestKind::KeyInput);
 }
 
 // One connection: requests one after the other until the peer goes or breaks the protocol.

@@ -25,6 +25,9 @@ class LocalWindows {
   virtual std::string Describe(HWND) { return {}; }
   // Where the window lies on the screen, asked on its own thread; false when it cannot say.
   virtual bool Place(HWND, RECT&) { return false; }
+  // A key typed at another program that gave the window the foreground (raw
+  // key input: packed key and flags); false when it is not one.
+  virtual bool TakeKeyInput(HWND, WPARAM, LPARAM) { return false; }
 };
 
 // Starts this program's listener (once; later calls change nothing). The

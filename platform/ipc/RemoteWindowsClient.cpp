@@ -209,6 +209,10 @@ BOOL RemoteWindowsClient::Enable(HWND window, BOOL enable) {
 
 BOOL RemoteWindowsClient::BringToFront(HWND window) { return Act(RequestKind::BringToFront, window, 0, 0, 0); }
 
+BOOL RemoteWindowsClient::HandKeyInput(HWND window, WPARAM packed, LPARAM flags) {
+  return Act(RequestKind::KeyInput, window, 0, packed, flags);
+}
+
 std::string RemoteWindowsClient::Describe(HWND window) {
   ReplyHeader reply;
   std::string answer;

@@ -33,6 +33,7 @@ class RemoteWindowsClient : public RemoteWindows {
   // What another program's window shows of itself (WindowDescription.h); "" when it does not answer.
   std::string Describe(HWND window);
   bool Place(HWND window, RECT& place) override;
+  BOOL HandKeyInput(HWND window, WPARAM packed, LPARAM flags) override;
 
   // Runs while a send waits, so that what other threads or programs send to
   // the waiting thread meanwhile is answered (as the platform does).

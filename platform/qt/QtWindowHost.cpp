@@ -323,6 +323,7 @@ class CanvasWidget : public QWidget {
       bool fromDesktop = expectedActivation == nullptr && !GetForegroundWindow() &&
                          QGuiApplication::platformName() != QLatin1String("offscreen");
       if (fromDesktop) {
+        KeyboardCameBack();
         PostRequest(m_window, kActivationRequest, TRUE, 0);
         ReportPointerOnWindow();
       }

@@ -83,6 +83,10 @@ class RemoteWindows {
   // Where another program's live window lies on the screen (GetWindowRect);
   // false when it does not say.
   virtual bool Place(HWND, RECT&) { return false; }
+  // A key typed at this program after it gave the foreground to another
+  // program's window, handed on to that window's program as the raw key
+  // input of KeyInput (its packed key and flags); false when it was not taken.
+  virtual BOOL HandKeyInput(HWND, WPARAM, LPARAM) { return FALSE; }
 };
 
 // The installed implementation or null (no other programs are reached).

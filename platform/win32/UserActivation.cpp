@@ -150,6 +150,7 @@ bool ActivateWindow(HWND handle, bool byMouse) {
                 reinterpret_cast<LPARAM>(handle));
   }
   if (handle && !IsOwnWindow(handle)) handle = nullptr;  // gone while the old one was told
+  if (handle) KeyboardCameBack();
   SetOwnActive(handle);
   if (handle) NoteLastActive(handle);
   if (handle) {
@@ -291,6 +292,7 @@ BOOL SetForegroundWindow(HWND handle) {
   if (auto* remote = layer::RemoteWindowsFor(handle)) {
     if (!remote->BringToFront(handle)) return FALSE;
     layer::LetForegroundGo();
+    layer::HandTypedKeysTo(handle);
     return TRUE;
   }
   if (!layer::WindowOf(handle)) return FALSE;

@@ -305,6 +305,33 @@ WPARAM HeldMouseKeys() {
          (held(VK_SHIFT) ? MK_SHIFT : 0) | (held(VK_CONTROL) ? MK_CONTROL : 0);
 }
 
+bool IsKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+// A key for the thread of a window of the program, where the pointer is now.
+bool QueueKey(HWND window, WPARAM packed, LPARAM flags) {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  return QueueInput(GetWindowThreadProcessId(window, nullptr), MSG{nullptr, kKeyInput, packed, flags, GetTickCount(), cursor});
+}
+
+// The other program's window that the program gave the foreground to, whose
+// keys reach this program's windows while the desktop still has the
+// keyboard here; null when the program has not given it away.
+std::atomic<HWND> keyboardHandedTo{nullptr};
+
+// Hands a key on to that window's program; false when there is none, or it
+// does not take the key (it has ended), which also ends the handing on.
+bool HandOnTypedKey(WPARAM packed, LPARAM flags) {
+  HWND to = keyboardHandedTo.load();
+  if (!to) return false;
+  RemoteWindows* remote = RemoteWindowsFor(to);
+  if (remote && remote->HandKeyInput(to, packed, flags)) return true;
+  keyboardHandedTo.compare_exchange_strong(to, nullptr);
+  return false;
+}
+
 }  // namespace
 
 void ReportPointerAgain() {
@@ -334,17 +361,29 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta) {
 }
 
 bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held, HWND receiver) {
-  HWND front = GetForegroundWindow();
-  if (!front) front = receiver;
-  if (!front) return false;
-  POINT cursor;
-  GetCursorPos(&cursor);
   const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   WPARAM packed = (static_cast<WPARAM>(virtualKey) & 0xFFFF) | (static_cast<WPARAM>(message & 0xFFFF) << 16) |
                   (static_cast<WPARAM>(held & 0xFF) << 32) |
                   (pressed ? PackedCharacter(NotedKeyCharacter(virtualKey)) : 0);
-  return QueueInput(GetWindowThreadProcessId(front, nullptr), MSG{nullptr, kKeyInput, packed, flags, GetTickCount(), cursor});
+  HWND front = GetForegroundWindow();
+  if (!front && HandOnTypedKey(packed, flags)) return true;
+  if (!front) front = receiver;
+  if (!front) return false;
+  return QueueKey(front, packed, flags);
 }
+
+bool TakeHandedKeyInput(HWND window, WPARAM packed, LPARAM flags) {
+  if (!IsKeyMessage(static_cast<UINT>((packed >> 16) & 0xFFFF)) || !IsOwnWindow(window)) return false;
+  HWND front = GetForegroundWindow();
+  return QueueKey(front ? front : window, packed, flags);
+}
+
+void HandTypedKeysTo(HWND remote) {
+  keyboardHandedTo.store(remote);
+  for (const MSG& raw : TakeQueuedKeyInput()) HandOnTypedKey(raw.wParam, raw.lParam);
+}
+
+void KeyboardCameBack() { keyboardHandedTo.store(nullptr); }
 
 }  // namespace layer
 

@@ -2,6 +2,8 @@
 // themselves (not for the system's code).
 #pragma once
 
+#include <vector>
+
 #include "win32/UserWindow.h"
 
 namespace layer {
@@ -174,5 +176,15 @@ bool QueueInput(DWORD threadId, const MSG& raw);
 // thread reads its queue, so that a window that heeds the pointer only while
 // it is active learns where the next press will land.
 void ReportPointerAgain();
+// The program gave the foreground to another program's window: the keys
+// typed at its windows from now on, and those still waiting in its queues
+// (typed while it closed a window, say), are that window's and go to its
+// program, until the desktop gives one of this program's windows the
+// keyboard again.
+void HandTypedKeysTo(HWND remote);
+void KeyboardCameBack();
+// Takes the raw key input waiting in the queues of the program's threads, in
+// the order it came.
+std::vector<MSG> TakeQueuedKeyInput();
 
 }  // namespace layer

@@ -435,6 +435,24 @@ void EnsureQueue() { OwnQueue(); }
 
 bool QueueInput(DWORD threadId, const MSG& raw) { return QueueInputFor(threadId, raw); }
 
+std::vector<MSG> TakeQueuedKeyInput() {
+  std::vector<std::shared_ptr<MessageQueue>> queues;
+  {
+    std::lock_guard<std::mutex> lock(queuesMutex);
+    for (auto& entry : Queues()) queues.push_back(entry.second);
+  }
+  std::vector<MSG> keys;
+  for (const auto& queue : queues) {
+    std::lock_guard<std::mutex> lock(queue->mutex);
+    for (const MSG& raw : queue->input)
+      if (raw.message == kKeyInput) keys.push_back(raw);
+    std::erase_if(queue->input, [](const MSG& raw) { return raw.message == kKeyInput; });
+  }
+  // Each key carries the time the screen gave it: the threads' keys in the order typed.
+  std::stable_sort(keys.begin(), keys.end(), [](const MSG& a, const MSG& b) { return a.time < b.time; });
+  return keys;
+}
+
 bool PostRequest(HWND window, UINT request, WPARAM wParam, LPARAM lParam) {
   auto queue = QueueOfWindow(window);
   if (!queue) return false;

@@ -182,6 +182,11 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0);
 // thread, which carries out that activation before it reads the key.
 enum HeldModifiers : unsigned { kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4, kHeldKnown = 8 };
 bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0, HWND receiver = nullptr);
+// A key that another program handed on (RemoteWindows::HandKeyInput): typed
+// there after that program gave this program's window the foreground. It
+// goes to this program's foreground window as a key from the screen does;
+// false when it is no key or the window is not this program's.
+bool TakeHandedKeyInput(HWND window, WPARAM packed, LPARAM flags);
 
 // Called on the creating thread with every new window before its first
 // message (WM_NCCREATE), so a class library can bind its object to the window

@@ -227,6 +227,49 @@ TEST(CrossProcessWindows, AnotherProgramsWindowAnswersHangsAndEnds) {
   EXPECT_EQ(GetWindowThreadProcessId(peer, &process), 0u);
 }
 
+// A program that gives the foreground to another program's window (a dialog
+// that closes hands the keyboard back to the window it came from) hands on
+// the keys typed at it meanwhile, while the desktop still gives them to it:
+// those that waited in its queue and those that come after, in their order.
+// Once the desktop gives it the keyboard again, its keys are its own.
+TEST(CrossProcessWindows, KeysTypedAfterTheForegroundWentToAnotherProgramReachItsWindow) {
+  ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
+  TempFolder dir;
+  Program server("serve " + dir / "handle.txt");
+  ASSERT_TRUE(server.started);
+  HWND peer = server.WindowNamedIn(dir);
+  ASSERT_NE(peer, nullptr);
+  HWND own = HostFrame(1);
+  ASSERT_TRUE(SetForegroundWindow(own));
+  ASSERT_EQ(GetForegroundWindow(), own);
+  auto type = [&](char letter) {
+    layer::KeyInput(WM_KEYDOWN, letter, 1, layer::kHeldKnown, own);
+    layer::KeyInput(WM_KEYUP, letter, 1 | (3u << 30), layer::kHeldKnown, own);
+  };
+  type('A');  // waits in this program's queue
+  ASSERT_TRUE(SetForegroundWindow(peer));
+  type('B');
+  type('C');
+  EXPECT_TRUE(layer::testing::WaitFor([&] { return TitleOf(peer) == "Peer frameABC"; })) << TitleOf(peer);
+  // The keys this program takes itself.
+  auto ownKeys = [] {
+    std::string keys;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_KEYDOWN) keys += static_cast<char>(msg.wParam);
+      DispatchMessage(&msg);
+    }
+    return keys;
+  };
+  EXPECT_EQ(ownKeys(), "") << "a key handed on was taken here too";
+
+  ASSERT_TRUE(SetForegroundWindow(own));
+  type('D');
+  EXPECT_EQ(ownKeys(), "D");
+  EXPECT_EQ(TitleOf(peer), "Peer frameABC");
+  DestroyWindow(own);
+}
+
 // Whatever reads the window right after a call that changes it sees the
 // change, its place above the windows of the others too, round after round;
 // and what the other program does with it later (its desktop's late news)

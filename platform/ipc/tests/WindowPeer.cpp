@@ -5,6 +5,7 @@
 //                      wParam * 10 + lParam (wParam 7 hangs with "hang",
 //                      wParam 5 retitles the window "posted", wParam 99 ends
 //                      the program); WM_COPYDATA answers the block's size;
+//                      a key pressed adds its letter to the title;
 //                      a description of it is its class and title.
 //   client FILE        finds its starter's window of class "HostFrame" whose
 //                      user data is the starter's process id, writes what it
@@ -45,6 +46,13 @@ LRESULT PeerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(wParam * 10 + static_cast<WPARAM>(lParam));
   }
   if (message == WM_COPYDATA) return static_cast<LRESULT>(reinterpret_cast<COPYDATASTRUCT*>(lParam)->cbData);
+  if (message == WM_KEYDOWN && wParam >= 'A' && wParam <= 'Z') {
+    char title[64] = {};
+    GetWindowText(window, title, sizeof title - 1);
+    const std::string typed = std::string(title) + static_cast<char>(wParam);
+    SetWindowText(window, typed.c_str());
+    return 0;
+  }
   return DefWindowProc(window, message, wParam, lParam);
 }
 
