@@ -205,6 +205,10 @@ bool TakeInput(MessageQueue& queue, MSG* msg, HWND filter, UINT filterMin, UINT 
     }
     MSG converted;
     InputOutcome outcome = ConvertInput(raw, remove, &converted);
+    // A look that removes nothing discards no key either: one that no
+    // window takes now may still be handed on (HandTypedKeysTo) before the
+    // thread takes it.
+    if (outcome == InputOutcome::kDrop && !remove && raw.message == kKeyInput) return false;
     if (outcome != InputOutcome::kDeliver) {
       if (!remove) {
         std::lock_guard<std::mutex> lock(queue.mutex);

@@ -408,6 +408,25 @@ TEST(Input, KeysGoToTheFocusOrAsSystemKeysToTheActiveWindow) {
 
 // A quick Ctrl+P: all four keys are in the queue before the program reads
 // the first; as it handles each it sees the modifiers held with that key.
+// A key that comes while the thread has neither focus nor active window is
+// not lost to a look that removes nothing (a wait that answers other
+// programs meanwhile): the window that takes the keyboard before the thread
+// takes the key gets it.
+TEST(Input, ALookThatRemovesNothingKeepsAKeyThatNoWindowTakesYet) {
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  log.Pump();
+  SetActiveWindow(nullptr);
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  log.Clear();
+  ASSERT_TRUE(layer::KeyInput(WM_KEYDOWN, 'C', 1, 0, frame));
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  SetActiveWindow(frame);
+  log.Pump();
+  EXPECT_EQ(log.Entries(WM_KEYDOWN).size(), 1u) << "the key was dropped by a look that removes nothing";
+}
+
 TEST(Input, TheKeyStateIsTheOneOfTheKeyBeingHandled) {
   MessageLog log;
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
