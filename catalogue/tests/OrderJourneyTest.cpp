@@ -983,8 +983,11 @@ TEST_P(KeysAloneJourney, EveryKeyActsOnTheKeyboardsRowWhileThePointerNeverMoved)
   }
   system->Screenshot("ordered");
 
+  // Each step goes on from the row the one before left lit.
   CloseByEscapeAndTypeOn(viewer, {"shift+F10", "i"}, language.partsInfoCaption, "Up", page, "RM-1001");
+  if (HasFailure()) return;
   CloseByEscapeAndTypeOn(viewer, {"alt+h", language.aboutEntryKey}, language.aboutCaption, "Down", page, "RM-1002");
+  if (HasFailure()) return;
   CloseByEscapeAndTypeOn(viewer, {"alt+s", language.whereUsedEntryKey}, language.whereUsedCaption, "Down", page,
                          "RM-1003");
 }
