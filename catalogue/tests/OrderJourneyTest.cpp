@@ -871,10 +871,18 @@ class KeysAloneJourney : public Journey, public ::testing::WithParamInterface<Ke
   // table of assemblies, Down to the housing's row, and Return.
   SeenWindow HousingPageByKeys(const TopWindow& viewer) {
     WaitForText(viewer, GetParam().language->housing);
+    // A person types once the window has come up with the keyboard.
+    EXPECT_TRUE(ViewerHasTheKeyboard(viewer)) << "the viewer did not get the keyboard as it started";
     desktop->Key("Tab");
     for (int row = 0; row < GetParam().language->housingRow; ++row) desktop->Key("Down");
     desktop->Key("Return");
     return WaitForText(viewer, "RM-1003");
+  }
+
+  // Whether the desktop gives the viewer its keyboard (waited for).
+  bool ViewerHasTheKeyboard(const TopWindow& viewer) {
+    if (desktop->WaylandDisplay().empty()) return KeyboardInViewer(*desktop, viewer).id != 0;
+    return WestonGaveTheKeyboardTo(*desktop, [&] { return Place(viewer); });
   }
 
   // Where the pointer rests on the housing's page of a viewer shown as before.
@@ -923,18 +931,21 @@ class KeysAloneJourney : public Journey, public ::testing::WithParamInterface<Ke
     EXPECT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title == caption; }))
         << "\"" << caption << "\" did not get the keyboard; it is with \"" << desktop->KeyboardWindow().title << "\"";
     system->Screenshot("open-" + caption);
-    desktop->Key("Escape");
-    desktop->Key(typedOn);
+    // weston may hand its keyboard on from a window that closed only some
+    // time later, as it fades the window out: a key that reaches weston in
+    // between reaches no program, which no program can help. In a Wayland
+    // session the key follows Escape with no pause, so weston has it while
+    // the window still has the keyboard, and its program hands it on.
+    if (desktop->WaylandDisplay().empty()) {
+      desktop->Key("Escape");
+      desktop->Key(typedOn);
+    } else {
+      desktop->KeysInOneGo({"Escape", typedOn});
+    }
     EXPECT_TRUE(WaitUntilGone(window)) << "Escape did not close \"" << caption << "\"";
     EXPECT_EQ(LitBecomes(page, lit), lit) << typedOn << " typed as \"" << caption << "\" closed was lost ("
                                           << system->Screenshot("lost-after-" + caption) << ")";
-    // weston gives its keyboard on only once it has faded the closed window
-    // out, up to a second after the first key: a key typed in between
-    // reaches no program, which no program can help.
-    const bool keyboardBack = desktop->WaylandDisplay().empty()
-                                  ? KeyboardInViewer(*desktop, viewer).id != 0
-                                  : WestonGaveTheKeyboardTo(*desktop, [&] { return Place(viewer); });
-    EXPECT_TRUE(keyboardBack) << "the viewer did not get the keyboard back after \"" << caption << "\"";
+    EXPECT_TRUE(ViewerHasTheKeyboard(viewer)) << "the viewer did not get the keyboard back after \"" << caption << "\"";
   }
 };
 

@@ -327,6 +327,11 @@ class CanvasWidget : public QWidget {
         PostRequest(m_window, kActivationRequest, TRUE, 0);
         ReportPointerOnWindow();
       }
+      // The desktop's word that the window has the keyboard again overtakes
+      // its word, still on the way to the window's thread, that the program
+      // lost it: the desktop flickered (a window of the program closed, the
+      // next took the keyboard), and the program stays in front.
+      if (isVisible() && RealScreenShown()) MoveFrontStampOn();
       if (expectedActivation == this) expectedActivation = nullptr;
     } else if (!syncing && event->type() == QEvent::ActivationChange && RealScreenShown() &&
                !QApplication::activeWindow() && expectedActivation == nullptr) {
@@ -443,7 +448,7 @@ class QtWindowHost : public WindowHost {
       if (found == m_widgets.end()) return;
       if (CanvasWidget::expectedActivation == found->second) CanvasWidget::expectedActivation = nullptr;
       if (found->second->isVisible()) Hide(*found->second);
-      found->second->deleteLater();  // it may be inside one of its own event handlers
+      LetGoOnceItsKeysArrived(*found->second);
       m_widgets.erase(found);
     });
   }
@@ -648,6 +653,18 @@ class QtWindowHost : public WindowHost {
       HandKeyboardOver(widget, takesOver ? successor->second : nullptr, CurrentUserAction().desktopTime);
     }
     widget.hide();
+  }
+
+  // The desktop may have given the window keys that Qt has not read yet, the
+  // person typing on as it closed: they reach the program only through the
+  // window they were given to, so its widget stays, hidden, for a while, and
+  // its keys go where the program's keys go now. It may be inside one of its
+  // own event handlers, so it goes later in any case.
+  static void LetGoOnceItsKeysArrived(CanvasWidget& widget) {
+    constexpr int kKeysOnTheirWayMs = 3000;
+    widget.image = QImage();
+    widget.picture = nullptr;
+    QTimer::singleShot(RealScreen() ? kKeysOnTheirWayMs : 0, &widget, &QObject::deleteLater);
   }
 
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.

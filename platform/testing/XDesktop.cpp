@@ -611,6 +611,12 @@ void XDesktop::Drag(int fromX, int fromY, int toX, int toY) {
 
 void XDesktop::Key(const std::string& keys) { Xdo({"key", "--clearmodifiers", keys}); }
 
+void XDesktop::KeysInOneGo(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", "0"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  Xdo(arguments);
+}
+
 void XDesktop::Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
 
 void XDesktop::GiveKeys(const std::vector<std::string>& keysyms) {

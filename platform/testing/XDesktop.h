@@ -105,6 +105,9 @@ class XDesktop {
   void Drag(int fromX, int fromY, int toX, int toY);
   // Keys by their X names, pressed together: "Return", "Tab", "ctrl+p", "alt+d".
   void Key(const std::string& keys);
+  // Keys one after the other, each as Key's, with no pause between them: the
+  // server has them all before any program can answer the first.
+  void KeysInOneGo(const std::vector<std::string>& keys);
   // Types a text (UTF-8) key by key.
   void Type(const std::string& text);
   // Gives characters that the keyboard lacks keys of their own (X names:

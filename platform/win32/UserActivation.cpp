@@ -214,6 +214,8 @@ std::atomic<LPARAM> frontRequests{1};
 
 LPARAM FrontStamp() { return frontRequests.load(); }
 
+void MoveFrontStampOn() { ++frontRequests; }
+
 void LetForegroundGo() {
   const HWND foreground = GetForegroundWindow();
   if (!foreground) return;

@@ -128,6 +128,9 @@ void LetForegroundGo();
 // Where the program's requests for the desktop's front stand (never 0):
 // SetForegroundWindow on one of its windows moves it on.
 LPARAM FrontStamp();
+// The desktop gave a window of the program the keyboard: a let-go it
+// reported before is dropped (FrontStamp moves on).
+void MoveFrontStampOn();
 // Forgets focus, activation and capture that a window being destroyed held.
 void ForgetInputOf(HWND window);
 // The window with the keyboard focus in the thread of the foreground window.
@@ -140,7 +143,8 @@ HWND CaptureWindow();
 // the command); place it (lParam a WINDOWPOS). A let-go that the desktop
 // reported carries FrontStamp() in lParam: it is dropped when the program
 // brought one of its windows to the front after it was posted, since the
-// desktop's word on that is still to come; lParam 0 lets go in any case.
+// desktop's word on that is still to come, or the desktop gave one of them
+// the keyboard again; lParam 0 lets go in any case.
 constexpr UINT kActivationRequest = 1;
 constexpr UINT kShowRequest = 2;
 constexpr UINT kPositionRequest = 3;

@@ -288,18 +288,23 @@ TEST(Windows, ADestroyedWindowIsGoneForTheThreadThatAskedForItLast) {
 
 // The desktop's word that the program lost the front comes as a request
 // carried out later: by then the program may have brought its window to
-// the front again, and the desktop's word on that is still to come. Only a
-// let-go that nothing overtook takes the activation away.
+// the front again, and the desktop's word on that is still to come, or the
+// desktop may have given the program the keyboard again already (it
+// flickers as a window of the program closes). Only a let-go that nothing
+// overtook takes the activation away.
 TEST(Windows, ALetGoOvertakenByABringToFrontKeepsTheWindowActive) {
+  enum class Then { kNothing, kBroughtToFront, kDesktopGaveTheKeyboard };
   const struct {
     const char* name;
     bool stamped;
-    bool broughtToFront;
+    Then then;
     bool staysActive;
   } cases[] = {
-      {"the desktop's let-go", true, false, false},
-      {"the desktop's let-go, then brought to the front", true, true, true},
-      {"an unconditional let-go, then brought to the front", false, true, false},
+      {"the desktop's let-go", true, Then::kNothing, false},
+      {"the desktop's let-go, then brought to the front", true, Then::kBroughtToFront, true},
+      {"the desktop's let-go, then its keyboard given again", true, Then::kDesktopGaveTheKeyboard, true},
+      {"an unconditional let-go, then brought to the front", false, Then::kBroughtToFront, false},
+      {"an unconditional let-go, then the desktop's keyboard", false, Then::kDesktopGaveTheKeyboard, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,9 +312,8 @@ TEST(Windows, ALetGoOvertakenByABringToFrontKeepsTheWindowActive) {
     HWND top = log.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ASSERT_EQ(GetActiveWindow(), top);
     layer::PostRequest(top, layer::kActivationRequest, FALSE, c.stamped ? layer::FrontStamp() : 0);
-    if (c.broughtToFront) {
-      EXPECT_TRUE(SetForegroundWindow(top));
-    }
+    if (c.then == Then::kBroughtToFront) EXPECT_TRUE(SetForegroundWindow(top));
+    if (c.then == Then::kDesktopGaveTheKeyboard) layer::MoveFrontStampOn();
     log.Pump();
     EXPECT_EQ(GetActiveWindow() == top, c.staysActive);
     DestroyWindow(top);
