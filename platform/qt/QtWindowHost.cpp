@@ -664,7 +664,8 @@ class QtWindowHost : public WindowHost {
     constexpr int kKeysOnTheirWayMs = 3000;
     widget.image = QImage();
     widget.picture = nullptr;
-    QTimer::singleShot(RealScreen() ? kKeysOnTheirWayMs : 0, &widget, &QObject::deleteLater);
+    if (RealScreen()) QTimer::singleShot(kKeysOnTheirWayMs, &widget, &QObject::deleteLater);
+    else widget.deleteLater();  // Qt's offscreen screen gives keys to no window
   }
 
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.
