@@ -451,6 +451,11 @@ bool XDesktop::WestonTakesThePointer() {
   XMapRaised(display, probe);
   XClearWindow(display, probe);
   XSync(display, False);
+  // weston moves its pointer by how far its X server's pointer went from the
+  // last place it saw, starting in its screen's top left corner: the two
+  // agree once the server's pointer has been there. No wait for the move,
+  // which would wait for nothing where the pointer already is.
+  Xdo({"mousemove", "0", "0"});
   const bool taken = WaitFor(
       [&] {
         StirPointer(150, 150);

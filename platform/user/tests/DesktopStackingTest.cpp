@@ -120,10 +120,14 @@ void PrintTo(Session session, std::ostream* out) { *out << (session == Session::
 namespace {
 
 // The pixels in the middle of the notice's client area (below its caption).
-std::string NoticeMiddle(const XDesktop& desktop) {
+enum class Look { kNow, kSettled };
+
+std::string NoticeMiddle(const XDesktop& desktop, Look look = Look::kNow) {
   using namespace peer_notice;
   const int middleX = kLeft + kWidth / 2, middleY = kTop + kHeight * 2 / 3;
-  return desktop.Pixels(middleX - 20, middleY - 10, middleX + 20, middleY + 10);
+  const int left = middleX - 20, top = middleY - 10, right = middleX + 20, bottom = middleY + 10;
+  return look == Look::kSettled ? desktop.SettledPixels(left, top, right, bottom)
+                                : desktop.Pixels(left, top, right, bottom);
 }
 
 bool InTheNoticesColour(const std::string& area) {
@@ -160,6 +164,23 @@ bool NoticeShown(const XDesktop& desktop) {
   return false;
 }
 
+// The first pixel of a look that is not in the notice's colour, beside what
+// lay there before, for a failure's message.
+std::string FirstStrangePixel(const std::string& now, const std::string& below) {
+  using namespace peer_notice;
+  auto rgb = [](const std::string& area, std::size_t at) {
+    return std::to_string(static_cast<unsigned char>(area[at])) + "," +
+           std::to_string(static_cast<unsigned char>(area[at + 1])) + "," +
+           std::to_string(static_cast<unsigned char>(area[at + 2]));
+  };
+  for (std::size_t at = 0; at + 2 < now.size(); at += 3)
+    if (static_cast<unsigned char>(now[at]) != kRed || static_cast<unsigned char>(now[at + 1]) != kGreen ||
+        static_cast<unsigned char>(now[at + 2]) != kBlue)
+      return "pixel " + std::to_string(at / 3) + " shows " + rgb(now, at) +
+             (at + 2 < below.size() ? " where " + rgb(below, at) + " lay before" : "");
+  return "every pixel in the notice's colour";
+}
+
 std::string SessionName(const ::testing::TestParamInfo<Session>& info) {
   return info.param == Session::kX ? "OnX" : "InAWaylandSession";
 }
@@ -184,7 +205,9 @@ TEST_P(NoticeOnADesktop, ShowsPaintedWhileItsProgramPausesAndLeavesTheKeyboardWh
   ASSERT_NE(typedIn.id, 0u) << "the dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title
                             << "\"";
 
-  const std::string below = NoticeMiddle(desktop);
+  // What lies there before the notice, once a Wayland desktop has faded in
+  // its own background and the dialog.
+  const std::string below = NoticeMiddle(desktop, Look::kSettled);
 
   folder.Write("show the notice", "");
   // The notice shows painted from the first: on X as soon as the X server
@@ -198,7 +221,7 @@ TEST_P(NoticeOnADesktop, ShowsPaintedWhileItsProgramPausesAndLeavesTheKeyboardWh
     if (InTheNoticesColour(seen)) return true;
     return GetParam() == Session::kX || !BlendOfBelowAndTheNotice(seen, below);
   })) << "the notice did not show";
-  EXPECT_TRUE(InTheNoticesColour(seen)) << "the notice showed unpainted";
+  EXPECT_TRUE(InTheNoticesColour(seen)) << "the notice showed unpainted: " << FirstStrangePixel(seen, below);
   const DesktopWindow keyboard = desktop.KeyboardWindow();
   EXPECT_EQ(keyboard.id, typedIn.id) << "the keyboard went to \"" << keyboard.title << "\"";
   EXPECT_EQ(desktop.ActiveWindow(), typedIn.id);
