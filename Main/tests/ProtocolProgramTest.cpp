@@ -105,9 +105,9 @@ class ProtocolProgramTest : public varno::testing::EngineFixture {
   // Ends the program through the channel and gives its log.
   std::vector<std::string> CloseAndReadLog() {
     if (!app.m_prot_found) app.FindProtocolWindow();
-    DWORD_PTR ignored = 0;
-    SendMessageTimeout(app.m_prot_wnd, RegisterWindowMessage(VARNO4_PROTOCOL_COMMAND_NAME), PROTOCOL_CMD_CLOSE, 0,
-                       SMTO_NORMAL, layer::testing::kPatienceMilliseconds, &ignored);
+    // Posted behind what the viewer posted before: a sent close would be
+    // taken first, and the program would end with those still waiting.
+    PostMessage(app.m_prot_wnd, RegisterWindowMessage(VARNO4_PROTOCOL_COMMAND_NAME), PROTOCOL_CMD_CLOSE, 0);
     WaitForEnd(app.m_prot_pid);
     std::vector<std::string> lines;
     std::istringstream in(folder.Read("orderlist.log"));
