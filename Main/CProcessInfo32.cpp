@@ -165,14 +165,25 @@ BOOL CProcessInfo32::ReadWithSnapshot() {
 }
 
 // Every top-level window in the system's order is examined, the topmost too:
-// the window looked for is often the one in front.
+// the window looked for is often the one in front. A window that closes
+// while the walk stands on it has no next one, and the windows after it would
+// go unseen (a dialog's owner, brought forward as the dialog closes): a walk
+// that ends before the last window starts again from the top.
 HWND CProcessInfo32::ShownWindowOf(DWORD processId) {
   if (processId == 0) return nullptr;
-  for (HWND window = ::GetWindow(nullptr, GW_HWNDFIRST); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
-    if (::GetParent(window) || !::IsWindowVisible(window)) continue;
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner == processId) return window;
+  constexpr int kWalks = 8;
+  for (int walk = 0; walk < kWalks; ++walk) {
+    HWND window = ::GetWindow(nullptr, GW_HWNDFIRST);
+    for (HWND next; window; window = next) {
+      if (!::GetParent(window) && ::IsWindowVisible(window)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId) return window;
+      }
+      next = ::GetWindow(window, GW_HWNDNEXT);
+      if (!next && window != ::GetWindow(window, GW_HWNDLAST)) break;
+    }
+    if (!window) return nullptr;
   }
   return nullptr;
 }

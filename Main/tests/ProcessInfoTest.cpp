@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Main/CProcessInfo32.h"
@@ -146,6 +148,25 @@ TEST_P(ProcessWindow, OnlyAVisibleParentlessWindowCounts) {
   }
   DestroyWindow(window);
   DestroyWindow(host);
+}
+
+// Windows of the program come and go above its shown one, on a thread of
+// their own, as a dialog closes while the viewer looks for the program's
+// windows: every look finds the shown window all the same.
+TEST_F(ProcessWindow, AWindowThatClosesAboveDoesNotHideTheShownOne) {
+  HWND shown = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, "Verwendungsnachweis");
+  ASSERT_NE(shown, nullptr);
+  std::atomic<bool> done{false};
+  std::thread comingAndGoing([&] {
+    while (!done) DestroyWindow(Create(WS_OVERLAPPEDWINDOW, nullptr, "Ergebnis"));
+  });
+  int missed = 0;
+  for (int look = 0; look < 20000; ++look)
+    if (CProcessInfo32::ShownWindowOf(GetCurrentProcessId()) != shown) ++missed;
+  done = true;
+  comingAndGoing.join();
+  EXPECT_EQ(missed, 0) << "looks that missed the shown window";
+  DestroyWindow(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ProcessWindow,
