@@ -119,9 +119,9 @@ void PrintTo(Session session, std::ostream* out) { *out << (session == Session::
 
 namespace {
 
-// The pixels in the middle of the notice's client area (below its caption).
 enum class Look { kNow, kSettled };
 
+// The pixels in the middle of the notice's client area (below its caption).
 std::string NoticeMiddle(const XDesktop& desktop, Look look = Look::kNow) {
   using namespace peer_notice;
   const int middleX = kLeft + kWidth / 2, middleY = kTop + kHeight * 2 / 3;
@@ -130,13 +130,17 @@ std::string NoticeMiddle(const XDesktop& desktop, Look look = Look::kNow) {
                                 : desktop.Pixels(left, top, right, bottom);
 }
 
-bool InTheNoticesColour(const std::string& area) {
+// Whether the pixel that begins at a byte of a look has the notice's colour.
+bool NoticesColourAt(const std::string& area, std::size_t at) {
   using namespace peer_notice;
+  return static_cast<unsigned char>(area[at]) == kRed && static_cast<unsigned char>(area[at + 1]) == kGreen &&
+         static_cast<unsigned char>(area[at + 2]) == kBlue;
+}
+
+bool InTheNoticesColour(const std::string& area) {
   if (area.empty()) return false;
   for (std::size_t at = 0; at + 2 < area.size(); at += 3)
-    if (static_cast<unsigned char>(area[at]) != kRed || static_cast<unsigned char>(area[at + 1]) != kGreen ||
-        static_cast<unsigned char>(area[at + 2]) != kBlue)
-      return false;
+    if (!NoticesColourAt(area, at)) return false;
   return true;
 }
 
@@ -167,15 +171,13 @@ bool NoticeShown(const XDesktop& desktop) {
 // The first pixel of a look that is not in the notice's colour, beside what
 // lay there before, for a failure's message.
 std::string FirstStrangePixel(const std::string& now, const std::string& below) {
-  using namespace peer_notice;
   auto rgb = [](const std::string& area, std::size_t at) {
     return std::to_string(static_cast<unsigned char>(area[at])) + "," +
            std::to_string(static_cast<unsigned char>(area[at + 1])) + "," +
            std::to_string(static_cast<unsigned char>(area[at + 2]));
   };
   for (std::size_t at = 0; at + 2 < now.size(); at += 3)
-    if (static_cast<unsigned char>(now[at]) != kRed || static_cast<unsigned char>(now[at + 1]) != kGreen ||
-        static_cast<unsigned char>(now[at + 2]) != kBlue)
+    if (!NoticesColourAt(now, at))
       return "pixel " + std::to_string(at / 3) + " shows " + rgb(now, at) +
              (at + 2 < below.size() ? " where " + rgb(below, at) + " lay before" : "");
   return "every pixel in the notice's colour";
