@@ -165,27 +165,29 @@ BOOL CProcessInfo32::ReadWithSnapshot() {
 }
 
 // Every top-level window in the system's order is examined, the topmost too:
-// the window looked for is often the one in front. A window that closes
-// while the walk stands on it has no next one, and the windows after it would
-// go unseen (a dialog's owner, brought forward as the dialog closes): a walk
-// that ends before the last window starts again from the top.
+// the window looked for is often the one in front. The order is taken in one
+// look: a walk window by window sees it change as it goes, and misses a window
+// that is there all along when it closes while the walk stands on it or is
+// brought to the front from below the walk's place (a dialog's owner, as the
+// dialog closes).
 HWND CProcessInfo32::ShownWindowOf(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
   if (processId == 0) return nullptr;
-  constexpr int kWalks = 8;
-  for (int walk = 0; walk < kWalks; ++walk) {
-    HWND window = ::GetWindow(nullptr, GW_HWNDFIRST);
-    for (HWND next; window; window = next) {
-      if (!::GetParent(window) && ::IsWindowVisible(window)) {
+  ::EnumWindows(
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(lParam);
+        if (::GetParent(window) || !::IsWindowVisible(window)) return TRUE;
         DWORD owner = 0;
         ::GetWindowThreadProcessId(window, &owner);
-        if (owner == processId) return window;
-      }
-      next = ::GetWindow(window, GW_HWNDNEXT);
-      if (!next && window != ::GetWindow(window, GW_HWNDLAST)) break;
-    }
-    if (!window) return nullptr;
-  }
-  return nullptr;
+        if (owner != search.processId) return TRUE;
+        search.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 void CProcessInfo32::FindWindowOf(ProcessRecord& entry) const {

@@ -169,6 +169,34 @@ TEST_F(ProcessWindow, AWindowThatClosesAboveDoesNotHideTheShownOne) {
   DestroyWindow(shown);
 }
 
+// The shown window is brought to the front while a look walks the hidden
+// windows below its old place, as the where-used search comes forward when
+// its results close: the look finds it all the same.
+TEST_F(ProcessWindow, AWindowBroughtAboveTheLooksPlaceIsFound) {
+  std::atomic<HWND> shown{nullptr};
+  std::atomic<bool> done{false};
+  std::thread comingForward([&] {
+    std::vector<HWND> hidden;
+    for (int i = 0; i < 30; ++i) hidden.push_back(Create(WS_OVERLAPPEDWINDOW, nullptr, "Ergebnis"));
+    HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, "Verwendungsnachweis");
+    shown = window;
+    constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    while (!done) {
+      SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
+      SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOrderOnly);
+    }
+    DestroyWindow(window);
+    for (HWND other : hidden) DestroyWindow(other);
+  });
+  while (!shown) std::this_thread::yield();
+  int missed = 0;
+  for (int look = 0; look < 20000; ++look)
+    if (CProcessInfo32::ShownWindowOf(GetCurrentProcessId()) != shown) ++missed;
+  done = true;
+  comingForward.join();
+  EXPECT_EQ(missed, 0) << "looks that missed the shown window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ProcessWindow,
                          testing::Values(WindowCase{"VisibleTopLevel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false, true},
                                          WindowCase{"HiddenTopLevel", WS_OVERLAPPEDWINDOW, false, false},

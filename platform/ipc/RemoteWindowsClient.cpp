@@ -55,6 +55,12 @@ HWND RemoteWindowsClient::Neighbour(HWND window, UINT relation) {
   return reinterpret_cast<HWND>(static_cast<UINT_PTR>(m_registry.Neighbour(HandleValue(window), relation)));
 }
 
+std::vector<HWND> RemoteWindowsClient::TopLevelOrder() {
+  std::vector<HWND> order;
+  for (DWORD handle : m_registry.Order()) order.push_back(reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle)));
+  return order;
+}
+
 bool RemoteWindowsClient::Facts(HWND window, RemoteWindowFacts& facts) {
   auto entry = m_registry.Find(HandleValue(window));
   if (!entry || entry->processId == GetCurrentProcessId()) return false;

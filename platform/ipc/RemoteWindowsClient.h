@@ -23,6 +23,7 @@ class RemoteWindowsClient : public RemoteWindows {
 
   HWND Find(LPCSTR className, LPCSTR title) override;
   HWND Neighbour(HWND window, UINT relation) override;
+  std::vector<HWND> TopLevelOrder() override;
   bool Facts(HWND window, RemoteWindowFacts& facts) override;
   BOOL Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,

@@ -361,6 +361,14 @@ DWORD WindowRegistry::FindWindow(const char* className, const char* title) {
   return best ? best->handle : 0;
 }
 
+std::vector<DWORD> WindowRegistry::Order() {
+  Access access(*this, false);
+  std::vector<DWORD> handles;
+  if (!access.Valid()) return handles;
+  for (const Slot* slot : access.Ordered()) handles.push_back(slot->handle);
+  return handles;
+}
+
 DWORD WindowRegistry::Neighbour(DWORD handle, UINT relation) {
   Access access(*this, false);
   if (!access.Valid()) return 0;

@@ -59,6 +59,8 @@ class WindowRegistry {
   // The window that GW_HWNDFIRST, GW_HWNDLAST, GW_HWNDNEXT or GW_HWNDPREV
   // names from handle, or 0.
   DWORD Neighbour(DWORD handle, UINT relation);
+  // The live windows' handles, the topmost first.
+  std::vector<DWORD> Order();
 
  private:
   struct Table;

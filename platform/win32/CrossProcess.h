@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "win32/Types.h"
 
@@ -36,6 +37,12 @@ typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
 inline HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindWindow(className, windowName); }
 HWND GetWindow(HWND window, UINT command);
+// Calls back for every top-level window of the user's programs in the
+// screen's order, the topmost first, until a call answers FALSE. The windows
+// are those of one look at the order: a walk with GetWindow sees the order
+// as it changes step by step, and misses a window that moves above its place.
+typedef BOOL (*WNDENUMPROC)(HWND window, LPARAM lParam);
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 // The thread that owns the window, and its process through processId.
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // 0 when the window is gone, the time is up, or (with SMTO_ABORTIFHUNG) the
@@ -70,6 +77,8 @@ class RemoteWindows {
   // that GW_HWNDFIRST, GW_HWNDLAST, GW_HWNDNEXT or GW_HWNDPREV names.
   virtual HWND Find(LPCSTR className, LPCSTR title) = 0;
   virtual HWND Neighbour(HWND window, UINT relation) = 0;
+  // All of them in that order, the topmost first, as one look sees them.
+  virtual std::vector<HWND> TopLevelOrder() = 0;
   // Facts of a live window of another program; false for any other handle.
   virtual bool Facts(HWND window, RemoteWindowFacts& facts) = 0;
   virtual BOOL Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;

@@ -94,6 +94,22 @@ HWND GetWindow(HWND handle, UINT command) {
   return InList(OwnTopLevel(), handle, command);
 }
 
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
+  if (!callback) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<HWND> order;
+  if (auto* remote = layer::CurrentRemoteWindows()) {
+    order = remote->TopLevelOrder();
+  } else {
+    for (const auto& window : OwnTopLevel()) order.push_back(window->handle);
+  }
+  for (HWND window : order)
+    if (!callback(window, lParam)) break;
+  return TRUE;
+}
+
 DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
   if (auto local = layer::Windows().Find(handle)) {
     if (processId) *processId = GetCurrentProcessId();

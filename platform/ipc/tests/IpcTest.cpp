@@ -194,6 +194,7 @@ TEST(WindowRegistry, PublishedWindowsAreFoundInTheirOrder) {
   EXPECT_TRUE(registry.BringToTop(frame.handle));
   EXPECT_EQ(registry.Neighbour(0, GW_HWNDFIRST), frame.handle);
   EXPECT_EQ(registry.Neighbour(0, GW_HWNDLAST), list.handle);
+  EXPECT_EQ(registry.Order(), (std::vector<DWORD>{frame.handle, list.handle}));
 
   list.userData = 1234;
   list.flags = kWindowEnabled | kWindowIconic;

@@ -24,6 +24,7 @@ class OtherProgram : public layer::RemoteWindows {
  public:
   HWND Find(LPCSTR, LPCSTR) override { return kOther; }
   HWND Neighbour(HWND, UINT) override { return nullptr; }
+  std::vector<HWND> TopLevelOrder() override { return {kOther}; }
   bool Facts(HWND window, layer::RemoteWindowFacts& facts) override {
     if (window != kOther) return false;
     facts.processId = 4242;
@@ -119,6 +120,13 @@ TEST_F(RemoteWindowsTest, PublicCallsAnswerForTheOtherProgramsWindow) {
   ASSERT_TRUE(GetWindowRect(kOther, &place));
   EXPECT_TRUE(place.left == 1500 && place.top == 200 && place.right == 1900 && place.bottom == 500);
   EXPECT_FALSE(GetWindowRect(kOthersOwner, &place));
+  HWND first = nullptr;
+  EXPECT_TRUE(EnumWindows([](HWND window, LPARAM into) -> BOOL {
+                            *reinterpret_cast<HWND*>(into) = window;
+                            return FALSE;
+                          },
+                          reinterpret_cast<LPARAM>(&first)));
+  EXPECT_EQ(first, kOther);
 
   EXPECT_FALSE(ShowWindow(kOther, SW_RESTORE));
   EXPECT_TRUE(EnableWindow(kOther, TRUE));

@@ -3,8 +3,11 @@
 // top), and windows whose drawing is switched off (WM_SETREDRAW).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MessageLog.h"
 #include "win32/CrossProcess.h"
+#include "win32/Errors.h"
 #include "win32/UserWindow.h"
 #include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
@@ -33,6 +36,35 @@ TEST(Order, NewAndActivatedWindowsComeOnTop) {
   SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(GetWindow(a, GW_HWNDLAST), b);
   EXPECT_EQ(WindowFromPoint(kMiddle), a);
+}
+
+struct Collected {
+  std::vector<HWND> windows;
+  size_t wanted = 0;
+};
+
+BOOL CollectWindow(HWND window, LPARAM collected) {
+  auto& into = *reinterpret_cast<Collected*>(collected);
+  into.windows.push_back(window);
+  return into.windows.size() < into.wanted;
+}
+
+TEST(Order, EnumeratedTopLevelWindowsComeTopmostFirstUntilTheCallbackStops) {
+  MessageLog log;
+  HWND a = log.Create("a", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 200, 200});
+  HWND b = log.Create("b", WS_POPUP, nullptr, {100, 100, 200, 200});
+  log.Create("child of b", WS_CHILD | WS_VISIBLE, b, {0, 0, 10, 10});
+  HWND c = log.Create("c", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 200, 200});
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Collected all{{}, 100};
+  ASSERT_TRUE(EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all)));
+  EXPECT_EQ(all.windows, (std::vector<HWND>{a, c, b})) << "hidden windows count, children do not";
+  Collected two{{}, 2};
+  ASSERT_TRUE(EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&two)));
+  EXPECT_EQ(two.windows, (std::vector<HWND>{a, c}));
+  SetLastError(0);
+  EXPECT_FALSE(EnumWindows(nullptr, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST(Order, TopmostWindowsStayAboveTheOthers) {
