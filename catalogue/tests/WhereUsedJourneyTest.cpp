@@ -314,6 +314,8 @@ TEST_F(WhereUsedJourney, DownInTheSearchFieldKeepsTheSearchItShows) {
     });
     ASSERT_NE(box.handle, nullptr) << system->Errors("vnw.err");
     WaitForText(box, "GRI");
+    // The person answers the box once the desktop shows it as the window with the keyboard.
+    EXPECT_TRUE(ComesOnTopAndActive(box)) << Stacking();
     desktop->Key("Return");
     ASSERT_EQ(system->WaitForEnd(program), 0) << system->Errors("vnw.err");
 
