@@ -129,6 +129,13 @@ class ProcessWindow : public testing::TestWithParam<WindowCase> {
   static HWND Create(DWORD style, HWND parent, const char* title) {
     return CreateWindowEx(0, "FinderTestWindow", title, style, 10, 10, 200, 100, parent, nullptr, nullptr, nullptr);
   }
+  // How many of many looks for this program's shown window miss it.
+  static int MissedLooks(HWND shown) {
+    int missed = 0;
+    for (int look = 0; look < 20000; ++look)
+      if (CProcessInfo32::ShownWindowOf(GetCurrentProcessId()) != shown) ++missed;
+    return missed;
+  }
 };
 
 TEST_P(ProcessWindow, OnlyAVisibleParentlessWindowCounts) {
@@ -160,9 +167,7 @@ TEST_F(ProcessWindow, AWindowThatClosesAboveDoesNotHideTheShownOne) {
   std::thread comingAndGoing([&] {
     while (!done) DestroyWindow(Create(WS_OVERLAPPEDWINDOW, nullptr, "Ergebnis"));
   });
-  int missed = 0;
-  for (int look = 0; look < 20000; ++look)
-    if (CProcessInfo32::ShownWindowOf(GetCurrentProcessId()) != shown) ++missed;
+  const int missed = MissedLooks(shown);
   done = true;
   comingAndGoing.join();
   EXPECT_EQ(missed, 0) << "looks that missed the shown window";
@@ -189,9 +194,7 @@ TEST_F(ProcessWindow, AWindowBroughtAboveTheLooksPlaceIsFound) {
     for (HWND other : hidden) DestroyWindow(other);
   });
   while (!shown) std::this_thread::yield();
-  int missed = 0;
-  for (int look = 0; look < 20000; ++look)
-    if (CProcessInfo32::ShownWindowOf(GetCurrentProcessId()) != shown) ++missed;
+  const int missed = MissedLooks(shown);
   done = true;
   comingForward.join();
   EXPECT_EQ(missed, 0) << "looks that missed the shown window";
