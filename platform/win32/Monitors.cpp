@@ -110,10 +110,7 @@ std::optional<RECT> StartersFrontWindowPlace() {
   const DWORD starter = layer::StarterProcessId();
   layer::RemoteWindows* others = layer::CurrentRemoteWindows();
   if (starter == 0 || !others) return std::nullopt;
-  // The walk is bounded only against a list that changes under it.
-  constexpr int kLongestWalk = 4096;
-  HWND window = others->Find(nullptr, nullptr);
-  for (int step = 0; window && step < kLongestWalk; ++step, window = others->Neighbour(window, GW_HWNDNEXT)) {
+  for (HWND window : others->TopLevelOrder()) {
     layer::RemoteWindowFacts facts;
     if (!others->Facts(window, facts) || facts.processId != starter || !facts.visible || facts.iconic) continue;
     RECT place{};
