@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long long kOrderEntry = 32777;  // the table's context menu
-constexpr long long kLineCount = 1159;    // the order list's form
 
 struct Language {
   const char* name;
@@ -58,6 +57,12 @@ const Language kEnglish{"English",
                         "Where used"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+// Whether the programs' error stream (the viewer's, which the programs it
+// starts share) tells of no fault the sanitisers found as they ended.
+bool EndedWithoutFault(const std::string& errors) {
+  return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
+}
 
 // How the session ends for the programs.
 enum class Ending { kTerminated, kHungUp, kXServerGone };
@@ -92,12 +97,6 @@ std::string IniValue(const std::string& text, const std::string& key) {
 
 class SessionEndJourney : public Journey, public ::testing::WithParamInterface<EndCase> {
  protected:
-  int LineCount(const TopWindow& orderList) const {
-    const SeenWindow look = Look(orderList);
-    const SeenLine* count = ControlWithId(look, kLineCount);
-    return count && !count->text.empty() ? std::atoi(count->text.c_str()) : -1;
-  }
-
   // The note of the order list's log that names a kept order; empty when none.
   std::string KeptOrderNote() const {
     std::ifstream in(fs::path(system->Folder()) / "protokoll" / "V4ProtLog.txt", std::ios::binary);
@@ -133,7 +132,7 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   ASSERT_NE(part, nullptr) << page.Dump();
   RightClick(*part);
   ChooseContextEntry(kOrderEntry);
-  ASSERT_TRUE(layer::testing::WaitUntil([&] { return LineCount(orderList) == 1; }))
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return OrderLineCount(orderList) == 1; }))
       << "the order did not reach the order list:\n" << Look(orderList).Dump();
   system->Screenshot("ordered");
   const RECT place = Place(viewer);
@@ -165,6 +164,7 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   EXPECT_EQ(IniValue(settings, "WindowPos"), std::to_string(place.left) + "," + std::to_string(place.top))
       << "the viewer's settings:\n" << settings;
   EXPECT_TRUE(fs::exists(orderListSettings)) << "the order list kept no settings";
+  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SessionEndJourney, ::testing::ValuesIn(kEndCases),
@@ -228,6 +228,7 @@ TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
   EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
   const std::string left = "/dev/shm" + TableName();
   EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
+  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
   shm_unlink(TableName().c_str());
 }
 
