@@ -7,8 +7,6 @@
 // keeps what it keeps at a normal end.
 #pragma once
 
-#include <cstdint>
-
 #include "win32/UserTypes.h"
 
 namespace layer {
