@@ -43,7 +43,12 @@ void SessionEnd::Watch() {
   sigemptyset(&action.sa_mask);
   // A call the signal interrupted goes on; the end comes at the next look at the queue.
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGHUP}) {
+    // A program started to outlive its session (nohup) was told to ignore the hang-up, and does.
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 void SessionEnd::Ask(LPARAM reason) {

@@ -13,7 +13,8 @@ namespace layer {
 
 class SessionEnd {
  public:
-  // From now on SIGTERM and SIGHUP end the session for the program. The
+  // From now on SIGTERM and SIGHUP end the session for the program (one
+  // that the program was started to ignore stays ignored). The
   // calling thread, whose windows are the program's, ends it the next time
   // it looks at its queue (GetMessage and PeekMessage, modal loops too, as
   // the platform delivers the session's messages); the handler only notes

@@ -5,7 +5,8 @@
 // end the session now. Arguments: the file, then what the program does:
 //   wait    waits for messages (a signal or the X server's end ends it)
 //   refuse  the same, but the shown window objects to the end
-//   loop    waits in a loop of its own that looks at its queue now and then
+//   loop    waits in a loop of its own that looks at its queue now and then,
+//           writing "tick" each time round
 //   quit    Qt's Quit reaches the application, as the session manager's
 //           word that the program is to end gives it
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   if (mode == "loop") {
     for (;;) {
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      Write("tick");
       Sleep(20);
     }
   }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +30,8 @@ std::string ChildPath() {
 // The session child (SessionChild.cpp) in a folder of the test's own.
 class SessionChild {
  public:
-  SessionChild(const std::string& mode, std::vector<std::string> environment) {
+  // ignoring: signals the program is started to ignore, as nohup starts it.
+  SessionChild(const std::string& mode, std::vector<std::string> environment, const std::vector<int>& ignoring = {}) {
     std::vector<std::string> arguments{ChildPath(), m_folder / "heard.txt", mode};
     std::vector<char*> argv;
     for (std::string& word : arguments) argv.push_back(word.data());
@@ -38,7 +40,13 @@ class SessionChild {
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
+    // A signal this process ignores stays ignored in the program it starts.
+    std::vector<struct sigaction> kept(ignoring.size());
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (std::size_t i = 0; i < ignoring.size(); ++i) sigaction(ignoring[i], &ignore, &kept[i]);
     if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+    for (std::size_t i = 0; i < ignoring.size(); ++i) sigaction(ignoring[i], &kept[i], nullptr);
   }
   ~SessionChild() {
     if (m_pid <= 0 || m_ended) return;
@@ -62,10 +70,28 @@ class SessionChild {
     if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
     return std::to_string(WEXITSTATUS(status));
   }
-  // What the windows heard after "ready".
-  std::string Heard() const { return m_folder.Read("heard.txt"); }
+  // What the windows heard after "ready" (without the ticks of the program's own loop).
+  std::string Heard() const {
+    std::istringstream lines(m_folder.Read("heard.txt"));
+    std::string heard;
+    for (std::string line; std::getline(lines, line);)
+      if (line != "tick") heard += line + "\n";
+    return heard;
+  }
+  // Waits until the program's own loop has gone round twice more.
+  bool LoopWentRound() const {
+    const std::size_t before = Ticks();
+    return layer::testing::WaitFor([&] { return Ticks() >= before + 2; });
+  }
 
  private:
+  std::size_t Ticks() const {
+    const std::string text = m_folder.Read("heard.txt");
+    std::size_t count = 0;
+    for (std::size_t at = text.find("tick\n"); at != std::string::npos; at = text.find("tick\n", at + 1)) ++count;
+    return count;
+  }
+
   layer::testing::TempFolder m_folder;
   pid_t m_pid = -1;
   bool m_ended = false;
@@ -106,6 +132,19 @@ TEST_P(SessionEnd, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
 
 INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program started to outlive its session (nohup) goes on after the
+// hang-up, until the session's end reaches it another way.
+TEST(SessionEndAfterNohup, AnIgnoredHangUpStaysIgnored) {
+  SessionChild child("loop", {"QT_QPA_PLATFORM=offscreen"}, {SIGHUP});
+  ASSERT_TRUE(child.Ready()) << child.Heard();
+  child.Signal(SIGHUP);
+  ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the hang-up: " << child.Heard();
+  EXPECT_EQ(child.Heard(), "ready\n");
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.Heard(), EndHeard("40000000"));
+}
 
 // The X server goes away under the program: Qt would end it where it
 // stands; its windows hear of the end first, as when the user's session
