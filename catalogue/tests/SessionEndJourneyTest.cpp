@@ -64,8 +64,10 @@ bool EndedWithoutFault(const std::string& errors) {
   return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
 }
 
-// How the session ends for the programs.
-enum class Ending { kTerminated, kHungUp, kXServerGone };
+// How the session ends for the programs: SIGTERM to both at once, SIGHUP
+// to both, the X server's end, or SIGTERM that reaches the order list while
+// the viewer still runs (the viewer's comes once the order list has ended).
+enum class Ending { kTerminated, kHungUp, kXServerGone, kOrderListFirst };
 
 struct EndCase {
   const char* name;
@@ -82,6 +84,8 @@ const EndCase kEndCases[] = {
     {"HungUp_English", &kEnglish, Ending::kHungUp},
     {"XServerGone_German", &kGerman, Ending::kXServerGone},
     {"XServerGone_English", &kEnglish, Ending::kXServerGone},
+    {"OrderListFirst_German", &kGerman, Ending::kOrderListFirst},
+    {"OrderListFirst_English", &kEnglish, Ending::kOrderListFirst},
 };
 
 // The value of a key in an ini file's text; empty when it has none.
@@ -107,13 +111,20 @@ class SessionEndJourney : public Journey, public ::testing::WithParamInterface<E
     return note;
   }
 
+  // The programs: the viewer, then the order list.
   void EndTheSession(Ending ending, const std::vector<layer::testing::HeldProgram>& programs) {
-    if (ending == Ending::kXServerGone) {
-      desktop->EndServer();
-      return;
+    switch (ending) {
+      case Ending::kXServerGone: desktop->EndServer(); return;
+      case Ending::kOrderListFirst:
+        programs.back().Signal(SIGTERM);
+        EXPECT_TRUE(programs.back().WaitForEnd(std::chrono::steady_clock::now() + layer::testing::kPatience))
+            << "the order list runs on";
+        programs.front().Signal(SIGTERM);
+        return;
+      default:
+        for (const layer::testing::HeldProgram& program : programs)
+          program.Signal(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
     }
-    for (const layer::testing::HeldProgram& program : programs)
-      program.Signal(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
   }
 };
 
@@ -153,7 +164,8 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   ASSERT_FALSE(note.empty()) << "the order list's log names no kept order";
   std::size_t said = note.find(language.keptBySession);
   std::size_t length = std::string(language.keptBySession).size();
-  if (said == std::string::npos) {
+  // Ended first, the order list keeps the order itself; else the viewer's end may have reached it before.
+  if (said == std::string::npos && GetParam().ending != Ending::kOrderListFirst) {
     said = note.find(language.keptByViewer);
     length = std::string(language.keptByViewer).size();
   }
