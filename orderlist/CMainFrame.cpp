@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_ENDSESSION()
   ON_REGISTERED_MESSAGE(protocolCommandMessage, OnProtocolCommand)
   ON_MESSAGE(WM_COPYDATA, OnCopyDataMessage)
   ON_WM_TIMER()
@@ -217,6 +218,14 @@ void CMainFrame::SetTitles() {
 void CMainFrame::OnClose() {
   if (m_view && !SaveChangesFirst()) return;
   CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnEndSession(BOOL ending) {
+  if (ending) {
+    KeepUnsavedOrder(Ender::kSession);
+    KillTimer(m_timer_id);
+  }
+  CFrameWnd::OnEndSession(ending);
 }
 
 // While the viewer runs, the order list stays for it: closing only hides.

@@ -68,9 +68,11 @@ class CMainFrame : public CFrameWnd {
 
   void ApplyProgramLanguage();
   void SetTitles();
+  // Who ends the order list without asking the user.
+  enum class Ender { kViewer, kSession };
   // The order as a new file in the order folder, named by the time of the
-  // viewer's end, when it has lines the user has not saved.
-  void KeepUnsavedOrder();
+  // end, when it has lines the user has not saved; the log says who ended it.
+  void KeepUnsavedOrder(Ender ender = Ender::kViewer);
 
   // The export program (command 259) and the calculation program (282).
   void RunExportProgram();
@@ -157,6 +159,9 @@ class CMainFrame : public CFrameWnd {
   // The user closes the order list that runs alone: unsaved lines are
   // offered for saving first, and Cancel keeps it open.
   afx_msg void OnClose();
+  // The desktop's session ends: the unsaved order is kept as at the
+  // viewer's end, without a question, before the frame's own end.
+  afx_msg void OnEndSession(BOOL ending);
   BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context) override;
   LRESULT OnCopyDataMessage(WPARAM wParam, LPARAM lParam);
   // The short notice that parts were ordered.

@@ -30,18 +30,21 @@ CString LeadingText(const CDynBuf& data, int start = 0) {
   return CString(static_cast<const char*>(data) + start, stop - start);
 }
 
-// The log's note of a kept order, in the program language.
-CString KeptOrderNote(const CString& language, bool written, const CString& path) {
+// The log's note of a kept order, in the program language: who ended the
+// order list, and where its unsaved order went.
+CString KeptOrderNote(const CString& language, CMainFrame::Ender ender, bool written, const CString& path) {
   const bool german = PRIMARYLANGID(ProgramLanguageId(language)) == LANG_GERMAN;
+  const bool session = ender == CMainFrame::Ender::kSession;
+  const char* ended = german ? (session ? "Das Ende der Sitzung hat die Bestellliste beendet"
+                                        : "Der Viewer hat die Bestellliste beendet")
+                             : (session ? "The end of the session ended the order list"
+                                        : "The viewer ended the order list");
   const char* format =
-      german ? (written ? "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt "
-                          "in %s"
-                        : "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung konnte nicht "
-                          "geschrieben werden: %s")
-             : (written ? "The viewer ended the order list; its unsaved order was written to %s"
-                        : "The viewer ended the order list; its unsaved order could not be written to %s");
+      german ? (written ? "%s; ihre nicht gespeicherte Bestellung steht jetzt in %s"
+                        : "%s; ihre nicht gespeicherte Bestellung konnte nicht geschrieben werden: %s")
+             : (written ? "%s; its unsaved order was written to %s" : "%s; its unsaved order could not be written to %s");
   CString note;
-  note.Format(format, static_cast<const char*>(path));
+  note.Format(format, ended, static_cast<const char*>(path));
   return note;
 }
 
@@ -210,9 +213,10 @@ void CMainFrame::QuitForGoneViewer() {
   PostMessage(WM_QUIT);
 }
 
-// The viewer ends the order list without asking the user: what the user
-// collected and did not save goes into a file of its own, never over another.
-void CMainFrame::KeepUnsavedOrder() {
+// The viewer, or the session's end, ends the order list without asking the
+// user: what the user collected and did not save goes into a file of its
+// own, never over another.
+void CMainFrame::KeepUnsavedOrder(Ender ender) {
   if (!m_view || !m_view->IsModified() || m_view->GetItemCount() == 0) return;
   SYSTEMTIME now{};
   GetLocalTime(&now);
@@ -227,5 +231,5 @@ void CMainFrame::KeepUnsavedOrder() {
     path.Format("%s\\%s_%d.pro", static_cast<const char*>(folder), static_cast<const char*>(name), copy);
   const bool written = m_view->WriteOrderFileTo(path);
   if (written) m_view->SetModifiedFlag(false);
-  m_app->Log(KeptOrderNote(m_app->m_prg_language_new, written, path));
+  m_app->Log(KeptOrderNote(m_app->m_prg_language_new, ender, written, path));
 }

@@ -1,6 +1,7 @@
 #include "Journey.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -255,6 +256,12 @@ const SeenLine* Journey::ButtonAfter(const SeenWindow& look, const std::string& 
     else if (after && line.kind == "window" && line.className == "Button") return &line;
   }
   return nullptr;
+}
+
+int Journey::OrderLineCount(const TopWindow& orderList) const {
+  const SeenWindow look = Look(orderList);
+  const SeenLine* count = ControlWithId(look, kLineCount);
+  return count && !count->text.empty() ? std::atoi(count->text.c_str()) : -1;
 }
 
 TopWindow Journey::OrderList() {

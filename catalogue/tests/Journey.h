@@ -77,6 +77,8 @@ class Journey : public ::testing::Test {
   // The order-list program's main window: the one that holds the form with
   // the count of lines, shown or not (waited for).
   TopWindow OrderList();
+  // The count of lines the order list's form shows; -1 when it shows none.
+  int OrderLineCount(const TopWindow& orderList) const;
 
   // A dialog or message box that appears, by a part of its title (waited for).
   TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = layer::testing::kPatience);

@@ -25,8 +25,6 @@ namespace {
 constexpr long long kPartInfoEntry = 32782;
 constexpr long long kOrderEntry = 32777;
 constexpr long long kOrderListEntry = 32786;
-// Controls of the order list's form.
-constexpr long long kLineCount = 1159;
 // The parts-info window's list.
 constexpr long long kPartsInfoList = 1000;
 
@@ -97,16 +95,9 @@ bool WestonGaveTheKeyboardTo(const layer::testing::XDesktop& desktop, const std:
 
 class OrderJourney : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
-  // The count of lines the order list's form shows; -1 when it shows none.
-  int LineCount(const TopWindow& orderList) const {
-    const SeenWindow look = Look(orderList);
-    const SeenLine* count = ControlWithId(look, kLineCount);
-    return count && !count->text.empty() ? std::atoi(count->text.c_str()) : -1;
-  }
-
   void ExpectLineCount(const TopWindow& orderList, int expected, const std::string& how) {
-    layer::testing::WaitUntil([&] { return LineCount(orderList) == expected; });
-    EXPECT_EQ(LineCount(orderList), expected) << how << " did not reach the order list:\n"
+    layer::testing::WaitUntil([&] { return OrderLineCount(orderList) == expected; });
+    EXPECT_EQ(OrderLineCount(orderList), expected) << how << " did not reach the order list:\n"
                                               << Look(orderList).Dump() << "the viewer said: " << system->ViewerErrors();
   }
 
@@ -291,7 +282,7 @@ TEST_F(OrderJourneyInGerman, PartsOrderedInTheViewerAppearInTheOrderList) {
   ASSERT_NE(viewer.handle, nullptr);
   TopWindow orderList = OrderList();
   ASSERT_NE(orderList.handle, nullptr);
-  EXPECT_EQ(LineCount(orderList), 0);
+  EXPECT_EQ(OrderLineCount(orderList), 0);
 
   Click(PartInTable(viewer, "RM-1001"), "ctrl");
   ExpectLineCount(orderList, 1, "a Ctrl+click on RM-1001");

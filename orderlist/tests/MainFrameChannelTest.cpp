@@ -458,33 +458,54 @@ TEST_F(MainFrameChannel, TheViewersCloseKeepsUnsavedLinesInANewFile) {
   EXPECT_STREQ(readBack.GetItem(0).partNumber, "A1");
 }
 
-// The log's note of the kept order speaks the program language and writes
-// the order's path one way, with backslashes, as the system writes paths.
+// The log's note of the kept order speaks the program language, says who
+// ended the order list (the viewer's close, the desktop's session end) and
+// writes the order's path one way, with backslashes, as the system writes
+// paths.
 TEST_F(MainFrameChannel, TheKeptOrdersNoteSpeaksTheProgramLanguageAndWritesItsPathOneWay) {
   struct Case {
     const char* language;
+    bool sessionEnd;
     const char* note;
   } cases[] = {
-      {"D", "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in "},
-      {"GB", "The viewer ended the order list; its unsaved order was written to "},
+      {"D", false, "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in "},
+      {"GB", false, "The viewer ended the order list; its unsaved order was written to "},
+      {"D", true,
+       "Das Ende der Sitzung hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in "},
+      {"GB", true, "The end of the session ended the order list; its unsaved order was written to "},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
     Open();
     m_app->m_prg_language_new = c.language;
     SetNow(1, 30, 5);
     const OrderItem line = Line("A1", "2");
     m_view->AddOrderLines(nullptr, &line, 1);
     m_view->SetModifiedFlag();
-    Command(PROTOCOL_CMD_CLOSE);
+    if (c.sessionEnd) m_frame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+    else Command(PROTOCOL_CMD_CLOSE);
     std::string path = m_folder / "20261211_013005.pro";
     std::replace(path.begin(), path.end(), '/', '\\');
     EXPECT_NE(Log().find(c.note + path + "\r\n"), std::string::npos) << c.language << "\n" << Log();
+    EXPECT_FALSE(m_view->IsModified());
     TakeMessages(WM_CLOSE);
     m_frame->DestroyWindow();
     m_frame = nullptr;
     for (const std::string& name : OrderFiles()) std::filesystem::remove(m_folder / name);
     std::filesystem::remove(m_folder / "V4ProtLog.txt");
   }
+}
+
+// A session that goes on (the end called off) keeps the order as it is, unsaved.
+TEST_F(MainFrameChannel, ASessionThatGoesOnKeepsNoOrder) {
+  Open();
+  const OrderItem line = Line("A1", "2");
+  m_view->AddOrderLines(nullptr, &line, 1);
+  m_view->SetModifiedFlag();
+  EXPECT_EQ(m_frame->SendMessage(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  m_frame->SendMessage(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(OrderFiles().empty());
+  EXPECT_TRUE(m_view->IsModified());
 }
 
 TEST_F(MainFrameChannel, NothingIsWrittenForASavedOrEmptyOrder) {

@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_CLOSE()
+  ON_WM_QUERYENDSESSION()
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
   ON_WM_INITMENUPOPUP()
@@ -197,6 +198,11 @@ void CFrameWnd::OnClose() {
     return;
   }
   DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession() {
+  CWinApp* app = AfxGetApp();
+  return app && app->m_pMainWnd == this ? app->SaveAllModified() : TRUE;
 }
 
 void CFrameWnd::OnSetFocus(CWnd* old) {

@@ -100,6 +100,9 @@ class CFrameWnd : public CWnd {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT kind, int cx, int cy);
   afx_msg void OnClose();
+  // The main frame lets the session end once the program's changed
+  // documents are saved or given up.
+  afx_msg BOOL OnQueryEndSession();
   afx_msg void OnSetFocus(CWnd* old);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);

@@ -7,6 +7,7 @@
 #include "win32/Process.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/ScreenBackend.h"
+#include "win32/SessionEnd.h"
 #include "mfc/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -55,6 +56,9 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   // The user's other programs find and drive this one's windows from its
   // first window on; without a listener it still runs, unseen by them.
   layer::ipc::StartCrossProcessWindows();
+  // The desktop's session end reaches the program's windows, which end it
+  // as at a normal end, instead of ending it where it stands.
+  layer::SessionEnd::Watch();
   // The toolkit loads while the program takes its first steps, which need no
   // window yet. Started after the listener: a thread made while the loader
   // is at work waits for it.

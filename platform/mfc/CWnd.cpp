@@ -15,6 +15,8 @@
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+  ON_WM_QUERYENDSESSION()
+  ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 namespace {
@@ -432,6 +434,18 @@ int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
 void CWnd::OnNcDestroy() { Default(); }
 void CWnd::OnClose() { Default(); }
+BOOL CWnd::OnQueryEndSession() { return TRUE; }
+
+void CWnd::OnEndSession(BOOL ending) {
+  CWinApp* app = AfxGetApp();
+  if (!ending || !app || app->m_pMainWnd != this) return;
+  app->CloseAllDocuments(TRUE);
+  // A main window that no document took with it goes as at a normal end,
+  // before the exit: what its end keeps (its place, say) is there to be
+  // saved. Gone with its window, the object is touched no more.
+  if (app->m_pMainWnd == this) DestroyWindow();
+  app->ExitInstance();
+}
 void CWnd::OnPaint() { Default(); }
 BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnSize(UINT, int, int) { Default(); }

@@ -189,6 +189,12 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDestroy();
   afx_msg void OnNcDestroy();
   afx_msg void OnClose();
+  // The desktop's session ends (win32/SessionEnd.h). A window lets it end;
+  // the program's main window, as the session ends, closes the program's
+  // documents and itself (what its end keeps is kept, as at a normal end),
+  // then the program's exit runs.
+  afx_msg BOOL OnQueryEndSession();
+  afx_msg void OnEndSession(BOOL ending);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnSize(UINT kind, int cx, int cy);
@@ -261,6 +267,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH bac
 #define ON_WM_DESTROY() VARNO_ON_MESSAGE(WM_DESTROY, t->OnDestroy(); return 0)
 #define ON_WM_NCDESTROY() VARNO_ON_MESSAGE(WM_NCDESTROY, t->OnNcDestroy(); return 0)
 #define ON_WM_CLOSE() VARNO_ON_MESSAGE(WM_CLOSE, t->OnClose(); return 0)
+#define ON_WM_QUERYENDSESSION() VARNO_ON_MESSAGE(WM_QUERYENDSESSION, return t->OnQueryEndSession())
+#define ON_WM_ENDSESSION() VARNO_ON_MESSAGE(WM_ENDSESSION, t->OnEndSession(static_cast<BOOL>(w)); return 0)
 #define ON_WM_PAINT() VARNO_ON_MESSAGE(WM_PAINT, t->OnPaint(); return 0)
 #define ON_WM_ERASEBKGND() \
   VARNO_ON_MESSAGE(WM_ERASEBKGND, return t->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w))))

@@ -1,13 +1,32 @@
 #include "qt/GuiApplication.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string_view>
 
+#include "qt/DisplayLoss.h"
+#include "win32/SessionEnd.h"
+
 namespace layer {
 namespace {
+
+// The desktop's session manager ends the program by Qt's Quit, sent to the
+// application when the manager says so: the user logs out. The program
+// ends as the platform's programs do when their session ends.
+class LayerApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::Quit) return QApplication::event(event);
+    SessionEnd::Ask(static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF));
+    return true;
+  }
+};
 
 bool Given(const char* value) { return value && *value; }
 
@@ -38,7 +57,8 @@ bool EnsureGuiApplication() {
   static char name[] = "varno";
   static char* argv[] = {name, nullptr};
   // Lives until the program ends; windows and fonts may be used to the last moment.
-  new QApplication(argc, argv);
+  new LayerApplication(argc, argv);
+  DisplayLoss::Watch();
   // Qt gives the C runtime the desktop's locale; the system's texts, files and
   // expressions write numbers with a decimal point whatever the desktop says.
   std::setlocale(LC_NUMERIC, "C");

@@ -254,4 +254,9 @@ std::optional<QPoint> DesktopPlace(const QWidget& widget) {
   return place;
 }
 
+bool DisplayConnectionBroken() {
+  xcb_connection_t* connection = Connection();
+  return connection && xcb_connection_has_error(connection) != 0;
+}
+
 }  // namespace layer

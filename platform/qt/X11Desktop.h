@@ -48,4 +48,7 @@ void DropPictureBackground(QWidget& widget);
 // native window yet.
 std::optional<QPoint> DesktopPlace(const QWidget& widget);
 
+// Whether Qt's connection to the X server has broken: the server went away.
+bool DisplayConnectionBroken();
+
 }  // namespace layer

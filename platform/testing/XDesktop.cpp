@@ -524,6 +524,13 @@ XDesktop::~XDesktop() {
   Stop(m_server);
 }
 
+void XDesktop::EndServer() {
+  ResumeWindowManager();
+  Stop(m_manager);
+  Stop(m_server);
+  m_problem = "its X server was ended";
+}
+
 void XDesktop::PauseWindowManager() const {
   if (m_manager > 0) kill(m_manager, SIGSTOP);
 }

@@ -81,6 +81,11 @@ class XDesktop {
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;
 
+  // Ends the X server (and its window manager), as when the session that
+  // ran it is over: the programs on it lose their display. The desktop is
+  // not running from then on.
+  void EndServer();
+
   bool Running() const { return m_problem.empty(); }
   // Why the desktop is not running ("" when it is).
   const std::string& Problem() const { return m_problem; }

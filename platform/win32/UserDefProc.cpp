@@ -200,6 +200,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(handle);
       return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // a window that does not object lets the session end
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(handle, &paint);

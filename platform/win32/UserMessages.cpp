@@ -20,6 +20,7 @@
 #include "win32/KeyCharacter.h"
 #include "win32/Process.h"
 #include "win32/RefusedCharacter.h"
+#include "win32/SessionEnd.h"
 #include "win32/UserInternal.h"
 #include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
@@ -317,6 +318,9 @@ bool TimeToAskTheScreen() {
 
 bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   MessageQueue& queue = OwnQueue();
+  // The session's end reaches the windows wherever their thread looks at
+  // its queue, before anything is read, as the platform sends it.
+  SessionEnd::RunIfAsked();
   HandleIncomingSent(queue);
   if (WindowHost* host = HostOfThisThread(); host && TimeToAskTheScreen()) host->ProcessEvents(0);
   HandleIncomingSent(queue);

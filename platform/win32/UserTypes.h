@@ -26,10 +26,12 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
 #define WM_QUIT 0x0012
 #define WM_QUERYOPEN 0x0013
 #define WM_ERASEBKGND 0x0014
 #define WM_SYSCOLORCHANGE 0x0015
+#define WM_ENDSESSION 0x0016
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
 #define WM_CANCELMODE 0x001F
@@ -364,6 +366,12 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define MA_ACTIVATEANDEAT 2
 #define MA_NOACTIVATE 3
 #define MA_NOACTIVATEANDEAT 4
+
+// What WM_QUERYENDSESSION and WM_ENDSESSION say of the session's end, in
+// lParam (bits; 0 is the system's shut-down).
+#define ENDSESSION_CLOSEAPP 0x00000001
+#define ENDSESSION_CRITICAL 0x40000000
+#define ENDSESSION_LOGOFF 0x80000000
 
 // WM_SYSCOMMAND commands (the low four bits carry extra information).
 #define SC_SIZE 0xF000

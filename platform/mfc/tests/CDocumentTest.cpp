@@ -17,22 +17,8 @@
 
 namespace {
 
+using frame_tests::AnsweredBoxes;
 using frame_tests::LoggingView;
-
-// Answers every message box with the given button and counts the boxes.
-class AnsweredBoxes {
- public:
-  explicit AnsweredBoxes(int answer)
-      : m_previous(layer::SetMessageBoxPresenter([this, answer](HWND, const char* text, const char*, UINT) {
-          m_texts.emplace_back(text);
-          return answer;
-        })) {}
-  ~AnsweredBoxes() { layer::SetMessageBoxPresenter(m_previous); }
-  std::vector<std::string> m_texts;
-
- private:
-  layer::MessageBoxPresenter m_previous;
-};
 
 class OrderDocument : public CDocument {
   DECLARE_DYNCREATE(OrderDocument)

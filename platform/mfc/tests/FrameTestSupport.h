@@ -10,6 +10,7 @@
 #include "mfc/AfxLayout.h"
 #include "mfc/CFrameWnd.h"
 #include "mfc/CView.h"
+#include "win32/MessageBox.h"
 #include "win32/UserWindows.h"
 
 namespace frame_tests {
@@ -30,6 +31,21 @@ inline CRect RectInParent(const CWnd& window) {
   if (CWnd* parent = window.GetParent()) parent->ScreenToClient(&rect);
   return rect;
 }
+
+// Answers every message box with the given button and counts the boxes.
+class AnsweredBoxes {
+ public:
+  explicit AnsweredBoxes(int answer)
+      : m_previous(layer::SetMessageBoxPresenter([this, answer](HWND, const char* text, const char*, UINT) {
+          m_texts.emplace_back(text);
+          return answer;
+        })) {}
+  ~AnsweredBoxes() { layer::SetMessageBoxPresenter(m_previous); }
+  std::vector<std::string> m_texts;
+
+ private:
+  layer::MessageBoxPresenter m_previous;
+};
 
 // A bar along the top or bottom edge of its frame, as control bars take their place.
 class StripBar : public CWnd {

@@ -1,0 +1,251 @@
+// The desktop's session ends while a person works: a logout or a shut-down
+// sends SIGTERM to the running programs, a session that went sends SIGHUP,
+// and the X server may go before them. Each program ends as at a normal
+// end: the viewer keeps its settings and ends the order list, the order
+// list keeps the order it was not told to save, and the last program of a
+// space removes the space's window table.
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Journey.h"
+#include "ipc/WindowRegistry.h"
+#include "testing/HeldProgram.h"
+#include "win32/Paths.h"
+
+// A namespace of its own: the journeys compile together, where their helpers' names would meet.
+namespace catalogue::testing::session_end_journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kOrderEntry = 32777;  // the table's context menu
+
+struct Language {
+  const char* name;
+  const char* code;
+  const char* housing;
+  // The order list's log before the kept order's path, when the session's
+  // end ended it and when the viewer did (whichever heard of the end first).
+  const char* keptBySession;
+  const char* keptByViewer;
+  const char* whereUsedEntryKey;  // the Search menu's where-used entry
+  const char* whereUsedCaption;
+};
+const Language kGerman{"German",
+                       "D",
+                       "Geh\xC3\xA4use",
+                       "Das Ende der Sitzung hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht "
+                       "jetzt in ",
+                       "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in ",
+                       "v",
+                       "Verwendungsnachweis"};
+const Language kEnglish{"English",
+                        "GB",
+                        "Housing",
+                        "The end of the session ended the order list; its unsaved order was written to ",
+                        "The viewer ended the order list; its unsaved order was written to ",
+                        "w",
+                        "Where used"};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+// Whether the programs' error stream (the viewer's, which the programs it
+// starts share) tells of no fault the sanitisers found as they ended.
+bool EndedWithoutFault(const std::string& errors) {
+  return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
+}
+
+// How the session ends for the programs: SIGTERM to both at once, SIGHUP
+// to both, the X server's end, or SIGTERM that reaches the order list while
+// the viewer still runs (the viewer's comes once the order list has ended).
+enum class Ending { kTerminated, kHungUp, kXServerGone, kOrderListFirst };
+
+struct EndCase {
+  const char* name;
+  const Language* language;
+  Ending ending;
+};
+
+void PrintTo(const EndCase& test, std::ostream* out) { *out << test.name; }
+
+const EndCase kEndCases[] = {
+    {"Terminated_German", &kGerman, Ending::kTerminated},
+    {"Terminated_English", &kEnglish, Ending::kTerminated},
+    {"HungUp_German", &kGerman, Ending::kHungUp},
+    {"HungUp_English", &kEnglish, Ending::kHungUp},
+    {"XServerGone_German", &kGerman, Ending::kXServerGone},
+    {"XServerGone_English", &kEnglish, Ending::kXServerGone},
+    {"OrderListFirst_German", &kGerman, Ending::kOrderListFirst},
+    {"OrderListFirst_English", &kEnglish, Ending::kOrderListFirst},
+};
+
+// The value of a key in an ini file's text; empty when it has none.
+std::string IniValue(const std::string& text, const std::string& key) {
+  const std::string start = key + "=";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(start, 0) == 0) return line.substr(start.size());
+  }
+  return {};
+}
+
+class SessionEndJourney : public Journey, public ::testing::WithParamInterface<EndCase> {
+ protected:
+  // The note of the order list's log that names a kept order; empty when none.
+  std::string KeptOrderNote() const {
+    std::ifstream in(fs::path(system->Folder()) / "protokoll" / "V4ProtLog.txt", std::ios::binary);
+    std::string note;
+    for (std::string line; std::getline(in, line);)
+      if (line.find(".pro") != std::string::npos) note = line;
+    while (!note.empty() && (note.back() == '\r' || note.back() == '\n')) note.pop_back();
+    return note;
+  }
+
+  // The programs: the viewer, then the order list.
+  void EndTheSession(Ending ending, const std::vector<layer::testing::HeldProgram>& programs) {
+    switch (ending) {
+      case Ending::kXServerGone: desktop->EndServer(); return;
+      case Ending::kOrderListFirst:
+        programs.back().Signal(SIGTERM);
+        EXPECT_TRUE(programs.back().WaitForEnd(std::chrono::steady_clock::now() + layer::testing::kPatience))
+            << "the order list runs on";
+        programs.front().Signal(SIGTERM);
+        return;
+      default:
+        for (const layer::testing::HeldProgram& program : programs)
+          program.Signal(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
+    }
+  }
+};
+
+// An order collected and not saved, the viewer moved since it started: the
+// session's end leaves the order in a file of its own, named in the order
+// list's log, and the viewer's settings with the place it had.
+TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
+  const Language& language = *GetParam().language;
+  TopWindow viewer = StartViewerInLanguage(language.code);
+  ASSERT_NE(viewer.handle, nullptr);
+  const TopWindow orderList = OrderList();
+  ASSERT_NE(orderList.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, language.housing, "RM-1003"));
+  const SeenWindow page = WaitForText(viewer, "RM-1001");
+  const SeenLine* part = page.Find("text", "RM-1001");
+  ASSERT_NE(part, nullptr) << page.Dump();
+  RightClick(*part);
+  ChooseContextEntry(kOrderEntry);
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return OrderLineCount(orderList) == 1; }))
+      << "the order did not reach the order list:\n" << Look(orderList).Dump();
+  system->Screenshot("ordered");
+  const RECT place = Place(viewer);
+  const fs::path viewerSettings = fs::path(system->Folder()) / "varno4_user.ini";
+  const fs::path orderListSettings = fs::path(system->Folder()) / "protokoll" / "v4prot_user.ini";
+  fs::remove(viewerSettings);
+  fs::remove(orderListSettings);
+
+  std::vector<layer::testing::HeldProgram> programs;
+  programs.emplace_back(system->ViewerProcess());
+  programs.emplace_back(static_cast<pid_t>(orderList.processId));
+  EndTheSession(GetParam().ending, programs);
+  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+  EXPECT_TRUE(programs.back().WaitForEnd(std::chrono::steady_clock::now() + layer::testing::kPatience))
+      << "the order list runs on";
+
+  const std::string note = KeptOrderNote();
+  ASSERT_FALSE(note.empty()) << "the order list's log names no kept order";
+  std::size_t said = note.find(language.keptBySession);
+  std::size_t length = std::string(language.keptBySession).size();
+  // Ended first, the order list keeps the order itself; else the viewer's end may have reached it before.
+  if (said == std::string::npos && GetParam().ending != Ending::kOrderListFirst) {
+    said = note.find(language.keptByViewer);
+    length = std::string(language.keptByViewer).size();
+  }
+  ASSERT_NE(said, std::string::npos) << note;
+  const std::string kept = layer::HostPath(note.substr(said + length));
+  EXPECT_NE(FileText(kept).find("RM-1001"), std::string::npos) << "the kept order " << kept << " lacks the part";
+  const std::string settings = FileText(viewerSettings.string());
+  EXPECT_EQ(IniValue(settings, "WindowPos"), std::to_string(place.left) + "," + std::to_string(place.top))
+      << "the viewer's settings:\n" << settings;
+  EXPECT_TRUE(fs::exists(orderListSettings)) << "the order list kept no settings";
+  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SessionEndJourney, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The programs of a space of their own (which this test does not hold on to)
+// that the session ends all at once: the viewer, its order list and the
+// where-used search. The last one to end removes the space's window table.
+class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<Language> {
+ protected:
+  std::string TableName() const { return "/varno4-" + std::to_string(getuid()) + "-windows-" + m_space; }
+
+  // The programs' windows, as this test finds them in the space's table: the
+  // processes of those that satisfy wanted (waited for), all of them.
+  std::set<pid_t> ProgramsOnceShown(const std::function<bool(const layer::ipc::WindowEntry&)>& wanted) {
+    layer::ipc::WindowRegistry table(TableName());
+    std::set<pid_t> programs;
+    const bool shown = layer::testing::WaitUntil([&] {
+      programs.clear();
+      bool found = false;
+      for (const auto& entry : table.Entries()) {
+        programs.insert(static_cast<pid_t>(entry.processId));
+        found = found || wanted(entry);
+      }
+      return found;
+    });
+    if (!shown) programs.clear();
+    return programs;
+  }
+
+  const std::string m_space = "session-end-" + std::to_string(getpid()) + "-" + GetParam().code;
+};
+
+TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
+  const Language& language = GetParam();
+  KeepLanguage(language.code);
+  ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + m_space}));
+  const pid_t viewer = system->ViewerProcess();
+  auto shownViewer = [&](const layer::ipc::WindowEntry& entry) {
+    return entry.processId == static_cast<DWORD>(viewer) && (entry.flags & layer::ipc::kWindowVisible) &&
+           entry.title.find("RM 46") != std::string::npos;
+  };
+  ASSERT_FALSE(ProgramsOnceShown(shownViewer).empty()) << "the viewer showed no window";
+  // The person types once the viewer has the keyboard.
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title.find("RM 46") != std::string::npos; }))
+      << "the viewer did not get the keyboard";
+  desktop->Key("alt+s");
+  desktop->Key(language.whereUsedEntryKey);
+  const std::string caption = Latin1(language.whereUsedCaption);
+  const std::set<pid_t> programs = ProgramsOnceShown([&](const layer::ipc::WindowEntry& entry) {
+    return (entry.flags & layer::ipc::kWindowVisible) && entry.title.find(caption) != std::string::npos;
+  });
+  system->Screenshot("where-used");
+  ASSERT_EQ(programs.size(), 3u) << "the viewer, the order list and the where-used search do not all run";
+
+  std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
+  for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
+  for (const layer::testing::HeldProgram& program : held)
+    EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
+  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+  const std::string left = "/dev/shm" + TableName();
+  EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
+  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
+  shm_unlink(TableName().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, SessionEndOfASpace, ::testing::Values(kGerman, kEnglish),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace catalogue::testing::session_end_journey

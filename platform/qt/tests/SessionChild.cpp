@@ -1,0 +1,84 @@
+// A program for the session tests: a shown window ("Vorn") and a hidden one
+// ("Verborgen") that write what they hear of the session's end into a file,
+// a line a message ("Vorn query 0 40000000", "Verborgen end 1 40000000"),
+// and "exit" when the program's exit runs. "ready" says that the test may
+// end the session now. Arguments: the file, then what the program does:
+//   wait    waits for messages (a signal or the X server's end ends it)
+//   refuse  the same, but the shown window objects to the end
+//   loop    waits in a loop of its own that looks at its queue now and then,
+//           writing "tick" each time round
+//   quit    Qt's Quit reaches the application, as the session manager's
+//           word that the program is to end gives it
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "win32/SessionEnd.h"
+#include "win32/Clock.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
+
+namespace {
+
+std::string logFile;
+std::string mode;
+
+void Write(const std::string& line) { std::ofstream(logFile, std::ios::app | std::ios::binary) << line << '\n'; }
+
+std::string NameOf(HWND window) {
+  char title[64] = {};
+  GetWindowText(window, title, sizeof title);
+  return title;
+}
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %s %lu %lx", NameOf(window).c_str(),
+                  message == WM_QUERYENDSESSION ? "query" : "end", static_cast<unsigned long>(wParam),
+                  static_cast<unsigned long>(lParam));
+    Write(line);
+    if (message == WM_QUERYENDSESSION && mode == "refuse" && NameOf(window) == "Vorn") return FALSE;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  logFile = argv[1];
+  mode = argv[2];
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.lpszClassName = "SessionChild";
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClass(&windowClass);
+  if (!CreateWindowEx(0, "SessionChild", "Verborgen", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
+                      nullptr, nullptr) ||
+      !CreateWindowEx(0, "SessionChild", "Vorn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 100, nullptr,
+                      nullptr, nullptr, nullptr))
+    return 3;
+  std::atexit([] { Write("exit"); });
+  layer::SessionEnd::Watch();
+  Write("ready");
+  MSG msg;
+  if (mode == "quit") {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  }
+  if (mode == "loop") {
+    for (;;) {
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      Write("tick");
+      Sleep(20);
+    }
+  }
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
+  Write("loop ended");
+  return 4;
+}

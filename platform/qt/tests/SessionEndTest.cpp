@@ -1,0 +1,162 @@
+// The desktop's session end as the programs meet it: SIGTERM and SIGHUP, the
+// session manager's word (Qt's Quit) and the X server's end each become
+// WM_QUERYENDSESSION, then WM_ENDSESSION, to every top-level window of the
+// program, which then ends with its exit run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
+#include "testing/XDesktop.h"
+
+namespace {
+
+std::string ChildPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string self(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return self.substr(0, self.find_last_of('/')) + "/layer_session_child";
+}
+
+// The session child (SessionChild.cpp) in a folder of the test's own.
+class SessionChild {
+ public:
+  // ignoring: signals the program is started to ignore, as nohup starts it.
+  SessionChild(const std::string& mode, std::vector<std::string> environment, const std::vector<int>& ignoring = {}) {
+    std::vector<std::string> arguments{ChildPath(), m_folder / "heard.txt", mode};
+    std::vector<char*> argv;
+    for (std::string& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    environment.push_back("PATH=/usr/bin:/bin");
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    // A signal this process ignores stays ignored in the program it starts.
+    std::vector<struct sigaction> kept(ignoring.size());
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (std::size_t i = 0; i < ignoring.size(); ++i) sigaction(ignoring[i], &ignore, &kept[i]);
+    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+    for (std::size_t i = 0; i < ignoring.size(); ++i) sigaction(ignoring[i], &kept[i], nullptr);
+  }
+  ~SessionChild() {
+    if (m_pid <= 0 || m_ended) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  SessionChild(const SessionChild&) = delete;
+  SessionChild& operator=(const SessionChild&) = delete;
+
+  bool Ready() const {
+    return m_pid > 0 && layer::testing::WaitFor([this] { return Heard().starts_with("ready\n"); });
+  }
+  void Signal(int signal) const { kill(m_pid, signal); }
+  // The exit code, or a text that says why there is none.
+  std::string End() {
+    int status = 0;
+    pid_t ended = 0;
+    layer::testing::WaitFor([&] { return (ended = waitpid(m_pid, &status, WNOHANG)) != 0; });
+    if (ended != m_pid) return "still running";
+    m_ended = true;
+    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+    return std::to_string(WEXITSTATUS(status));
+  }
+  // What the windows heard after "ready" (without the ticks of the program's own loop).
+  std::string Heard() const {
+    std::istringstream lines(m_folder.Read("heard.txt"));
+    std::string heard;
+    for (std::string line; std::getline(lines, line);)
+      if (line != "tick") heard += line + "\n";
+    return heard;
+  }
+  // Waits until the program's own loop has gone round twice more.
+  bool LoopWentRound() const {
+    const std::size_t before = Ticks();
+    return layer::testing::WaitFor([&] { return Ticks() >= before + 2; });
+  }
+
+ private:
+  std::size_t Ticks() const {
+    const std::string text = m_folder.Read("heard.txt");
+    std::size_t count = 0;
+    for (std::size_t at = text.find("tick\n"); at != std::string::npos; at = text.find("tick\n", at + 1)) ++count;
+    return count;
+  }
+
+  layer::testing::TempFolder m_folder;
+  pid_t m_pid = -1;
+  bool m_ended = false;
+};
+
+// What the windows hear as the session ends for a reason (hexadecimal
+// lParam), the topmost window first, and the program's exit.
+std::string EndHeard(const std::string& reason) {
+  return "ready\nVorn query 0 " + reason + "\nVerborgen query 0 " + reason + "\nVorn end 1 " + reason +
+         "\nVerborgen end 1 " + reason + "\nexit\n";
+}
+
+struct EndCase {
+  const char* name;
+  const char* mode;
+  int signal;  // 0: the program's own doing ends the session
+  const char* reason;
+};
+
+const EndCase kEndCases[] = {
+    {"TerminationIsAForcedEnd", "wait", SIGTERM, "40000000"},
+    {"AHangUpIsTheUsersSessionGone", "wait", SIGHUP, "c0000000"},
+    {"AWindowThatObjectsDoesNotHoldTheEnd", "refuse", SIGTERM, "40000000"},
+    {"ALoopOfTheProgramsOwnHearsIt", "loop", SIGTERM, "40000000"},
+    {"TheSessionManagersQuitEndsTheSession", "quit", 0, "c0000000"},
+};
+
+class SessionEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(SessionEnd, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
+  const EndCase& test = GetParam();
+  SessionChild child(test.mode, {"QT_QPA_PLATFORM=offscreen"});
+  ASSERT_TRUE(child.Ready()) << child.Heard();
+  if (test.signal) child.Signal(test.signal);
+  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.Heard(), EndHeard(test.reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program started to outlive its session (nohup) goes on after the
+// hang-up, until the session's end reaches it another way.
+TEST(SessionEndAfterNohup, AnIgnoredHangUpStaysIgnored) {
+  SessionChild child("loop", {"QT_QPA_PLATFORM=offscreen"}, {SIGHUP});
+  ASSERT_TRUE(child.Ready()) << child.Heard();
+  child.Signal(SIGHUP);
+  ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the hang-up: " << child.Heard();
+  EXPECT_EQ(child.Heard(), "ready\n");
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.Heard(), EndHeard("40000000"));
+}
+
+// The X server goes away under the program: Qt would end it where it
+// stands; its windows hear of the end first, as when the user's session
+// went, and the program ends with its exit.
+TEST(SessionEndOnX, TheXServersEndEndsTheSessionForTheWindows) {
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server for the test: " << desktop.Problem();
+  SessionChild child("wait", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()});
+  ASSERT_TRUE(child.Ready()) << child.Heard();
+  desktop.EndServer();
+  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.Heard(), EndHeard("c0000000"));
+}
+
+}  // namespace

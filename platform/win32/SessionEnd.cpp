@@ -1,0 +1,78 @@
+#include "win32/SessionEnd.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "win32/Process.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindow.h"
+#include "win32/UserWindows.h"
+
+namespace layer {
+namespace {
+
+// What a signal handler may touch: lock-free atomics alone. The reason is
+// written before the word that the end was asked for.
+std::atomic<std::uint32_t> askedReason{0};
+std::atomic<bool> asked{false};
+std::atomic<DWORD> watchingThread{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+bool ending = false;  // the watching thread's own
+
+}  // namespace
+
+LPARAM SessionEnd::ReasonOfSignal(int signal) {
+  // The program cannot tell a logout from a shut-down, and cannot refuse
+  // either: it is forced to end. A hang-up is its session gone.
+  return signal == SIGHUP ? static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF) : ENDSESSION_CRITICAL;
+}
+
+void SessionEnd::Note(int signal) {
+  askedReason.store(static_cast<std::uint32_t>(ReasonOfSignal(signal)));
+  asked.store(true);
+}
+
+void SessionEnd::Watch() {
+  watchingThread.store(GetCurrentThreadId());
+  struct sigaction action {};
+  action.sa_handler = &SessionEnd::Note;
+  sigemptyset(&action.sa_mask);
+  // A call the signal interrupted goes on; the end comes at the next look at the queue.
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGHUP}) {
+    // A program started to outlive its session (nohup) was told to ignore the hang-up, and does.
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void SessionEnd::Ask(LPARAM reason) {
+  askedReason.store(static_cast<std::uint32_t>(reason));
+  asked.store(true);
+  if (const DWORD thread = watchingThread.load()) PostThreadMessage(thread, WM_NULL, 0, 0);  // its wait ends now
+}
+
+void SessionEnd::RunIfAsked() {
+  if (!asked.load(std::memory_order_relaxed) || GetCurrentThreadId() != watchingThread.load()) return;
+  End(static_cast<LPARAM>(askedReason.load()));
+}
+
+void SessionEnd::End(LPARAM reason) {
+  if (ending) return;
+  ending = true;
+  std::vector<HWND> windows;
+  for (const auto& window : TopLevelWindows()) windows.push_back(window->handle);
+  for (HWND window : windows)
+    if (IsWindow(window)) SendMessage(window, WM_QUERYENDSESSION, 0, reason);
+  for (HWND window : windows)
+    if (IsWindow(window)) SendMessage(window, WM_ENDSESSION, TRUE, reason);
+  // The platform ends the program once its windows have heard of the end.
+  ExitProcess(0);
+}
+
+}  // namespace layer

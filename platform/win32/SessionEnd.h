@@ -1,0 +1,42 @@
+// The end of the desktop's session as a program learns of it on the
+// platform: WM_QUERYENDSESSION, then WM_ENDSESSION, to each of its top-level
+// windows, after which the program ends. On Linux the session ends a program
+// with SIGTERM (a logout, a shut-down) or SIGHUP (the session it ran in
+// went), or through the desktop's session manager; the X server may also be
+// gone already. Each of these ends the program here the same way, so that it
+// keeps what it keeps at a normal end.
+#pragma once
+
+#include "win32/UserTypes.h"
+
+namespace layer {
+
+class SessionEnd {
+ public:
+  // From now on SIGTERM and SIGHUP end the session for the program (one
+  // that the program was started to ignore stays ignored). The
+  // calling thread, whose windows are the program's, ends it the next time
+  // it looks at its queue (GetMessage and PeekMessage, modal loops too, as
+  // the platform delivers the session's messages); the handler only notes
+  // the signal.
+  static void Watch();
+  // The session ends for a reason given as WM_ENDSESSION's lParam: the
+  // watching thread ends it at its next look at the queue. Any thread.
+  static void Ask(LPARAM reason);
+  // On the watching thread, from its look at the queue: ends the session
+  // that a signal or Ask asked for, if any.
+  static void RunIfAsked();
+  // Ends the session on the calling thread: WM_QUERYENDSESSION to every
+  // top-level window of the program (hidden ones too), the topmost first,
+  // then WM_ENDSESSION with TRUE, then the program ends (ExitProcess). The
+  // desktop ends the program whatever the windows answer: the answers do
+  // not hold it. A second call while one runs does nothing.
+  static void End(LPARAM reason);
+  // What a signal says of the session's end (WM_ENDSESSION's lParam).
+  static LPARAM ReasonOfSignal(int signal);
+
+ private:
+  static void Note(int signal);
+};
+
+}  // namespace layer
