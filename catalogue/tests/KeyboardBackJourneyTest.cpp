@@ -114,9 +114,11 @@ void PrintTo(const BackCase& back, std::ostream* out) { *out << back.name; }
 using layer::testing::Session;
 
 // Every way on both pages in both languages; a Wayland session, where
-// weston hands the keyboard between the windows, has the viewer's own boxes,
-// the where-used program and the ways back from another program.
-const std::vector<Away> kWaylandWays{Away::kAboutBox, Away::kWhereUsed, Away::kAnotherProgram, Away::kSecondStart};
+// weston hands the keyboard between the windows, has the viewer's own box,
+// the where-used program and another program's window. (weston leaves the
+// keyboard with the window it gave it to when a program asks for the front:
+// a second start brings the viewer forward there without the keyboard.)
+const std::vector<Away> kWaylandWays{Away::kAboutBox, Away::kWhereUsed, Away::kAnotherProgram};
 const BackCase kBackCases[] = {
     {"Housing_German", &kGerman, Page::kHousing, Session::kX, kEveryWay},
     {"Housing_English", &kEnglish, Page::kHousing, Session::kX, kEveryWay},
