@@ -212,6 +212,11 @@ void CShiftScrollView::OnTimer(UINT_PTR id) {
   if (m_timer_running) StopConnectTimer();
 }
 
+void CShiftScrollView::BecomeActiveView() {
+  CMultiFrame* window = m_frame != nullptr ? m_frame->GetFrameWindow() : nullptr;
+  if (window != nullptr && window->GetActiveView() != this) window->SetActiveView(this);
+}
+
 void CShiftScrollView::OnContextMenu(CWnd* /*window*/, CPoint point) {
   if (m_frame == nullptr || m_frame->m_face == nullptr) return;
   if (point == CPoint(-1, -1)) {
@@ -226,9 +231,7 @@ void CShiftScrollView::OnContextMenu(CWnd* /*window*/, CPoint point) {
   face.m_context_view = this;
   face.m_context_is_picture = FALSE;
   CV4TTWindow::HideCurrent();
-  if (CMultiFrame* window = m_frame->GetFrameWindow(); window != nullptr && window->GetActiveView() != this) {
-    window->SetActiveView(this);
-  }
+  BecomeActiveView();
   CPoint client = point;
   ScreenToClient(&client);
   const CPoint scroll = ScrollPosition();

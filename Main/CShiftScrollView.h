@@ -31,8 +31,9 @@ class CShiftScrollView : public CPageView, public FrameView {
   int CursorChoice() const;
   // The view whose context menu was opened last; the menu's commands act on it.
   static CShiftScrollView*& ContextView();
-  // The keyboard comes to the view's tables: the view takes the focus and
-  // shows its current row, the first one when it had none.
+  // The keyboard comes to the view's tables: the view becomes its frame
+  // window's active view, takes the focus and shows its current row, the
+  // first one when it had none.
   void TakeKeyboard();
   // Whether the view shows table rows that the keyboard can walk.
   BOOL HasKeyRows() const;
@@ -62,6 +63,9 @@ class CShiftScrollView : public CPageView, public FrameView {
  protected:
   // Pointer, keys and cursor act only in the frame window that is active.
   BOOL InActiveFrameWindow() const;
+  // The view becomes its frame window's active view, to which the frame
+  // gives the keyboard back whenever it becomes the active window again.
+  void BecomeActiveView();
   void HitTestAt(CPoint point);
   void UpdateCursorAndHint();
   void StopConnectTimer();

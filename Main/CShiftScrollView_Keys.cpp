@@ -21,6 +21,9 @@ BOOL CShiftScrollView::HasKeyRows() const {
 void CShiftScrollView::TakeKeyboard() {
   if (m_hWnd == nullptr) return;
   KeyboardChose();
+  // As a pane the keyboard switched to: the frame window gives the keyboard
+  // back to it whenever the viewer comes to the front again.
+  BecomeActiveView();
   SetFocus();
   std::vector<CRect> rows;
   if (m_frame != nullptr) m_frame->KeyRows(this, rows);

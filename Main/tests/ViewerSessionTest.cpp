@@ -12,6 +12,7 @@
 
 #include "Main/CAboutDlg.h"
 #include "Main/CDynLog.h"
+#include "Main/CShiftScrollView.h"
 #include "Main/CVersionDlg.h"
 #include "Main/KeyCommand.h"
 #include "Main/tests/ViewerSessionFixture.h"
@@ -170,6 +171,25 @@ TEST_F(ViewerSessionTest, AboutBoxOpensTheVersionOverview) {
   EXPECT_NE(seen[1].find("RM 46"), std::string::npos) << seen[1];
   EXPECT_GT(modules, 0) << "the running program's modules with versions";
   EXPECT_TRUE(IsWindowEnabled(Main().m_hWnd)) << "the frame takes input again";
+}
+
+// The table that Tab gave the keyboard to has it again whenever the
+// viewer's window is the active one again: after its about box, and after
+// another program's window had the keyboard.
+TEST_F(ViewerSessionTest, TheTableTabbedToHasTheKeysAgainWhenTheViewerIsActiveAgain) {
+  ASSERT_TRUE(session->Start());
+  const HWND main = session->App().m_hMainWnd;
+  ASSERT_EQ(GetActiveWindow(), main);
+  session->PressKey(VK_TAB);
+  const HWND table = GetFocus();
+  ASSERT_NE(dynamic_cast<CShiftScrollView*>(CWnd::FromHandlePermanent(table)), nullptr) << "Tab did not reach a table";
+  const layer::ModalHook previous = layer::SetModalHook([](HWND window) { EndDialog(window, IDOK); });
+  Command(COMMAND_ABOUT);
+  layer::SetModalHook(previous);
+  EXPECT_EQ(GetFocus(), table) << "after the about box";
+  SetActiveWindow(nullptr);  // the desktop gave the keyboard to another program
+  SetForegroundWindow(main);
+  EXPECT_EQ(GetFocus(), table) << "after another program";
 }
 
 // The two layouts of the user's files: beside the catalogue, or, on a

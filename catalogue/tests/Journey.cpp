@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 
 #include "win32/Codepage.h"
 
@@ -30,6 +31,15 @@ const SeenLine* MenuItemLabelled(const SeenWindow& look, const std::string& labe
 std::string Described(const DesktopWindow& window) {
   return std::to_string(window.id) + " \"" + window.title + "\" at " + std::to_string(window.x) + "," +
          std::to_string(window.y) + " " + std::to_string(window.width) + "x" + std::to_string(window.height);
+}
+
+// The colour that most of a rectangle's pixels (red, green and blue bytes) show.
+std::string Background(const std::string& pixels) {
+  std::map<std::string, int> counts;
+  for (std::size_t i = 0; i + 3 <= pixels.size(); i += 3) ++counts[pixels.substr(i, 3)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& one, const auto& other) { return one.second < other.second; });
+  return most == counts.end() ? std::string() : most->first;
 }
 
 }  // namespace
@@ -67,6 +77,42 @@ std::string Latin1(const std::string& utf8) {
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer) {
+  DesktopWindow keyboard;
+  layer::testing::WaitUntil([&] {
+    std::string title;
+    for (const TopWindow& now : layer::testing::TopWindows())
+      if (now.handle == viewer.handle) title = layer::Cp1252ToUtf8(now.title);
+    keyboard = desktop.KeyboardWindow();
+    return !title.empty() && keyboard.title == title;
+  });
+  return keyboard.title.empty() ? DesktopWindow{} : keyboard;
+}
+
+bool WestonGaveTheKeyboardTo(const layer::testing::XDesktop& desktop, const std::function<RECT()>& place) {
+  return layer::testing::WaitUntil([&] {
+    const RECT now = place();
+    const unsigned long active = desktop.ActiveWindow();
+    const auto reached = desktop.WindowsAt((now.left + now.right) / 2, (now.top + now.bottom) / 2);
+    return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
+  });
+}
+
+std::string LitRow(const layer::testing::XDesktop& desktop, const SeenWindow& page, const std::vector<std::string>& rows) {
+  std::vector<std::pair<std::string, std::string>> behind;  // row, colour behind its text
+  for (const std::string& row : rows) {
+    const SeenLine* text = page.Find("text", row);
+    if (text == nullptr) return "";
+    const RECT& at = text->place;
+    behind.emplace_back(row, Background(desktop.Pixels(at.left, at.top, at.right, at.bottom)));
+  }
+  for (const auto& [row, colour] : behind) {
+    const auto same = std::count_if(behind.begin(), behind.end(), [&](const auto& other) { return other.second == colour; });
+    if (same == 1) return row;
+  }
+  return "";
 }
 
 void Journey::SetUp() {

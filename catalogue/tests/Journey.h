@@ -33,6 +33,20 @@ std::string Latin1(const std::string& utf8);
 // The bytes of a file (a program's settings, say); empty when it cannot be read.
 std::string FileText(const std::string& path);
 
+// The window of the desktop that has the keyboard once it is the viewer's
+// (waited for); id 0 when it does not come to the viewer.
+DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer);
+
+// weston keeps no list of its windows: in a Wayland session a window has
+// the keyboard once weston gives it (the active window of its X server) to
+// the window that a click on the window's middle reaches (waited for).
+bool WestonGaveTheKeyboardTo(const layer::testing::XDesktop& desktop, const std::function<RECT()>& place);
+
+// The one of a table's rows, each named by a text it shows, that is drawn
+// lit: the one row behind whose text the table shows another colour than
+// behind the others' ("" when none or more than one does).
+std::string LitRow(const layer::testing::XDesktop& desktop, const SeenWindow& page, const std::vector<std::string>& rows);
+
 class Journey : public ::testing::Test {
  protected:
   // Starts the desktop and copies the installation; skips the journey when

@@ -67,32 +67,6 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 
 std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.name; }
 
-// The window of the desktop that has the keyboard once it is the viewer's
-// (waited for); id 0 when it does not come to the viewer.
-DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer) {
-  DesktopWindow keyboard;
-  layer::testing::WaitUntil([&] {
-    std::string title;
-    for (const TopWindow& now : layer::testing::TopWindows())
-      if (now.handle == viewer.handle) title = layer::Cp1252ToUtf8(now.title);
-    keyboard = desktop.KeyboardWindow();
-    return !title.empty() && keyboard.title == title;
-  });
-  return keyboard.title.empty() ? DesktopWindow{} : keyboard;
-}
-
-// weston keeps no list of its windows: in a Wayland session a window has
-// the keyboard once weston gives it (the active window of its X server) to
-// the window that a click on the window's middle reaches (waited for).
-bool WestonGaveTheKeyboardTo(const layer::testing::XDesktop& desktop, const std::function<RECT()>& place) {
-  return layer::testing::WaitUntil([&] {
-    const RECT now = place();
-    const unsigned long active = desktop.ActiveWindow();
-    const auto reached = desktop.WindowsAt((now.left + now.right) / 2, (now.top + now.bottom) / 2);
-    return std::any_of(reached.begin(), reached.end(), [&](const DesktopWindow& window) { return window.id == active; });
-  });
-}
-
 class OrderJourney : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
   void ExpectLineCount(const TopWindow& orderList, int expected, const std::string& how) {
@@ -559,31 +533,11 @@ TEST_P(OrderJourney, RowsOrderedByKeysAreTheKeyboardsWhereverThePointerRests) {
   }
 }
 
-// The colour that most of a rectangle's pixels (red, green and blue bytes) show.
-std::string Background(const std::string& pixels) {
-  std::map<std::string, int> counts;
-  for (std::size_t i = 0; i + 3 <= pixels.size(); i += 3) ++counts[pixels.substr(i, 3)];
-  const auto most = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& one, const auto& other) { return one.second < other.second; });
-  return most == counts.end() ? std::string() : most->first;
-}
-
-// The housing's part whose row is drawn lit: the one row behind whose part
-// number the table shows another colour than behind the others' ("" when
-// none or more than one does).
+// The housing's part whose row is drawn lit ("" when none or more than one is).
 std::string LitHousingRow(const layer::testing::XDesktop& desktop, const SeenWindow& page) {
-  std::vector<std::pair<std::string, std::string>> rows;  // part, colour behind it
-  for (const HousingRow& row : kHousingRows) {
-    const SeenLine* number = page.Find("text", row.part);
-    if (number == nullptr) return "";
-    const RECT& at = number->place;
-    rows.emplace_back(row.part, Background(desktop.Pixels(at.left, at.top, at.right, at.bottom)));
-  }
-  for (const auto& [part, colour] : rows) {
-    const auto same = std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.second == colour; });
-    if (same == 1) return part;
-  }
-  return "";
+  std::vector<std::string> parts;
+  for (const HousingRow& row : kHousingRows) parts.push_back(row.part);
+  return LitRow(desktop, page, parts);
 }
 
 // A person walks the housing's table by keys, then clicks another row: the

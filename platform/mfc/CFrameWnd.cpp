@@ -216,7 +216,12 @@ void CFrameWnd::OnSetFocus(CWnd* old) {
 
 void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CWnd::OnActivate(state, other, minimized);
-  if (state != WA_INACTIVE && !minimized && m_pViewActive) m_pViewActive->OnActivateFrame(state, this);
+  CView* view = m_pViewActive;
+  if (state == WA_INACTIVE || minimized || !view) return;
+  // The frame active again, its active view is active again too (the same
+  // view activated and deactivated): it takes the keyboard.
+  view->OnActivateView(TRUE, view, view);
+  if (m_pViewActive == view) view->OnActivateFrame(state, this);
 }
 
 void CFrameWnd::ActivateFrame(int cmdShow) {

@@ -74,9 +74,14 @@ LRESULT CView::OnNcHitTest(CPoint point) {
 int CView::OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message) {
   int answer = CWnd::OnMouseActivate(topParent, hitTest, message);
   if (answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT) return answer;
-  // A click makes the view its frame's active view, and gives it the keyboard.
-  if (CFrameWnd* frame = GetParentFrame()) {
-    if (frame->GetActiveView() != this) frame->SetActiveView(this);
+  // A click makes the view its frame's active view, and gives it the
+  // keyboard: the active view gets it back when the keyboard was elsewhere.
+  CFrameWnd* frame = GetParentFrame();
+  if (frame == nullptr) return answer;
+  if (frame->GetActiveView() != this) {
+    frame->SetActiveView(this);
+  } else if (const HWND focus = ::GetFocus(); focus != m_hWnd && !::IsChild(m_hWnd, focus)) {
+    OnActivateView(TRUE, this, this);
   }
   return answer;
 }

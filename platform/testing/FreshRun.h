@@ -20,14 +20,24 @@ namespace layer::testing {
 inline bool InFreshRun(const char* marker) { return std::getenv(marker) != nullptr; }
 
 // Runs the cases that a GoogleTest filter names in a new process of this
-// program, with the marker set in its environment; its exit code, -1 when
-// it did not start or end normally.
-inline int RunFresh(const std::string& filter, const char* marker) {
+// program, with the marker set in its environment and the variables of
+// changes: "NAME=value" set, "NAME" left out. Its exit code, -1 when it did
+// not start or end normally.
+inline int RunFresh(const std::string& filter, const char* marker, const std::vector<std::string>& changes = {}) {
+  auto changed = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('='));
+    for (const std::string& change : changes)
+      if (change.substr(0, change.find('=')) == name) return true;
+    return false;
+  };
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
-    if (text.rfind("GTEST_", 0) != 0) environment.push_back(text);  // no shard leaves the cases out
+    // No shard leaves the cases out.
+    if (text.rfind("GTEST_", 0) != 0 && !changed(text)) environment.push_back(text);
   }
+  for (const std::string& change : changes)
+    if (change.find('=') != std::string::npos) environment.push_back(change);
   environment.push_back(std::string(marker) + "=1");
   std::vector<char*> envp;
   for (std::string& text : environment) envp.push_back(text.data());

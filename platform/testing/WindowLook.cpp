@@ -1,15 +1,31 @@
 #include "testing/WindowLook.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
 #include "ipc/RemoteWindowsClient.h"
 #include "ipc/WindowDescription.h"
 #include "ipc/WindowRegistry.h"
+#include "win32/ProcessTable.h"
 
 namespace layer::testing {
 namespace {
+
+// CTest gives every test program a space of its own; one run by hand, with
+// no space named, takes one the same way before it looks at a window or
+// starts a program. In the user's space it would take the windows of a test
+// running beside it, or of the person's own viewer, for its programs' and
+// end those programs as it ends its own. An empty name still chooses the
+// user's space.
+[[maybe_unused]] const bool ownSpaceTaken = [] {
+  if (std::getenv("VARNO_IPC_SPACE") != nullptr) return false;
+  setenv("VARNO_IPC_SPACE", SpaceOfProcess("process", static_cast<DWORD>(getpid())).c_str(), 1);
+  return true;
+}();
 
 constexpr std::size_t kFixedFields = 11;
 

@@ -2,7 +2,7 @@
 // happened; the thread that reads it finds the window under the pointer by
 // asking each candidate (WM_NCHITTEST, where HTTRANSPARENT passes the point
 // on to the window below), tells the ancestors of a pressed child
-// (WM_PARENTNOTIFY), lets a press activate an inactive window
+// (WM_PARENTNOTIFY), asks the pressed window whether the press activates
 // (WM_MOUSEACTIVATE), lets the window choose the cursor (WM_SETCURSOR), and
 // only then reads the client or non-client mouse message. Presses in quick
 // succession at one place become double clicks. A window that asked to hear
@@ -138,14 +138,17 @@ bool ActivateByPress(HWND top) {
   return activated;
 }
 
-// What a press does to activation; false when the window eats the press. A
-// window that takes no activation (WS_EX_NOACTIVATE) takes the press without it.
+// What a press does to activation; false when the window eats the press.
+// Every window pressed but the active one is asked, a child of the active
+// window too (a frame's view becomes its active one so), which then may eat
+// the press but activates nothing. A window that takes no activation
+// (WS_EX_NOACTIVATE) takes the press without it.
 bool MouseActivate(HWND window, LRESULT hit, UINT rawMessage) {
   HWND top = TopLevelOf(window);
-  if (!top || top == GetActiveWindow()) return true;
+  if (!top || window == GetActiveWindow()) return true;
   LRESULT answer =
       SendMessage(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(static_cast<WORD>(hit), rawMessage));
-  const bool activates = (GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
+  const bool activates = top != GetActiveWindow() && (GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
   switch (answer) {
     case MA_NOACTIVATEANDEAT:
       return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "mfc/CFrameWnd.h"
 #include "mfc/CView.h"
 #include "mfc/CWinApp.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -144,6 +147,114 @@ TEST(CView, TheFrameHandsTheKeyboardToItsActiveView) {
   setup.frame->SetFocus();
   EXPECT_EQ(::GetFocus(), setup.view->m_hWnd);
 }
+
+// A frame shown and active with two views side by side, the first one its
+// active view.
+struct TwoViewFrame {
+  CFrameWnd* frame = new CFrameWnd;
+  LoggingView* first = new LoggingView;
+  LoggingView* second = new LoggingView;
+
+  TwoViewFrame() {
+    EXPECT_TRUE(frame->Create(nullptr, "Zwei Ansichten", WS_OVERLAPPEDWINDOW, CRect(50, 50, 450, 350)));
+    first->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 150, 150), frame, AFX_IDW_PANE_FIRST + 1);
+    second->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(200, 0, 350, 150), frame, AFX_IDW_PANE_FIRST + 2);
+    frame->ShowWindow(SW_SHOW);
+    ::SetActiveWindow(frame->m_hWnd);
+    frame->SetActiveView(first);
+  }
+  ~TwoViewFrame() {
+    if (::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+  }
+};
+
+// What a view heard of its activations, without its paintings.
+std::vector<std::string> Activations(const std::vector<std::string>& log) {
+  std::vector<std::string> heard;
+  for (const std::string& entry : log)
+    if (entry != "draw") heard.push_back(entry);
+  return heard;
+}
+
+// How a frame stops being the active window, to become it again.
+enum class Leaving { kToAWindowOfTheProgram, kToAnotherProgram };
+
+struct LeavingCase {
+  const char* name;
+  Leaving leaving;
+};
+
+void PrintTo(const LeavingCase& leaving, std::ostream* out) { *out << leaving.name; }
+
+class FrameActiveAgain : public ::testing::TestWithParam<LeavingCase> {};
+
+// The frame's active view is active again with the frame, as when the
+// keyboard comes back from another program, and takes the keyboard: not
+// the view that had it by a plain SetFocus before.
+TEST_P(FrameActiveAgain, GivesTheKeyboardToItsActiveViewWhichHearsItIsActiveAgain) {
+  TwoViewFrame setup;
+  setup.second->SetFocus();
+  ASSERT_EQ(::GetFocus(), setup.second->m_hWnd);
+  setup.first->m_log.clear();
+  switch (GetParam().leaving) {
+    case Leaving::kToAWindowOfTheProgram: {
+      CWnd box;
+      ASSERT_TRUE(box.CreateEx(0, nullptr, "Info", WS_POPUP | WS_VISIBLE, 100, 100, 120, 60, setup.frame->m_hWnd,
+                               nullptr));
+      ::SetActiveWindow(box.m_hWnd);
+      ASSERT_EQ(::GetActiveWindow(), box.m_hWnd);
+      box.DestroyWindow();  // its owner is active again
+      break;
+    }
+    case Leaving::kToAnotherProgram:
+      ::SetActiveWindow(nullptr);
+      ASSERT_EQ(::GetFocus(), nullptr);
+      ::SetForegroundWindow(setup.frame->m_hWnd);
+      break;
+  }
+  EXPECT_EQ(::GetActiveWindow(), setup.frame->m_hWnd);
+  EXPECT_EQ(::GetFocus(), setup.first->m_hWnd);
+  EXPECT_EQ(Activations(setup.first->m_log), (std::vector<std::string>{"activate me from me"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CView, FrameActiveAgain,
+                         ::testing::Values(LeavingCase{"FromAWindowOfTheProgram", Leaving::kToAWindowOfTheProgram},
+                                           LeavingCase{"FromAnotherProgram", Leaving::kToAnotherProgram}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ClickedCase {
+  const char* name;
+  bool theActiveView;  // the view clicked is the frame's active one
+  std::vector<std::string> heard;
+};
+
+void PrintTo(const ClickedCase& clicked, std::ostream* out) { *out << clicked.name; }
+
+class ViewClicked : public ::testing::TestWithParam<ClickedCase> {};
+
+// A click in the active frame makes a view its active one, or the active
+// view active again, with the keyboard, which was with the other view.
+TEST_P(ViewClicked, BecomesTheActiveViewWithTheKeyboard) {
+  TwoViewFrame setup;
+  LoggingView* clicked = GetParam().theActiveView ? setup.first : setup.second;
+  LoggingView* other = clicked == setup.first ? setup.second : setup.first;
+  other->SetFocus();
+  clicked->m_log.clear();
+  CRect place;
+  clicked->GetWindowRect(&place);
+  layer::MouseInput(place.CenterPoint(), WM_LBUTTONDOWN, MK_LBUTTON);
+  layer::PumpUntilIdle();
+  layer::MouseInput(place.CenterPoint(), WM_LBUTTONUP, 0);
+  layer::PumpUntilIdle();
+  EXPECT_EQ(setup.frame->GetActiveView(), clicked);
+  EXPECT_EQ(::GetFocus(), clicked->m_hWnd);
+  EXPECT_EQ(Activations(clicked->m_log), GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(CView, ViewClicked,
+                         ::testing::Values(ClickedCase{"AnotherView", false, {"activate me"}},
+                                           ClickedCase{"TheActiveView", true, {"activate me from me"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CView, ADocumentGoesWithItsLastViewWhenItDeletesItself) {
   RoutingApp app;

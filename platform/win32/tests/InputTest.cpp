@@ -110,6 +110,59 @@ TEST(Input, AClickIntoAnInactiveFrameActivatesIt) {
                            {"field", WM_LBUTTONUP, kPosted}}));
 }
 
+// A press on a child of the active window asks the child too, which passes
+// the question on to its parents: the answer may eat the press, but
+// activates nothing, the window being active already. A press on the
+// active window itself asks nothing.
+TEST(Input, APressInTheActiveWindowAsksAChildButActivatesNothing) {
+  MessageLog log;
+  HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
+  HWND field = log.Create("field", WS_CHILD | WS_VISIBLE, frame, {10, 10, 110, 60}, 5);
+  log.Pump();
+  ASSERT_EQ(GetActiveWindow(), frame);
+  log.Clear();
+
+  POINT at = OnScreen(field, 5, 6);
+  POINT inParent = OnScreen(field, 5, 6);
+  ScreenToClient(frame, &inParent);
+  layer::MouseInput(at, WM_LBUTTONDOWN, MK_LBUTTON);
+  log.Pump();
+  EXPECT_TRUE(log.Matches({{"field", WM_NCHITTEST},
+                           {"frame", WM_PARENTNOTIFY, kSent | kWParam | kLParam, WM_LBUTTONDOWN, Packed(inParent)},
+                           {"field", WM_MOUSEACTIVATE, kSent | kWParam | kLParam, reinterpret_cast<WPARAM>(frame),
+                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
+                           {"frame", WM_MOUSEACTIVATE, kByDefault},
+                           {"field", WM_SETCURSOR, kSent | kLParam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
+                           {"frame", WM_SETCURSOR, kByDefault},
+                           {"field", WM_LBUTTONDOWN, kPosted | kWParam | kLParam, MK_LBUTTON, MAKELPARAM(5, 6)}}));
+  layer::MouseInput(at, WM_LBUTTONUP, 0);
+  log.Pump();
+
+  // The child's answer eats the press, whether it asks for activation or not.
+  for (LRESULT eating : {MA_ACTIVATEANDEAT, MA_NOACTIVATEANDEAT}) {
+    log.handlers[WM_MOUSEACTIVATE] = [eating](HWND, WPARAM, LPARAM) { return eating; };
+    log.Clear();
+    layer::MouseInput(at, WM_LBUTTONDOWN, MK_LBUTTON);
+    log.Pump();
+    EXPECT_EQ(log.Entries(WM_MOUSEACTIVATE).size(), 1u) << eating;
+    EXPECT_TRUE(log.Entries(WM_LBUTTONDOWN).empty()) << eating;
+    EXPECT_TRUE(log.Entries(WM_ACTIVATE).empty()) << eating;
+    EXPECT_EQ(GetActiveWindow(), frame);
+    layer::MouseInput(at, WM_LBUTTONUP, 0);
+    log.Pump();
+  }
+  log.handlers.clear();
+
+  log.Clear();
+  POINT onFrame = OnScreen(frame, 200, 150);
+  layer::MouseInput(onFrame, WM_LBUTTONDOWN, MK_LBUTTON);
+  log.Pump();
+  EXPECT_TRUE(log.Entries(WM_MOUSEACTIVATE).empty()) << "a press on the active window itself asked it";
+  EXPECT_EQ(log.Entries(WM_LBUTTONDOWN).size(), 1u);
+  layer::MouseInput(onFrame, WM_LBUTTONUP, 0);
+  log.Pump();
+}
+
 // A window that heeds the pointer only while it is active (as a view that
 // acts at the place the pointer last moved to) learns where a press that
 // activated it landed, though the pointer came there while another window
