@@ -18,6 +18,7 @@
 // session, weston shows two outputs of 1024x768 side by side, which its X
 // server gives the programs as two screens, and the windows keep their
 // places on the second one there too.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,13 +72,16 @@ struct Language {
   const char* whereUsed;  // the where-used entry of the search menu
   const char* whereUsedCaption;
   const char* whereUsedLabel;
+  const char* printWithChoice;  // the File menu's print with the printer's dialog
+  const char* printChoice;      // the caption of the viewer's choice of what to print
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Datei", "Beenden", "Ansicht", "Bestellliste",
                        "Hinweise zum Modell", "Preise auf Anfrage.", "Teile-Informationen", "Abbrechen", "Suchen",
-                       "Verwendungsnachweis...", "Verwendungsnachweis", "Teilenummer:"};
+                       "Verwendungsnachweis...", "Verwendungsnachweis", "Teilenummer:", "Drucken mit Druckerauswahl...",
+                       "Drucken"};
 const Language kEnglish{"English", "GB", "Housing", "File", "Exit", "View", "Order list", "Notes on the model",
                         "Prices on request.", "Parts information", "Cancel", "Search", "Where used...", "Where used",
-                        "Part number:"};
+                        "Part number:", "Print with printer choice...", "Print"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -462,6 +466,121 @@ class TwoScreensJourneyInAWaylandSession : public TwoScreensJourney {
 TEST_P(TwoScreensJourneyInAWaylandSession, WindowsKeptOnTheSecondScreenOpenThereAgain) {
   OpenWindowsOnTheSecondScreenAndAgainAfterARestart();
 }
+
+// A desktop of several screens side by side (1920x1080 each where nothing
+// else is said), where earlier runs kept the viewer, and the screen its
+// windows belong to.
+struct ScreensCase {
+  const char* name;
+  std::vector<layer::testing::ScreenPlace> screens;
+  POINT viewerPlace;
+  SIZE viewerSize;
+  std::size_t viewersScreen;
+  const Language* language;
+};
+
+void PrintTo(const ScreensCase& c, std::ostream* out) { *out << c.name; }
+
+const layer::testing::ScreenPlace kFirstOfThree{0, 0, 1920, 1080};
+const layer::testing::ScreenPlace kSecondOfThree{1920, 0, 1920, 1080};
+const layer::testing::ScreenPlace kThirdOfThree{3840, 0, 1920, 1080};
+
+// The letter that chooses a menu item by its label, in lower case; 0 where
+// the look shows no such item or it has none.
+char Mnemonic(const SeenWindow& look, const std::string& label) {
+  for (const SeenLine& line : look.Lines()) {
+    if (line.kind != "menu" || Label(line.text) != label) continue;
+    const std::size_t mark = line.text.find('&');
+    if (mark == std::string::npos || mark + 1 >= line.text.size()) return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(line.text[mark + 1])));
+  }
+  return 0;
+}
+
+class SeveralScreens : public Journey, public ::testing::WithParamInterface<ScreensCase> {
+ protected:
+  void SetUp() override {
+    desktop = std::make_unique<layer::testing::XDesktop>(GetParam().screens);
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop of several screens for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+
+  // The viewer in the case's language at the place and size earlier runs kept.
+  TopWindow StartViewerWhereKept() {
+    const ScreensCase& c = GetParam();
+    KeepLanguage(c.language->code);
+    std::ofstream(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary | std::ios::app)
+        << "[SETTINGS]\r\nWindowSize=" << c.viewerSize.cx << "," << c.viewerSize.cy << "\r\nWindowPos="
+        << c.viewerPlace.x << "," << c.viewerPlace.y << "\r\n";
+    return StartViewer();
+  }
+
+  RECT ViewersScreen() const { return AreaOf(GetParam().screens[GetParam().viewersScreen]); }
+};
+
+// A print from the viewer: the viewer's choice of what to print, the
+// printing library's progress window, placed from the viewer's corner, and
+// the printer's dialog, centred on the progress window, open wholly on the
+// viewer's screen, the one that holds the most of it, also where the
+// viewer's corner lies on another one; where their places would lie below
+// every screen, on the screen nearest to them.
+using PrintOnSeveralScreens = SeveralScreens;
+
+TEST_P(PrintOnSeveralScreens, ThePrintsWindowsOpenOnTheViewersScreen) {
+  const Language& language = *GetParam().language;
+  const RECT area = ViewersScreen();
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
+  // The start page, printed with the printer's dialog, chosen by keys: a
+  // viewer of the least size shows no menu bar.
+  const SeenWindow menus = Look(viewer);
+  const char file = Mnemonic(menus, language.fileMenu), print = Mnemonic(menus, language.printWithChoice);
+  ASSERT_TRUE(file && print) << menus.Dump();
+  desktop->Key(std::string("alt+") + file);
+  WaitForOpenMenu();
+  desktop->Key(std::string(1, print));
+  TopWindow choice = WaitForDialog(language.printChoice);
+  ASSERT_NE(choice.handle, nullptr);
+  WaitForText(choice, "OK");
+  ExpectWithin(choice, area, "the-viewers-print-choice");
+  ClickButton(choice, "OK");
+
+  // The printer's dialog speaks the desktop's language.
+  TopWindow printer = layer::testing::WaitForWindow([](const TopWindow& window) {
+    const SeenWindow seen = layer::testing::Look(window.handle);
+    return (window.title == "Drucken" && seen.Shows("Ausgabe in &Datei umleiten")) ||
+           (window.title == "Print" && seen.Shows("Print to fi&le"));
+  });
+  ASSERT_NE(printer.handle, nullptr) << system->ViewerErrors();
+  TopWindow progress = layer::testing::WaitForWindow([](const TopWindow& window) {
+    return window.title.starts_with("VOD ") &&
+           (window.title.find(" druckt") != std::string::npos || window.title.find(" is printing") != std::string::npos);
+  });
+  ASSERT_NE(progress.handle, nullptr);
+  ExpectWithin(progress, area, "the-progress-window");
+  ExpectWithin(printer, area, "the-printers-dialog");
+  ClickButton(printer, printer.title == "Drucken" ? "Abbrechen" : "Cancel");
+  EXPECT_TRUE(WaitUntilGone(printer));
+  EXPECT_TRUE(WaitUntilGone(progress)) << "the print did not end with its cancelled dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PrintOnSeveralScreens,
+    ::testing::Values(
+        // 720 pixels of the viewer on the left screen, 880 on the right one.
+        ScreensCase{"TheViewersLargerPartOnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {1200, 150}, {1600, 900}, 1,
+                    &kGerman},
+        // Kept at no size: the viewer at its least size at the right screen's bottom.
+        ScreensCase{"KeptAtNoSizeAtTheBottomOfTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {3000, 1060}, {0, 0}, 1,
+                    &kEnglish},
+        ScreensCase{"TheViewersLargerPartOnTheThirdOfThree",
+                    {kFirstOfThree, kSecondOfThree, kThirdOfThree}, {3200, 150}, {1600, 900}, 2, &kEnglish},
+        // The middle screen shorter than the taller primary one on its left.
+        ScreensCase{"KeptAtNoSizeAtTheBottomOfAShorterMiddleScreen",
+                    {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2600, 1000}, {0, 0}, 1,
+                    &kGerman}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowPlaceJourney, ::testing::Values(kGerman, kEnglish),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -202,4 +202,9 @@ RECT CentringArea(HWND owner) {
   return InfoOf(ownersScreen ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : StartingMonitor()).rcWork;
 }
 
+POINT KeptOnItsScreen(const RECT& wanted, HWND owner) {
+  const RECT ownersArea = owner ? CentringArea(owner) : wanted;
+  return MovedInside(wanted, InfoOf(MonitorFromRect(&ownersArea, MONITOR_DEFAULTTONEAREST)).rcWork);
+}
+
 }  // namespace layer

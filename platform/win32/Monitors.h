@@ -72,5 +72,13 @@ HMONITOR StartingMonitor();
 // owner, or one that has not been shown yet or is another program's hidden
 // window) the work area of the starting screen.
 RECT CentringArea(HWND owner);
+// The top left at which a top-level window that would lie at a rectangle
+// shows: wholly in the work area of its owner's screen (the one that
+// CentringArea belongs to: where the most of the owner lies, else the
+// nearest one), moved as little as it takes; without an owner, in the work
+// area of the screen that holds the most of the rectangle, else of the
+// nearest one. A dialog placed from its owner's corner, or centred on an
+// owner that reaches over two screens, opens on the owner's screen.
+POINT KeptOnItsScreen(const RECT& wanted, HWND owner);
 
 }  // namespace layer
