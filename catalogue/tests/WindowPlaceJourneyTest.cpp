@@ -21,6 +21,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -580,6 +581,57 @@ INSTANTIATE_TEST_SUITE_P(
         ScreensCase{"KeptAtNoSizeAtTheBottomOfAShorterMiddleScreen",
                     {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2600, 1000}, {0, 0}, 1,
                     &kGerman}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A viewer maximised by a double click on its title fills its screen and
+// shows nothing on the screens beside it, nor where no screen is below a
+// shorter one: the strips along its screen's edges show what they showed
+// before it started. The program has it where the platform has a maximised
+// window, its frame beyond its screen's edges on every side.
+using MaximisedOnSeveralScreens = SeveralScreens;
+
+TEST_P(MaximisedOnSeveralScreens, TheMaximisedViewerShowsNothingBeyondItsScreen) {
+  const RECT area = ViewersScreen();
+  constexpr int kStrip = 8;
+  const RECT strips[] = {{area.left - kStrip, area.top, area.left, area.bottom},
+                         {area.right, area.top, area.right + kStrip, area.bottom},
+                         {area.left, area.bottom, area.right, area.bottom + kStrip}};
+  std::vector<std::string> before;
+  for (const RECT& strip : strips) before.push_back(desktop->SettledPixels(strip.left, strip.top, strip.right, strip.bottom));
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, GetParam().language->housing);
+  DoubleClickTitle(viewer);
+  const auto maximised = [&](const RECT& place) {
+    const LONG frame = area.left - place.left;
+    return frame > 0 && place.top == area.top - frame && place.right == area.right + frame &&
+           place.bottom == area.bottom + frame;
+  };
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return maximised(Place(viewer)); }))
+      << "the viewer did not take the maximised place on its screen:\n" << Look(viewer).Dump();
+  const std::string title = layer::Cp1252ToUtf8(Look(viewer).Lines().front().text);
+  DesktopWindow shown;
+  const bool fills = layer::testing::WaitUntil([&] {
+    for (const DesktopWindow& window : desktop->StackedWindows())
+      if (window.title == title) shown = window;
+    return shown.x == area.left && shown.y == area.top && shown.x + shown.width == area.right &&
+           shown.y + shown.height == area.bottom;
+  });
+  EXPECT_TRUE(fills) << "the maximised viewer is shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
+                     << shown.height << "\n" << Stacking();
+  system->Screenshot("maximised");
+  for (std::size_t i = 0; i < std::size(strips); ++i)
+    EXPECT_TRUE(desktop->SettledPixels(strips[i].left, strips[i].top, strips[i].right, strips[i].bottom) == before[i])
+        << "the maximised viewer shows on the strip " << strips[i].left << "," << strips[i].top << " - "
+        << strips[i].right << "," << strips[i].bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, MaximisedOnSeveralScreens,
+    ::testing::Values(ScreensCase{"OnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {2200, 150}, {800, 600}, 1, &kGerman},
+                      ScreensCase{"OnAShorterMiddleOneOfThree",
+                                  {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2100, 100},
+                                  {800, 600}, 1, &kEnglish}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowPlaceJourney, ::testing::Values(kGerman, kEnglish),

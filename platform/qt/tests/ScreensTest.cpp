@@ -14,6 +14,7 @@
 #include "ipc/CrossProcessWindows.h"
 #include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
+#include "win32/Gdi.h"
 #include "win32/Monitors.h"
 #include "win32/Process.h"
 #include "win32/SystemParameters.h"
@@ -59,6 +60,26 @@ class OffscreenScreens : public ::testing::Test {
     return window;
   }
 
+  // Expects that a widget shows a window's pixels from a point of the
+  // window on: along its top row and down its left column, where the frame
+  // and the caption change colour.
+  static void ExpectShowsTheWindowFrom(HWND window, QWidget& widget, POINT from, const char* what) {
+    const QImage shown = widget.grab().toImage();
+    HDC dc = GetWindowDC(window);
+    int differing = 0;
+    for (int i = 0; i < 40; ++i) {
+      for (const POINT at : {POINT{i, 0}, POINT{0, i}}) {
+        const COLORREF drawn = GetPixel(dc, from.x + at.x, from.y + at.y);
+        const QRgb seen = shown.pixel(at.x, at.y);
+        if (qRed(seen) != GetRValue(drawn) || qGreen(seen) != GetGValue(drawn) || qBlue(seen) != GetBValue(drawn))
+          ++differing;
+      }
+    }
+    ReleaseDC(window, dc);
+    EXPECT_EQ(differing, 0) << what << ": the widget's top row and left column are not the window's from " << from.x
+                            << "," << from.y;
+  }
+
   static QWidget* WidgetTitled(const char* title) {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget->isVisible() && widget->windowTitle() == title) return widget;
@@ -99,7 +120,10 @@ TEST_F(OffscreenScreens, QtsScreensAreTheDesktopsScreensThePrimaryOneFirst) {
 }
 
 // A window on the right or the left screen is shown on that screen, and
-// maximised there it fills that screen.
+// maximised there it fills that screen and shows nothing on another: the
+// program has it where the platform puts a maximised window, its frame
+// beyond the screen's edges, and the desktop shows the part on the screen,
+// from the window's pixel at the screen's corner on.
 TEST_F(OffscreenScreens, AWindowOnAnotherScreenIsShownThereAndMaximisedFillsIt) {
   struct Case {
     const char* name;
@@ -125,9 +149,14 @@ TEST_F(OffscreenScreens, AWindowOnAnotherScreenIsShownThereAndMaximisedFillsIt) 
     RECT inside{};
     IntersectRect(&inside, &maximised, &c.screen);
     EXPECT_TRUE(EqualRect(&inside, &c.screen)) << c.name << " maximised at " << maximised.left << "," << maximised.top;
-    EXPECT_EQ(widget->geometry(),
-              QRect(maximised.left, maximised.top, maximised.right - maximised.left, maximised.bottom - maximised.top))
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_TRUE(maximised.left == c.screen.left - frame && maximised.right == c.screen.right + frame)
+        << c.name << " maximised at " << maximised.left << " - " << maximised.right;
+    EXPECT_EQ(widget->geometry(), QRect(c.screen.left, c.screen.top, c.screen.right - c.screen.left,
+                                        c.screen.bottom - c.screen.top))
         << c.name;
+    ExpectShowsTheWindowFrom(window, *widget, POINT{c.screen.left - maximised.left, c.screen.top - maximised.top},
+                             c.name);
     DestroyWindow(window);
     layer::PumpUntilIdle();
   }
