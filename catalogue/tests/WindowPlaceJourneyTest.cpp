@@ -517,6 +517,33 @@ class SeveralScreens : public Journey, public ::testing::WithParamInterface<Scre
   }
 
   RECT ViewersScreen() const { return AreaOf(GetParam().screens[GetParam().viewersScreen]); }
+
+  // Whether a window's place is where the platform has a window maximised on
+  // a screen: its frame beyond the screen's edges on every side.
+  static bool MaximisedOn(const RECT& place, const RECT& screen) {
+    const LONG frame = screen.left - place.left;
+    return frame > 0 && place.top == screen.top - frame && place.right == screen.right + frame &&
+           place.bottom == screen.bottom + frame;
+  }
+
+  // Expects a maximised window of the programs on a screen: where the
+  // program has it, and as the window manager shows it, filling the screen.
+  void ExpectMaximisedOn(const TopWindow& window, const RECT& screen, const std::string& what) {
+    ASSERT_TRUE(layer::testing::WaitUntil([&] { return MaximisedOn(Place(window), screen); }))
+        << what << " did not take the maximised place on the screen " << screen.left << "," << screen.top << " - "
+        << screen.right << "," << screen.bottom << ":\n" << Look(window).Dump();
+    const std::string title = layer::Cp1252ToUtf8(Look(window).Lines().front().text);
+    DesktopWindow shown;
+    const bool fills = layer::testing::WaitUntil([&] {
+      for (const DesktopWindow& managed : desktop->StackedWindows())
+        if (managed.title == title) shown = managed;
+      return shown.x == screen.left && shown.y == screen.top && shown.x + shown.width == screen.right &&
+             shown.y + shown.height == screen.bottom;
+    });
+    EXPECT_TRUE(fills) << what << " is shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
+                       << shown.height << "\n" << Stacking();
+    system->Screenshot(what);
+  }
 };
 
 // A print from the viewer: the viewer's choice of what to print, the
@@ -602,24 +629,8 @@ TEST_P(MaximisedOnSeveralScreens, TheMaximisedViewerShowsNothingBeyondItsScreen)
   ASSERT_NE(viewer.handle, nullptr);
   WaitForText(viewer, GetParam().language->housing);
   DoubleClickTitle(viewer);
-  const auto maximised = [&](const RECT& place) {
-    const LONG frame = area.left - place.left;
-    return frame > 0 && place.top == area.top - frame && place.right == area.right + frame &&
-           place.bottom == area.bottom + frame;
-  };
-  ASSERT_TRUE(layer::testing::WaitUntil([&] { return maximised(Place(viewer)); }))
-      << "the viewer did not take the maximised place on its screen:\n" << Look(viewer).Dump();
-  const std::string title = layer::Cp1252ToUtf8(Look(viewer).Lines().front().text);
-  DesktopWindow shown;
-  const bool fills = layer::testing::WaitUntil([&] {
-    for (const DesktopWindow& window : desktop->StackedWindows())
-      if (window.title == title) shown = window;
-    return shown.x == area.left && shown.y == area.top && shown.x + shown.width == area.right &&
-           shown.y + shown.height == area.bottom;
-  });
-  EXPECT_TRUE(fills) << "the maximised viewer is shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
-                     << shown.height << "\n" << Stacking();
-  system->Screenshot("maximised");
+  ExpectMaximisedOn(viewer, area, "the-maximised-viewer");
+  if (HasFatalFailure()) return;
   for (std::size_t i = 0; i < std::size(strips); ++i)
     EXPECT_TRUE(desktop->SettledPixels(strips[i].left, strips[i].top, strips[i].right, strips[i].bottom) == before[i])
         << "the maximised viewer shows on the strip " << strips[i].left << "," << strips[i].top << " - "
@@ -631,6 +642,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScreensCase{"OnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {2200, 150}, {800, 600}, 1, &kGerman},
                       ScreensCase{"OnAShorterMiddleOneOfThree",
                                   {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2100, 100},
+                                  {800, 600}, 1, &kEnglish}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The printing settings of an installation, with the prints sent to the
+// screen instead of a printer.
+void SendPrintsToTheScreen(const std::filesystem::path& folder) {
+  const std::filesystem::path settings = folder / "V4FPIini.ini";
+  std::string text = FileText(settings);
+  const std::string section = "[VOD]\n";
+  const std::size_t at = text.find(section);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.insert(at + section.size(), "Bildschirm=TRUE\n");
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A print sent to the screen: the printing library's preview window, which
+// keeps no place and has no owner, opens maximised on the viewer's screen,
+// not on the primary one, and the box it shows over its page opens there too.
+using PreviewOnSeveralScreens = SeveralScreens;
+
+TEST_P(PreviewOnSeveralScreens, ThePreviewOpensMaximisedOnTheViewersScreen) {
+  const Language& language = *GetParam().language;
+  const RECT area = ViewersScreen();
+  ASSERT_NO_FATAL_FAILURE(SendPrintsToTheScreen(system->Folder()));
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, language.housing);
+  ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
+  desktop->Key("ctrl+p");
+  TopWindow choice = WaitForDialog(language.printChoice);
+  ASSERT_NE(choice.handle, nullptr);
+  WaitForText(choice, "OK");
+  ClickButton(choice, "OK");
+
+  TopWindow preview = layer::testing::WaitForWindow([](const TopWindow& window) {
+    return window.visible && window.title == "VOD - Bildschirmausdruck";
+  });
+  ASSERT_NE(preview.handle, nullptr) << system->ViewerErrors() << "\n" << Stacking();
+  ExpectMaximisedOn(preview, area, "the-preview");
+  // The page shown is the last one, the printing library's box over it says.
+  TopWindow box = layer::testing::WaitForWindow([&](const TopWindow& window) {
+    return window.visible && window.processId == preview.processId && window.title == "VOD";
+  });
+  ASSERT_NE(box.handle, nullptr) << Stacking();
+  WaitForText(box, "OK");
+  ExpectWithin(box, area, "the-previews-box");
+  ClickButton(box, "OK");
+  EXPECT_TRUE(WaitUntilGone(box));
+  // The person closes it, which ends the print.
+  ASSERT_TRUE(ComesOnTopAndActive(preview)) << Stacking();
+  desktop->Key("alt+F4");
+  EXPECT_TRUE(WaitUntilGone(preview));
+  ExpectWithin(viewer, area, "the-viewer-after-the-preview");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PreviewOnSeveralScreens,
+    ::testing::Values(ScreensCase{"OnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {2200, 150}, {800, 600}, 1, &kGerman},
+                      ScreensCase{"OnTheMiddleOfThree", {kFirstOfThree, kSecondOfThree, kThirdOfThree}, {2100, 100},
                                   {800, 600}, 1, &kEnglish}),
     [](const auto& info) { return std::string(info.param.name); });
 
