@@ -61,6 +61,9 @@ class CViewerApp : public CWinApp {
   // 413 to 415 stay on the trace for the caller.
   BOOL StartProtocol();
   BOOL FindProtocolWindow();
+  // An order-list program that has ended (killed, say, where it could not
+  // say that its list went) shows no list: m_prot_visible is cleared.
+  void NoteEndedProtocol();
   LRESULT PostProtocolCommand(int code, LPARAM lParam);
   LRESULT SendProtocolData(int code, CDynBuf* data);
   // Hands part rows (texts each ended by a zero byte, a row closed by one

@@ -325,6 +325,8 @@ BOOL CViewerApp::RunViewerCommand(HWND receiver, CFace* face, UINT id) {
       return TRUE;
     }
     case 306:
+      // What the person sees decides: an order list that ended shows no list.
+      NoteEndedProtocol();
       Switch(*this, g.m_prot_visible, 306);
       PostProtocolCommand(g.m_prot_visible ? PROTOCOL_CMD_SHOW : PROTOCOL_CMD_HIDE, 0);
       return TRUE;
@@ -474,7 +476,10 @@ void UpdateViewerCommand(CCmdUI& ui, CMultiFrame& frame) {
     case 303: ui.Enable(!g.m_rightneighbour.IsEmpty()); return;
     case 305:
     case 315: ui.Enable(history); return;
-    case 306: ui.SetCheck(g.m_prot_visible); break;
+    case 306:
+      if (g.m_papp != nullptr) g.m_papp->NoteEndedProtocol();
+      ui.SetCheck(g.m_prot_visible);
+      break;
     case 307: ui.SetCheck(g.m_protmodus == 1); break;
     case 308: ui.SetCheck(g.m_hs_connect_onoff); break;
     case 309: ui.SetCheck(g.m_hs_connect_use_timer); break;

@@ -122,12 +122,19 @@ BOOL CViewerApp::FindProtocolWindow() {
   return TRUE;
 }
 
+void CViewerApp::NoteEndedProtocol() {
+  if (m_prot_pid != 0 && !ProcessRuns(m_prot_pid)) theGlobals.m_prot_visible = FALSE;
+}
+
 namespace {
 
 // An order-list program that has ended is started again, so that what the
-// user asks of it next still arrives; its errors are only logged.
-bool RestartEndedProtocol(CViewerApp& app) {
+// user asks of it next (the command of code) still arrives; its errors are
+// only logged. The one started again keeps its list hidden unless the
+// command shows it.
+bool RestartEndedProtocol(CViewerApp& app, int code) {
   if (app.m_prot_pid == 0 || ProcessRuns(app.m_prot_pid)) return false;
+  theGlobals.m_prot_visible = code == PROTOCOL_CMD_SHOW ? TRUE : FALSE;
   CErrorTrace* own = ERROR_TRACE_PUSH();
   if (!app.StartProtocol()) {
     own->Fail(__LINE__, SEVERITY_LOG, ERR_PROTOCOL_START, "", 0);
@@ -161,7 +168,7 @@ void ReportMissingWindow(int severity, int code) {
 // the command is dropped and only the log says so.
 bool KnowsProtocolWindow(CViewerApp& app, int code) {
   if (app.m_prot_found && !IsWindow(app.m_prot_wnd)) app.m_prot_found = FALSE;
-  if (app.m_prot_found || app.FindProtocolWindow() || RestartEndedProtocol(app)) return true;
+  if (app.m_prot_found || app.FindProtocolWindow() || RestartEndedProtocol(app, code)) return true;
   const Lookup lookup = LookOnceReady(app);
   if (lookup == Lookup::found) return true;
   if (lookup == Lookup::starting) {

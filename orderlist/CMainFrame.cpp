@@ -302,12 +302,8 @@ void CMainFrame::ShowOrderedNotice() {
 void CMainFrame::MoveOntoViewersScreen(HWND window) const {
   MONITORINFO screen{};
   screen.cbSize = sizeof screen;
-  RECT place{};
-  if (!m_viewer_window || !::GetWindowRect(window, &place) ||
-      !GetMonitorInfo(MonitorFromWindow(m_viewer_window, MONITOR_DEFAULTTOPRIMARY), &screen))
-    return;
-  ::SetWindowPos(window, nullptr, screen.rcWork.left + place.left, screen.rcWork.top + place.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!m_viewer_window || !GetMonitorInfo(MonitorFromWindow(m_viewer_window, MONITOR_DEFAULTTONEAREST), &screen)) return;
+  ::SetWindowPos(window, nullptr, screen.rcWork.left, screen.rcWork.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::OnBookingSettings() {

@@ -166,9 +166,9 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnCopyDataMessage(WPARAM wParam, LPARAM lParam);
   // The short notice that parts were ordered.
   virtual void ShowOrderedNotice();
-  // Moves a window placed from the primary screen's corner (a dialog without
-  // owner at its template's place) by as much onto the work area of the
-  // viewer's screen.
+  // Moves a window to the corner of the work area of the viewer's screen
+  // (the screen where the most of the viewer's window lies, else the
+  // nearest one).
   void MoveOntoViewersScreen(HWND window) const;
   // The order the user picks to open, and the new name for Save as; false
   // when the user cancels.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <signal.h>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -192,6 +193,56 @@ TEST_F(ProtocolProgramTest, OrderListThatEndedIsStartedAgainAndGetsTheNextPart) 
                                         "start  -DL DE -PL EN", "copy 6 4B320000 1", "post 8 1", "post 1 0"));
   EXPECT_TRUE(dialog->shown.empty());  // no error: the order arrived
 }
+
+// What the person does after the order list was killed, where it could not
+// say that its list went: the list that was shown is gone, and the order
+// list started again keeps its list hidden until it is asked to show it.
+struct AfterTheKill {
+  const char* name;
+  void (*act)(ChoosingViewer& app);
+  BOOL shown;  // the viewer's note that the list is shown, afterwards
+  const char* arrived;  // what the order list started again got, "" for nothing
+};
+
+void PrintTo(const AfterTheKill& c, std::ostream* out) { *out << c.name; }
+
+class ProtocolKilled : public ProtocolProgramTest, public ::testing::WithParamInterface<AfterTheKill> {};
+
+TEST_P(ProtocolKilled, TheViewerNotesTheListHiddenAndShowsItAtTheFirstAsking) {
+  const AfterTheKill& c = GetParam();
+  folder.Write("varno4.ini", "[SYSTEM]\r\nProtocol=7\r\n");
+  ASSERT_TRUE(StartAndWait());
+  ASSERT_TRUE(app.FindProtocolWindow());
+  theGlobals.m_prot_visible = TRUE;  // the list said it was shown
+  const DWORD killed = app.m_prot_pid;
+  ASSERT_EQ(kill(static_cast<pid_t>(killed), SIGKILL), 0);
+  WaitForEnd(killed);
+  folder.Write("orderlist.log", "");
+
+  c.act(app);
+  EXPECT_EQ(theGlobals.m_prot_visible, c.shown);
+  if (*c.arrived == '\0') {
+    EXPECT_EQ(app.m_prot_pid, killed) << "started again unasked";
+  } else {
+    EXPECT_NE(app.m_prot_pid, killed);
+    EXPECT_THAT(CloseAndReadLog(), Contains(std::string(c.arrived)));
+  }
+  theGlobals.m_prot_visible = FALSE;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProtocolKilled,
+    ::testing::Values(
+        AfterTheKill{"ALookAtTheTick", [](ChoosingViewer& app) { app.NoteEndedProtocol(); }, FALSE, ""},
+        AfterTheKill{"AnOrder",
+                     [](ChoosingViewer& app) {
+                       CDynBuf part = Block(std::string("K1\0" "\0" "\0", 5));
+                       app.SendPartsToProtocol(1, 1, nullptr, nullptr, &part, TRUE);
+                     },
+                     FALSE, "copy 6 4B310000 1"},
+        AfterTheKill{"TheOrderListEntry", [](ChoosingViewer& app) { app.RunViewerCommand(app.m_hMainWnd, nullptr, 306); },
+                     TRUE, "post 2 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // On a busy machine the order-list program may still be starting when the
 // first command goes out: the command waits for it instead of reporting a

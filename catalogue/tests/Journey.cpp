@@ -439,8 +439,12 @@ DesktopWindow Journey::Managed(const TopWindow& window) {
         for (const TopWindow& now : layer::testing::TopWindows())
           if (now.handle == window.handle) title = layer::Cp1252ToUtf8(now.title);
         const RECT place = Place(window);
+        // The desktop shows a maximised window cut to its screen, a part of the place.
         const auto isTheWindow = [&](const DesktopWindow& shown) {
-          return shown.title == title && shown.x == place.left && shown.y == place.top;
+          const bool atThePlace = shown.x == place.left && shown.y == place.top;
+          const bool partOfIt = shown.x >= place.left && shown.y >= place.top &&
+                                shown.x + shown.width <= place.right && shown.y + shown.height <= place.bottom;
+          return shown.title == title && (atThePlace || partOfIt);
         };
         std::vector<DesktopWindow> shown = desktop->StackedWindows();
         // A manager that keeps no lists (weston): the window that input at its middle reaches.

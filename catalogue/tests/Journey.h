@@ -139,7 +139,8 @@ class Journey : public ::testing::Test {
   // Where a window stands on the screen.
   RECT Place(const TopWindow& window) const;
   // The window manager's window of a program's window: the one with its
-  // title and its place (waited for); where the manager keeps no lists
+  // title and its place, or the part of it on its screen that the desktop
+  // shows of a maximised window (waited for); where the manager keeps no lists
   // (weston), the desktop's window with them that input at its middle
   // reaches. Id 0 when there is none.
   DesktopWindow Managed(const TopWindow& window);

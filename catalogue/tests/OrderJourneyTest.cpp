@@ -340,6 +340,41 @@ TEST_F(OrderJourneyInGerman, TheOrderListChosenRightAfterAnOrderComesUpTicked) {
   ChooseTheOrderListRightAfterAnOrder();
 }
 
+// The order list killed (kill -9) while it shows, where it cannot say that
+// its list went: the next order starts it again with the part, its list
+// hidden, and the View menu ticks it no longer; the first View > Order list
+// shows it with the part.
+TEST_F(OrderJourneyInGerman, AnOrderListKilledWhileShownComesBackUntickedAndShowsAtTheFirstAsking) {
+  TopWindow viewer, killed;
+  ASSERT_TRUE(StartWithOrderListUsed(kGerman, viewer, killed));
+  ASSERT_TRUE(Shown(killed));
+  ASSERT_TRUE(OrderListTicked(viewer)) << "the View menu does not tick the shown order list";
+  ASSERT_EQ(kill(static_cast<pid_t>(killed.processId), SIGKILL), 0);
+  const std::string listTitle = layer::Cp1252ToUtf8(killed.title);
+  ASSERT_TRUE(layer::testing::WaitUntil([&] {
+    const std::vector<std::string> titles = desktop->ManagedTitles();
+    return std::find(titles.begin(), titles.end(), listTitle) == titles.end();
+  })) << "the killed order list stays on the screen";
+
+  BackToViewer(viewer);
+  Click(PartInTable(viewer, "RM-1001"), "ctrl");
+  TopWindow again;
+  layer::testing::WaitUntil([&] {
+    again = OrderList();
+    return again.processId != killed.processId;
+  });
+  ASSERT_NE(again.processId, killed.processId) << "the order did not start the order list again";
+  ExpectLineCount(again, 1, "a Ctrl+click on RM-1001 after the order list was killed");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return !ShowsAWord(again); }))
+      << "the order list's word that the part arrived stays";
+  EXPECT_FALSE(Shown(again)) << "the order list started again shows its list unasked";
+  EXPECT_FALSE(OrderListTicked(viewer)) << "the View menu ticks the order list that shows no list";
+  ChooseMenu(viewer, {kGerman.viewMenu, kGerman.orderListEntry});
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return Shown(again); }))
+      << "the first View > Order list after the kill did not show the order list";
+  system->Screenshot("order-list-again");
+}
+
 // The programs in a Wayland session, through its X server.
 class OrderJourneyInAWaylandSession : public OrderJourney {
  protected:

@@ -18,8 +18,10 @@
 // session, weston shows two outputs of 1024x768 side by side, which its X
 // server gives the programs as two screens, and the windows keep their
 // places on the second one there too.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -71,13 +73,16 @@ struct Language {
   const char* whereUsed;  // the where-used entry of the search menu
   const char* whereUsedCaption;
   const char* whereUsedLabel;
+  const char* printWithChoice;  // the File menu's print with the printer's dialog
+  const char* printChoice;      // the caption of the viewer's choice of what to print
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Datei", "Beenden", "Ansicht", "Bestellliste",
                        "Hinweise zum Modell", "Preise auf Anfrage.", "Teile-Informationen", "Abbrechen", "Suchen",
-                       "Verwendungsnachweis...", "Verwendungsnachweis", "Teilenummer:"};
+                       "Verwendungsnachweis...", "Verwendungsnachweis", "Teilenummer:", "Drucken mit Druckerauswahl...",
+                       "Drucken"};
 const Language kEnglish{"English", "GB", "Housing", "File", "Exit", "View", "Order list", "Notes on the model",
                         "Prices on request.", "Parts information", "Cancel", "Search", "Where used...", "Where used",
-                        "Part number:"};
+                        "Part number:", "Print with printer choice...", "Print"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -462,6 +467,242 @@ class TwoScreensJourneyInAWaylandSession : public TwoScreensJourney {
 TEST_P(TwoScreensJourneyInAWaylandSession, WindowsKeptOnTheSecondScreenOpenThereAgain) {
   OpenWindowsOnTheSecondScreenAndAgainAfterARestart();
 }
+
+// A desktop of several screens side by side (1920x1080 each where nothing
+// else is said), where earlier runs kept the viewer, and the screen its
+// windows belong to.
+struct ScreensCase {
+  const char* name;
+  std::vector<layer::testing::ScreenPlace> screens;
+  POINT viewerPlace;
+  SIZE viewerSize;
+  std::size_t viewersScreen;
+  const Language* language;
+};
+
+void PrintTo(const ScreensCase& c, std::ostream* out) { *out << c.name; }
+
+const layer::testing::ScreenPlace kFirstOfThree{0, 0, 1920, 1080};
+const layer::testing::ScreenPlace kSecondOfThree{1920, 0, 1920, 1080};
+const layer::testing::ScreenPlace kThirdOfThree{3840, 0, 1920, 1080};
+
+// The letter that chooses a menu item by its label, in lower case; 0 where
+// the look shows no such item or it has none.
+char Mnemonic(const SeenWindow& look, const std::string& label) {
+  for (const SeenLine& line : look.Lines()) {
+    if (line.kind != "menu" || Label(line.text) != label) continue;
+    const std::size_t mark = line.text.find('&');
+    if (mark == std::string::npos || mark + 1 >= line.text.size()) return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(line.text[mark + 1])));
+  }
+  return 0;
+}
+
+class SeveralScreens : public Journey, public ::testing::WithParamInterface<ScreensCase> {
+ protected:
+  void SetUp() override {
+    desktop = std::make_unique<layer::testing::XDesktop>(GetParam().screens);
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop of several screens for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+
+  // The viewer in the case's language at the place and size earlier runs kept.
+  TopWindow StartViewerWhereKept() {
+    const ScreensCase& c = GetParam();
+    KeepLanguage(c.language->code);
+    std::ofstream(std::filesystem::path(system->Folder()) / "varno4_user.ini", std::ios::binary | std::ios::app)
+        << "[SETTINGS]\r\nWindowSize=" << c.viewerSize.cx << "," << c.viewerSize.cy << "\r\nWindowPos="
+        << c.viewerPlace.x << "," << c.viewerPlace.y << "\r\n";
+    return StartViewer();
+  }
+
+  RECT ViewersScreen() const { return AreaOf(GetParam().screens[GetParam().viewersScreen]); }
+
+  // Whether a window's place is where the platform has a window maximised on
+  // a screen: its frame beyond the screen's edges on every side.
+  static bool MaximisedOn(const RECT& place, const RECT& screen) {
+    const LONG frame = screen.left - place.left;
+    return frame > 0 && place.top == screen.top - frame && place.right == screen.right + frame &&
+           place.bottom == screen.bottom + frame;
+  }
+
+  // Expects a maximised window of the programs on a screen: where the
+  // program has it, and as the window manager shows it, filling the screen.
+  void ExpectMaximisedOn(const TopWindow& window, const RECT& screen, const std::string& what) {
+    ASSERT_TRUE(layer::testing::WaitUntil([&] { return MaximisedOn(Place(window), screen); }))
+        << what << " did not take the maximised place on the screen " << screen.left << "," << screen.top << " - "
+        << screen.right << "," << screen.bottom << ":\n" << Look(window).Dump();
+    const std::string title = layer::Cp1252ToUtf8(Look(window).Lines().front().text);
+    DesktopWindow shown;
+    const bool fills = layer::testing::WaitUntil([&] {
+      for (const DesktopWindow& managed : desktop->StackedWindows())
+        if (managed.title == title) shown = managed;
+      return shown.x == screen.left && shown.y == screen.top && shown.x + shown.width == screen.right &&
+             shown.y + shown.height == screen.bottom;
+    });
+    EXPECT_TRUE(fills) << what << " is shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
+                       << shown.height << "\n" << Stacking();
+    system->Screenshot(what);
+  }
+};
+
+// A print from the viewer: the viewer's choice of what to print, the
+// printing library's progress window, placed from the viewer's corner, and
+// the printer's dialog, centred on the progress window, open wholly on the
+// viewer's screen, the one that holds the most of it, also where the
+// viewer's corner lies on another one; where their places would lie below
+// every screen, on the screen nearest to them.
+using PrintOnSeveralScreens = SeveralScreens;
+
+TEST_P(PrintOnSeveralScreens, ThePrintsWindowsOpenOnTheViewersScreen) {
+  const Language& language = *GetParam().language;
+  const RECT area = ViewersScreen();
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
+  // The start page, printed with the printer's dialog, chosen by keys: a
+  // viewer of the least size shows no menu bar.
+  const SeenWindow menus = Look(viewer);
+  const char file = Mnemonic(menus, language.fileMenu), print = Mnemonic(menus, language.printWithChoice);
+  ASSERT_TRUE(file && print) << menus.Dump();
+  desktop->Key(std::string("alt+") + file);
+  WaitForOpenMenu();
+  desktop->Key(std::string(1, print));
+  TopWindow choice = WaitForDialog(language.printChoice);
+  ASSERT_NE(choice.handle, nullptr);
+  WaitForText(choice, "OK");
+  ExpectWithin(choice, area, "the-viewers-print-choice");
+  ClickButton(choice, "OK");
+
+  // The printer's dialog speaks the desktop's language.
+  TopWindow printer = layer::testing::WaitForWindow([](const TopWindow& window) {
+    const SeenWindow seen = layer::testing::Look(window.handle);
+    return (window.title == "Drucken" && seen.Shows("Ausgabe in &Datei umleiten")) ||
+           (window.title == "Print" && seen.Shows("Print to fi&le"));
+  });
+  ASSERT_NE(printer.handle, nullptr) << system->ViewerErrors();
+  TopWindow progress = layer::testing::WaitForWindow([](const TopWindow& window) {
+    return window.title.starts_with("VOD ") &&
+           (window.title.find(" druckt") != std::string::npos || window.title.find(" is printing") != std::string::npos);
+  });
+  ASSERT_NE(progress.handle, nullptr);
+  ExpectWithin(progress, area, "the-progress-window");
+  ExpectWithin(printer, area, "the-printers-dialog");
+  ClickButton(printer, printer.title == "Drucken" ? "Abbrechen" : "Cancel");
+  EXPECT_TRUE(WaitUntilGone(printer));
+  EXPECT_TRUE(WaitUntilGone(progress)) << "the print did not end with its cancelled dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PrintOnSeveralScreens,
+    ::testing::Values(
+        // 720 pixels of the viewer on the left screen, 880 on the right one.
+        ScreensCase{"TheViewersLargerPartOnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {1200, 150}, {1600, 900}, 1,
+                    &kGerman},
+        // Kept at no size: the viewer at its least size at the right screen's bottom.
+        ScreensCase{"KeptAtNoSizeAtTheBottomOfTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {3000, 1060}, {0, 0}, 1,
+                    &kEnglish},
+        ScreensCase{"TheViewersLargerPartOnTheThirdOfThree",
+                    {kFirstOfThree, kSecondOfThree, kThirdOfThree}, {3200, 150}, {1600, 900}, 2, &kEnglish},
+        // The middle screen shorter than the taller primary one on its left.
+        ScreensCase{"KeptAtNoSizeAtTheBottomOfAShorterMiddleScreen",
+                    {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2600, 1000}, {0, 0}, 1,
+                    &kGerman}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A viewer maximised by a double click on its title fills its screen and
+// shows nothing on the screens beside it, nor where no screen is below a
+// shorter one: the strips along its screen's edges show what they showed
+// before it started. The program has it where the platform has a maximised
+// window, its frame beyond its screen's edges on every side.
+using MaximisedOnSeveralScreens = SeveralScreens;
+
+TEST_P(MaximisedOnSeveralScreens, TheMaximisedViewerShowsNothingBeyondItsScreen) {
+  const RECT area = ViewersScreen();
+  constexpr int kStrip = 8;
+  const RECT strips[] = {{area.left - kStrip, area.top, area.left, area.bottom},
+                         {area.right, area.top, area.right + kStrip, area.bottom},
+                         {area.left, area.bottom, area.right, area.bottom + kStrip}};
+  std::vector<std::string> before;
+  for (const RECT& strip : strips) before.push_back(desktop->SettledPixels(strip.left, strip.top, strip.right, strip.bottom));
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, GetParam().language->housing);
+  DoubleClickTitle(viewer);
+  ExpectMaximisedOn(viewer, area, "the-maximised-viewer");
+  if (HasFatalFailure()) return;
+  for (std::size_t i = 0; i < std::size(strips); ++i)
+    EXPECT_TRUE(desktop->SettledPixels(strips[i].left, strips[i].top, strips[i].right, strips[i].bottom) == before[i])
+        << "the maximised viewer shows on the strip " << strips[i].left << "," << strips[i].top << " - "
+        << strips[i].right << "," << strips[i].bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, MaximisedOnSeveralScreens,
+    ::testing::Values(ScreensCase{"OnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {2200, 150}, {800, 600}, 1, &kGerman},
+                      ScreensCase{"OnAShorterMiddleOneOfThree",
+                                  {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2100, 100},
+                                  {800, 600}, 1, &kEnglish}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The printing settings of an installation, with the prints sent to the
+// screen instead of a printer.
+void SendPrintsToTheScreen(const std::filesystem::path& folder) {
+  const std::filesystem::path settings = folder / "V4FPIini.ini";
+  std::string text = FileText(settings);
+  const std::string section = "[VOD]\n";
+  const std::size_t at = text.find(section);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.insert(at + section.size(), "Bildschirm=TRUE\n");
+  std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A print sent to the screen: the printing library's preview window, which
+// keeps no place and has no owner, opens maximised on the viewer's screen,
+// not on the primary one, and the box it shows over its page opens there too.
+using PreviewOnSeveralScreens = SeveralScreens;
+
+TEST_P(PreviewOnSeveralScreens, ThePreviewOpensMaximisedOnTheViewersScreen) {
+  const Language& language = *GetParam().language;
+  const RECT area = ViewersScreen();
+  ASSERT_NO_FATAL_FAILURE(SendPrintsToTheScreen(system->Folder()));
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  WaitForText(viewer, language.housing);
+  ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
+  desktop->Key("ctrl+p");
+  TopWindow choice = WaitForDialog(language.printChoice);
+  ASSERT_NE(choice.handle, nullptr);
+  WaitForText(choice, "OK");
+  ClickButton(choice, "OK");
+
+  TopWindow preview = layer::testing::WaitForWindow([](const TopWindow& window) {
+    return window.visible && window.title == "VOD - Bildschirmausdruck";
+  });
+  ASSERT_NE(preview.handle, nullptr) << system->ViewerErrors() << "\n" << Stacking();
+  ExpectMaximisedOn(preview, area, "the-preview");
+  // The page shown is the last one, the printing library's box over it says.
+  TopWindow box = layer::testing::WaitForWindow([&](const TopWindow& window) {
+    return window.visible && window.processId == preview.processId && window.title == "VOD";
+  });
+  ASSERT_NE(box.handle, nullptr) << Stacking();
+  WaitForText(box, "OK");
+  ExpectWithin(box, area, "the-previews-box");
+  ClickButton(box, "OK");
+  EXPECT_TRUE(WaitUntilGone(box));
+  // The person closes it, which ends the print.
+  ASSERT_TRUE(ComesOnTopAndActive(preview)) << Stacking();
+  desktop->Key("alt+F4");
+  EXPECT_TRUE(WaitUntilGone(preview));
+  ExpectWithin(viewer, area, "the-viewer-after-the-preview");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PreviewOnSeveralScreens,
+    ::testing::Values(ScreensCase{"OnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {2200, 150}, {800, 600}, 1, &kGerman},
+                      ScreensCase{"OnTheMiddleOfThree", {kFirstOfThree, kSecondOfThree, kThirdOfThree}, {2100, 100},
+                                  {800, 600}, 1, &kEnglish}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowPlaceJourney, ::testing::Values(kGerman, kEnglish),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -49,9 +49,9 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   if (child && around) ::GetClientRect(around, &area);
   int width = own.right - own.left, height = own.bottom - own.top;
   POINT place{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
-  if (!child) {  // a top-level window stays on the screen it is centred on
+  if (!child) {  // a top-level window stays on the screen of what it is centred on
     const RECT centred{place.x, place.y, place.x + width, place.y + height};
-    place = layer::MovedInside(centred, layer::ScreenRectOf(centred));
+    place = layer::KeptOnItsScreen(centred, around);
   }
   ::SetWindowPos(m_hWnd, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -34,6 +34,7 @@
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
 #include "win32/DesktopRole.h"
+#include "win32/Monitors.h"
 #include "win32/UserAction.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
@@ -165,6 +166,7 @@ POINT ScreenPoint(const QPointF& global) {
 // What the screen needs to know of a window, read on the window's own thread.
 struct Facts {
   QRect geometry;
+  QRect shownPart;  // the part of it the desktop shows
   bool shown = false;
   bool minimized = false;
   bool topmost = false;
@@ -178,12 +180,24 @@ struct Facts {
   HWND successor = nullptr;  // the window that takes the keyboard over when it goes
 };
 
+// The desktop shows a maximised window on its screen alone, as the platform
+// does: the frame that lies beyond the screen's edges, where the
+// neighbouring screen would show it, is cut away. The window keeps its
+// place for the program.
+QRect ShownPart(const Window& window, const QRect& geometry, DesktopRole role) {
+  if (!window.maximized || window.IsChild() || role == DesktopRole::kUnmanaged) return geometry;
+  const RECT screen = ScreenRectOf(window.rect);
+  const QRect cut = geometry.intersected(QRect(screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top));
+  return cut.isEmpty() ? geometry : cut;
+}
+
 Facts FactsOf(const Window& window) {
   Facts facts;
   facts.geometry = QRect(window.rect.left, window.rect.top, std::max(window.Width(), 1), std::max(window.Height(), 1));
   facts.shown = (window.style & WS_VISIBLE) || window.hiddenForRedraw;
   facts.minimized = window.minimized;
   facts.role = DesktopRoleOf(window);
+  facts.shownPart = ShownPart(window, facts.geometry, facts.role);
   facts.owner = facts.role == DesktopRole::kOwned ? DesktopOwnerOf(window) : nullptr;
   facts.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
   facts.foreground = GetForegroundWindow() == window.handle;
@@ -229,6 +243,9 @@ class CanvasWidget : public QWidget {
   }
   HWND Window() const { return m_window; }
   DesktopRole Role() const { return m_role; }
+  // Where the window's picture starts in the widget: above and left of it
+  // where the desktop cut a part of the window away.
+  QPoint PictureOffset() const { return facts.geometry.topLeft() - facts.shownPart.topLeft(); }
   bool Topmost() const { return m_topmost; }
   // A change hides a shown widget (Qt makes its native window anew).
   void SetKind(DesktopRole role, bool topmost) {
@@ -274,7 +291,7 @@ class CanvasWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     if (image.isNull()) painter.fillRect(rect(), Qt::white);
-    else painter.drawImage(0, 0, image);
+    else painter.drawImage(PictureOffset(), image);
     paintedSinceShown = true;
     if (pictureBackground) DropPictureBackground(*this);
     pictureBackground = false;
@@ -358,8 +375,12 @@ class CanvasWidget : public QWidget {
       setGeometry(now);
       syncing = false;
     }
-    if (now == facts.geometry || facts.minimized) return;
-    SetWindowPos(m_window, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (now == facts.shownPart || facts.minimized) return;
+    // What the desktop cut away stays around the part it moved.
+    const QRect whole =
+        now.adjusted(facts.geometry.left() - facts.shownPart.left(), facts.geometry.top() - facts.shownPart.top(),
+                     facts.geometry.right() - facts.shownPart.right(), facts.geometry.bottom() - facts.shownPart.bottom());
+    SetWindowPos(m_window, nullptr, whole.x(), whole.y(), whole.width(), whole.height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void Mouse(const QMouseEvent& event, WPARAM message) {
@@ -480,7 +501,7 @@ class QtWindowHost : public WindowHost {
         widget.picture = pixels;
         widget.update();
       } else {
-        widget.update(parts);
+        widget.update(parts.translated(widget.PictureOffset()));
       }
       if (widget.waitsForPicture) ShowWithItsPicture(widget);
       else if (widget.Role() == DesktopRole::kUnmanaged) GivePictureUntilPainted(widget);
@@ -712,7 +733,7 @@ class QtWindowHost : public WindowHost {
     const bool unmanaged = facts.role == DesktopRole::kUnmanaged;
     if (!unmanaged) widget.setWindowTitle(facts.title);
     if (!unmanaged && facts.icon != before.icon) widget.setWindowIcon(QPixmap::fromImage(IconImage(facts.icon)));
-    if (!facts.minimized && widget.geometry() != facts.geometry) widget.setGeometry(facts.geometry);
+    if (!facts.minimized && widget.geometry() != facts.shownPart) widget.setGeometry(facts.shownPart);
     if ((facts.shown && !widget.isVisible()) || facts.owner != before.owner) SetOwner(widget, facts.owner);
     if (unmanaged && facts.shown && !widget.isVisible()) RemoveDesktopName(widget);
     const bool showing = facts.shown && !widget.isVisible();

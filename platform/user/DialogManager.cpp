@@ -92,6 +92,17 @@ POINT PlaceOf(const DialogTemplateInfo& info, HWND owner, POINT place, SIZE clie
   return place;
 }
 
+// A top-level dialog opens wholly on its owner's screen, where its template
+// place from the owner's corner or its centre on the owner would put it on
+// another screen or on none.
+void KeepOnItsScreen(HWND dialog, HWND owner) {
+  RECT place{};
+  if (!GetWindowRect(dialog, &place)) return;
+  const POINT kept = layer::KeptOnItsScreen(place, owner);
+  if (kept.x == place.left && kept.y == place.top) return;
+  SetWindowPos(dialog, nullptr, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Grows a new window so that its client area has the size the template asked for.
 void FitClient(HWND dialog, const RECT& client) {
   RECT now;
@@ -291,6 +302,7 @@ HWND CreateFromTemplate(HINSTANCE module, const void* bytes, std::size_t size, H
   }
   SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
   FitClient(dialog, client);
+  if (!(info.style & WS_CHILD)) KeepOnItsScreen(dialog, owner);
   SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (!MakeControls(dialog, module, info, font, base)) {
     DestroyWindow(dialog);

@@ -120,12 +120,13 @@ void Layout(HWND box, const BoxRequest& request) {
   GetClientRect(box, &client);
   int frameX = (window.right - window.left) - client.right, frameY = (window.bottom - window.top) - client.bottom;
   int boxWidth = width + frameX, boxHeight = buttonTop + kButtonHeight + kMargin + frameY;
-  const RECT around = layer::CentringArea(GetParent(box));
+  const HWND owner = GetParent(box);
+  const RECT around = layer::CentringArea(owner);
   const LONG x = around.left + (around.right - around.left - boxWidth) / 2;
   const LONG y = around.top + (around.bottom - around.top - boxHeight) / 2;
   const RECT centred{x, y, x + boxWidth, y + boxHeight};
-  // Kept on the screen it is centred on, its caption where it can be reached.
-  const POINT place = layer::MovedInside(centred, layer::ScreenRectOf(centred));
+  // Kept on its owner's screen, its caption where it can be reached.
+  const POINT place = layer::KeptOnItsScreen(centred, owner);
   SetWindowPos(box, nullptr, place.x, place.y, boxWidth, boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   HWND first = GetDlgItem(box, buttons[static_cast<std::size_t>(defaultIndex)].id);
   if (dialogs::DialogData* data = dialogs::DataOf(box)) {

@@ -189,7 +189,19 @@ POINT MovedInside(const RECT& wanted, const RECT& area) {
                MovedOnto(wanted.top, std::int64_t{wanted.bottom} - wanted.top, area.top, area.bottom)};
 }
 
-HMONITOR StartingMonitor() {
+HMONITOR FrontWindowMonitor() {
+  const auto shown = [](const std::shared_ptr<Window>& window) {
+    return window && !window->destroying && IsShownOnScreen(*window);
+  };
+  if (const auto active = Windows().Find(GetForegroundWindow()); shown(active))
+    return MonitorFromWindow(active->handle, MONITOR_DEFAULTTONEAREST);
+  for (const auto& window : TopLevelWindows())
+    if (shown(window)) return MonitorFromWindow(window->handle, MONITOR_DEFAULTTONEAREST);
+  return nullptr;
+}
+
+HMONITOR OpeningMonitor() {
+  if (const HMONITOR front = FrontWindowMonitor()) return front;
   if (const std::optional<RECT> front = StartersFrontWindowPlace())
     return MonitorFromRect(&*front, MONITOR_DEFAULTTONEAREST);
   return MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
@@ -199,7 +211,12 @@ RECT CentringArea(HWND owner) {
   RECT area{};
   if (owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &area)) return area;
   const bool ownersScreen = owner && (IsWindowVisible(owner) ? IsIconic(owner) : HasAPlaceOfItsOwn(owner));
-  return InfoOf(ownersScreen ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : StartingMonitor()).rcWork;
+  return InfoOf(ownersScreen ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : OpeningMonitor()).rcWork;
+}
+
+POINT KeptOnItsScreen(const RECT& wanted, HWND owner) {
+  const RECT ownersArea = owner ? CentringArea(owner) : wanted;
+  return MovedInside(wanted, InfoOf(MonitorFromRect(&ownersArea, MONITOR_DEFAULTTONEAREST)).rcWork);
 }
 
 }  // namespace layer

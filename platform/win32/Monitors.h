@@ -59,18 +59,32 @@ RECT ScreenRectOf(const RECT& rect);
 // area's.
 POINT MovedInside(const RECT& wanted, const RECT& area);
 
+// The screen of this program's front window: its active window while that
+// shows, else its topmost shown one; null while it shows none (a minimised
+// window shows on no screen).
+HMONITOR FrontWindowMonitor();
 // The screen a program's window opens on when nothing of its own says where
-// (a new top-level window at the default place, one centred without an
-// owner): the screen of the front window of the program that started this
+// (a new top-level window at the default place without an owner, one
+// centred without an owner): the screen of the program's front window
+// (FrontWindowMonitor), where the person works with it; while it shows
+// none, the screen of the front window of the program that started this
 // one (StarterProcessId), so that a program opens where the person started
 // it, as the platform opens it on the screen of the window it was started
 // from; else the primary screen.
-HMONITOR StartingMonitor();
+HMONITOR OpeningMonitor();
 // The rectangle a top-level window is centred in for its owner (null for
 // none): the owner's rectangle while it shows; the work area of the owner's
 // screen while it is minimised or hidden at a place of its own; else (no
 // owner, or one that has not been shown yet or is another program's hidden
-// window) the work area of the starting screen.
+// window) the work area of the opening screen (OpeningMonitor).
 RECT CentringArea(HWND owner);
+// The top left at which a top-level window that would lie at a rectangle
+// shows: wholly in the work area of its owner's screen (the one that
+// CentringArea belongs to: where the most of the owner lies, else the
+// nearest one), moved as little as it takes; without an owner, in the work
+// area of the screen that holds the most of the rectangle, else of the
+// nearest one. A dialog placed from its owner's corner, or centred on an
+// owner that reaches over two screens, opens on the owner's screen.
+POINT KeptOnItsScreen(const RECT& wanted, HWND owner);
 
 }  // namespace layer

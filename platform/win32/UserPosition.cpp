@@ -92,14 +92,14 @@ UINT MinMaximize(Window& window, int command, RECT& rect) {
 }
 
 // A window made hidden at the default place goes to that place on the
-// starting screen as it first shows: a program started from a window on
-// another screen opens its windows there, also those it made before its
-// starter's window was where it is now.
+// opening screen as it first shows: where the program's front window is
+// then, else where its starter's is, also when that window was elsewhere as
+// this one was made.
 void TakeDefaultPlace(Window& window) {
   window.awaitsDefaultPlace = false;
   MONITORINFO screen{};
   screen.cbSize = sizeof screen;
-  if (!GetMonitorInfo(StartingMonitor(), &screen)) return;
+  if (!GetMonitorInfo(OpeningMonitor(), &screen)) return;
   const POINT corner = DefaultCorner(screen.rcWork);
   const RECT wanted{corner.x, corner.y, corner.x + window.Width(), corner.y + window.Height()};
   const POINT place = MovedInside(wanted, screen.rcMonitor);

@@ -81,8 +81,8 @@ class Window {
   bool hiddenForRedraw = false;  // WS_VISIBLE taken away by WM_SETREDRAW: the screen keeps what it showed
   bool needsSize = false;    // an overlapped window hears its first WM_SIZE and WM_MOVE when first shown
   // Made hidden at the default place (CW_USEDEFAULT) without an owner: it
-  // takes that place on the starting screen when it first shows, unless it
-  // was moved before.
+  // takes that place on the opening screen (OpeningMonitor) when it first
+  // shows, unless it was moved before.
   bool awaitsDefaultPlace = false;
   bool captionActive = false;  // as WM_NCACTIVATE last drew it
   int pressedCaptionButton = 0;  // the caption button held down (its hit code), 0 for none

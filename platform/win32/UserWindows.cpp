@@ -105,13 +105,15 @@ void SendNcDestroy(HWND handle) {
 }
 
 // The screen a top-level window at the default place opens on: its owner's;
-// without one, the starting screen once the window shows, the primary one
-// until then (asking the starting program is left to the first show, when
-// the program that starts this one may not be at its loop yet).
+// without one, the opening screen once the window shows; until then the
+// screen of the program's front window, else the primary one (asking the
+// starting program is left to the first show, when the program that starts
+// this one may not be at its loop yet).
 MONITORINFO DefaultScreenOf(const Window& window, bool shownAtOnce) {
-  HMONITOR monitor = window.parent              ? MonitorFromWindow(window.parent, MONITOR_DEFAULTTONEAREST)
-                     : shownAtOnce              ? layer::StartingMonitor()
-                                                : MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+  HMONITOR monitor = window.parent ? MonitorFromWindow(window.parent, MONITOR_DEFAULTTONEAREST)
+                     : shownAtOnce ? layer::OpeningMonitor()
+                                   : layer::FrontWindowMonitor();
+  if (!monitor) monitor = MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfo(monitor, &info);

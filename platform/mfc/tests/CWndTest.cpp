@@ -250,8 +250,9 @@ TEST(CWinApp, ArgumentsBecomeTheCommandLineOrStopTheStart) {
   EXPECT_NE(told[0].find("U+03A9"), std::string::npos) << told[0];
 }
 
-// A window centred on its owner stays on the screen it is centred on, moved
-// in from that screen's edges; for a hidden owner it is centred on that
+// A window centred on its owner stays in the work area of its owner's
+// screen, moved in from its edges and from under the primary screen's
+// panel; for a hidden owner it is centred on that
 // owner's screen, and without an owner on the primary screen's work area
 // (below its panel: this program was started by no program of the system).
 // The desktop has a screen right of the primary one (1024,0 - 2304,1024)
@@ -268,7 +269,8 @@ TEST(CWnd, ACentredWindowStaysOnTheScreenOfItsOwner) {
                {"top left corner of the left screen", {-795, 105, -760, 130}, true, CRect(-800, 100, -600, 300)},
                {"hidden on the right screen", {1400, 300, 1900, 700}, false, CRect(1564, 412, 1764, 612)},
                {"hidden on the left screen", {-795, 105, -760, 130}, false, CRect(-500, 300, -300, 500)},
-               {"no owner", {}, false, CRect(412, 296, 612, 496)}};
+               {"no owner", {}, false, CRect(412, 296, 612, 496)},
+               {"under the primary screen's panel", {400, 0, 600, 30}, true, CRect(400, 24, 600, 224)}};
   for (const Case& c : cases) {
     CWnd owner;
     if (!IsRectEmpty(&c.owner))

@@ -2,7 +2,8 @@
 // where a started program opens its windows when it gives them no place. It
 // opens a window at the default place at once ("Gleich") and makes another
 // there hidden ("Danach"); when that one hears WM_APP it shows it and opens
-// a window centred as for no owner ("Mitte"). It ends when a window closes.
+// a window centred as for no owner ("Mitte"); at WM_APP + 1 it opens one more
+// at the default place ("Dazu"). It ends when a window closes.
 #include "ipc/CrossProcessWindows.h"
 #include "win32/Monitors.h"
 #include "win32/UserMessages.h"
@@ -20,6 +21,11 @@ LRESULT CALLBACK PeerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                    area.left + (area.right - area.left - kCentred.cx) / 2,
                    area.top + (area.bottom - area.top - kCentred.cy) / 2, kCentred.cx, kCentred.cy, nullptr, nullptr,
                    nullptr, nullptr);
+    return 0;
+  }
+  if (message == WM_APP + 1) {
+    CreateWindowEx(0, "ScreenPeer", "Dazu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0, 300, 200, nullptr,
+                   nullptr, nullptr, nullptr);
     return 0;
   }
   if (message == WM_DESTROY) PostQuitMessage(0);

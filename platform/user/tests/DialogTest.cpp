@@ -8,6 +8,7 @@
 
 #include "UserTestSupport.h"
 #include "res/resource.h"
+#include "testing/ScreenStandIn.h"
 #include "user/Dialogs.h"
 #include "win32/Errors.h"
 #include "win32/Gdi.h"
@@ -284,6 +285,45 @@ TEST_F(Dialogs, AModelessDialogRunsBesideItsOwner) {
   EXPECT_STREQ(text, "Motor");
   PressKey(dialog, VK_ESCAPE);
   EXPECT_FALSE(IsWindow(dialog));
+}
+
+// A dialog opens wholly in the work area of its owner's screen, the one
+// where the most of the owner lies, moved from its template place as little
+// as it takes: placed from the corner of an owner whose corner lies on
+// another screen, placed below every screen, and centred on an owner that
+// reaches over two screens or lies under the primary screen's panel. The
+// desktop has a screen right of the primary one (1024,0 - 2304,1024) and
+// the primary one's panel takes its top 24 rows.
+TEST_F(Dialogs, ADialogOpensWhollyOnItsOwnersScreen) {
+  ScreenStandIn<ThreeScreens> desktop;
+  struct Case {
+    const char* name;
+    int templateId;
+    RECT owner;
+    RECT area;   // the work area it opens in
+    POINT edge;  // where it touches the area's edge (a coordinate of -1 touches none there)
+  } cases[] = {
+      {"placed from a corner on the primary screen, the owner more on the right one", IDD_SMALL,
+       {800, 300, 1500, 700}, kThreeScreens[1].work, {1024, -1}},
+      {"placed below every screen", IDD_SMALL, {1500, 990, 1700, 1024}, kThreeScreens[1].work, {-1, 1024}},
+      {"centred on an owner more on the right screen", IDD_PLAIN, {800, 300, 1300, 700}, kThreeScreens[1].work,
+       {1024, -1}},
+      {"centred on an owner under the primary screen's panel", IDD_PLAIN, {300, 0, 700, 30}, kThreeScreens[0].work,
+       {-1, 24}}};
+  for (const Case& c : cases) {
+    SetWindowPos(owner.Handle(), nullptr, c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                 c.owner.bottom - c.owner.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND dialog = CreateDialogParam(ThisProgram(), MAKEINTRESOURCE(c.templateId), owner.Handle(), ModelessProc, 0);
+    ASSERT_NE(dialog, nullptr) << c.name;
+    RECT place{}, inside{};
+    GetWindowRect(dialog, &place);
+    IntersectRect(&inside, &place, &c.area);
+    EXPECT_TRUE(EqualRect(&inside, &place)) << c.name << ": at " << place.left << "," << place.top << " - "
+                                            << place.right << "," << place.bottom;
+    if (c.edge.x >= 0) EXPECT_TRUE(place.left == c.edge.x || place.right == c.edge.x) << c.name << ": " << place.left;
+    if (c.edge.y >= 0) EXPECT_TRUE(place.top == c.edge.y || place.bottom == c.edge.y) << c.name << ": " << place.top;
+    DestroyWindow(dialog);
+  }
 }
 
 TEST_F(Dialogs, DialogUnitsComeFromTheDialogsFont) {

@@ -70,8 +70,9 @@ TEST(MessageBoxes, EachTypeShowsItsButtonsAndAnswersTheOnePressed) {
   }
 }
 
-// A box stands centred on its owner and wholly on the screen it is centred
-// on, also on a screen beside the primary one and at that screen's edge.
+// A box stands centred on its owner and wholly in the work area of its
+// owner's screen, also on a screen beside the primary one, at that screen's
+// edge and where the primary screen's panel would hide its caption.
 TEST(MessageBoxes, TheBoxStaysOnTheScreenOfItsOwner) {
   ScreenStandIn<ThreeScreens> desktop;
   WindowBoxes windows;
@@ -82,7 +83,8 @@ TEST(MessageBoxes, TheBoxStaysOnTheScreenOfItsOwner) {
     bool centred;
   } cases[] = {{"middle of the right screen", {1400, 300, 1900, 700}, kThreeScreens[1].whole, true},
                {"bottom right corner of the right screen", {2250, 990, 2300, 1020}, kThreeScreens[1].whole, false},
-               {"top left corner of the left screen", {-795, 105, -760, 130}, kThreeScreens[2].whole, false}};
+               {"top left corner of the left screen", {-795, 105, -760, 130}, kThreeScreens[2].whole, false},
+               {"under the primary screen's panel", {300, 0, 700, 30}, kThreeScreens[0].work, false}};
   for (const Case& c : cases) {
     OwnerWindow owner;
     SetWindowPos(owner.Handle(), nullptr, c.owner.left, c.owner.top, c.owner.right - c.owner.left,

@@ -270,24 +270,32 @@ TEST(Monitors, AWindowMayBeAsLargeAsAllScreensTogether) {
 }
 
 // A top-level window at the default place (CW_USEDEFAULT) opens near the
-// top left of a screen's work area: its owner's screen; without an owner the
-// starting screen, which for a program that no program of the system started
-// (this test) is the primary one, below its panel. One made hidden takes its
-// place as it first shows, unless the program placed it before.
-TEST(Monitors, AWindowAtTheDefaultPlaceOpensOnItsOwnersScreenElseOnTheStartingOne) {
+// top left of a screen's work area, and takes its default size from that
+// screen: its owner's screen; without an owner the screen of the program's
+// shown window, and while the program shows none the starting screen, which
+// for a program that no program of the system started (this test) is the
+// primary one, below its panel. One made hidden takes its place as it first
+// shows, unless the program placed it before.
+TEST(Monitors, AWindowAtTheDefaultPlaceOpensOnItsOwnersScreenElseOnTheOpeningOne) {
   layer::testing::ScreenStandIn<layer::testing::ThreeScreens> desktop;
   HWND owner = MakeFrame(RECT{1500, 200, 1900, 500});
-  ShowWindow(owner, SW_SHOWNOACTIVATE);
+  const RECT onTheRightScreen{1048, 24, 1048 + 960, 24 + 768}, onThePrimaryScreen{24, 48, 24 + 768, 48 + 576};
   struct Case {
     const char* name;
     bool owned, shownAtOnce, movedBeforeShown;
+    bool ownerShown;  // the program shows a window on the right screen
     RECT expected;
-  } cases[] = {{"owned, shown at once", true, true, false, {1048, 24, 1048 + 960, 24 + 768}},
-               {"owned, shown later", true, false, false, {1048, 24, 1048 + 960, 24 + 768}},
-               {"without owner, shown at once", false, true, false, {24, 48, 24 + 768, 48 + 576}},
-               {"without owner, shown later", false, false, false, {24, 48, 24 + 768, 48 + 576}},
-               {"without owner, moved before shown", false, false, true, {-700, 150, -700 + 768, 150 + 576}}};
+  } cases[] = {
+      {"owned, shown at once", true, true, false, true, onTheRightScreen},
+      {"owned, shown later", true, false, false, true, onTheRightScreen},
+      {"owned by a hidden window, shown at once", true, true, false, false, onTheRightScreen},
+      {"without owner, beside a shown window, shown at once", false, true, false, true, onTheRightScreen},
+      {"without owner, beside a shown window, shown later", false, false, false, true, onTheRightScreen},
+      {"without owner, no window shown, shown at once", false, true, false, false, onThePrimaryScreen},
+      {"without owner, no window shown, shown later", false, false, false, false, onThePrimaryScreen},
+      {"without owner, moved before shown", false, false, true, true, {-700, 150, -700 + 960, 150 + 768}}};
   for (const Case& c : cases) {
+    ShowWindow(owner, c.ownerShown ? SW_SHOWNOACTIVATE : SW_HIDE);
     HWND window = CreateWindowEx(0, "MonitorsTestFrame", "Standard",
                                  WS_OVERLAPPEDWINDOW | (c.shownAtOnce ? WS_VISIBLE : 0), CW_USEDEFAULT, 0,
                                  CW_USEDEFAULT, 0, c.owned ? owner : nullptr, nullptr, nullptr, nullptr);
