@@ -9,16 +9,24 @@
 //           writing "tick" each time round
 //   quit    Qt's Quit reaches the application, as the session manager's
 //           word that the program is to end gives it
+//   modal   a modal dialog ("Dialog") over the shown window, which it
+//           disables, waits in the dialog's loop; "ready" comes from that
+//           loop, "owner enabled" in its place if the shown window is not
+//           disabled
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "user/Dialogs.h"
 #include "win32/SessionEnd.h"
 #include "win32/Clock.h"
+#include "win32/CrossProcess.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -35,16 +43,42 @@ std::string NameOf(HWND window) {
   return title;
 }
 
+bool IsSessionMessage(UINT message) { return message == WM_QUERYENDSESSION || message == WM_ENDSESSION; }
+
+void WriteHeard(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%s %s %lu %lx", NameOf(window).c_str(),
+                message == WM_QUERYENDSESSION ? "query" : "end", static_cast<unsigned long>(wParam),
+                static_cast<unsigned long>(lParam));
+  Write(line);
+}
+
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %s %lu %lx", NameOf(window).c_str(),
-                  message == WM_QUERYENDSESSION ? "query" : "end", static_cast<unsigned long>(wParam),
-                  static_cast<unsigned long>(lParam));
-    Write(line);
+  if (IsSessionMessage(message)) {
+    WriteHeard(window, message, wParam, lParam);
     if (message == WM_QUERYENDSESSION && mode == "refuse" && NameOf(window) == "Vorn") return FALSE;
   }
   return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The owner is disabled once the dialog's loop runs, not yet at WM_INITDIALOG.
+INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) PostMessage(dialog, WM_APP, 0, 0);
+  if (message == WM_APP) Write(IsWindowEnabled(GetWindow(dialog, GW_OWNER)) ? "owner enabled" : "ready");
+  if (IsSessionMessage(message)) WriteHeard(dialog, message, wParam, lParam);
+  return message == WM_INITDIALOG;
+}
+
+// A dialog without items, titled "Dialog".
+std::vector<WORD> DialogTemplate() {
+  const DLGTEMPLATE header{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 20, 20, 120, 60};
+  std::vector<WORD> words(sizeof header / sizeof(WORD));
+  std::memcpy(words.data(), &header, sizeof header);
+  words.push_back(0);  // no menu
+  words.push_back(0);  // the dialog class
+  for (char letter : std::string("Dialog")) words.push_back(static_cast<WORD>(letter));
+  words.push_back(0);
+  return words;
 }
 
 }  // namespace
@@ -59,12 +93,19 @@ int main(int argc, char** argv) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClass(&windowClass);
   if (!CreateWindowEx(0, "SessionChild", "Verborgen", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
-                      nullptr, nullptr) ||
-      !CreateWindowEx(0, "SessionChild", "Vorn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 100, nullptr,
-                      nullptr, nullptr, nullptr))
+                      nullptr, nullptr))
     return 3;
+  HWND shown = CreateWindowEx(0, "SessionChild", "Vorn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  if (!shown) return 3;
   std::atexit([] { Write("exit"); });
   layer::SessionEnd::Watch();
+  if (mode == "modal") {
+    const std::vector<WORD> dialog = DialogTemplate();
+    DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(dialog.data()), shown, DialogProcedure, 0);
+    Write("dialog ended");
+    return 4;
+  }
   Write("ready");
   MSG msg;
   if (mode == "quit") {

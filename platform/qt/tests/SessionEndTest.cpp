@@ -97,11 +97,14 @@ class SessionChild {
   bool m_ended = false;
 };
 
-// What the windows hear as the session ends for a reason (hexadecimal
-// lParam), the topmost window first, and the program's exit.
-std::string EndHeard(const std::string& reason) {
-  return "ready\nVorn query 0 " + reason + "\nVerborgen query 0 " + reason + "\nVorn end 1 " + reason +
-         "\nVerborgen end 1 " + reason + "\nexit\n";
+// What the windows (the topmost first) hear as the session ends for a
+// reason (hexadecimal lParam), and the program's exit.
+std::string EndHeard(const std::string& reason,
+                     const std::vector<std::string>& windows = {"Vorn", "Verborgen"}) {
+  std::string heard = "ready\n";
+  for (const char* asked : {" query 0 ", " end 1 "})
+    for (const std::string& window : windows) heard += window + asked + reason + "\n";
+  return heard + "exit\n";
 }
 
 struct EndCase {
@@ -109,7 +112,10 @@ struct EndCase {
   const char* mode;
   int signal;  // 0: the program's own doing ends the session
   const char* reason;
+  std::vector<std::string> windows{"Vorn", "Verborgen"};  // the topmost first
 };
+
+void PrintTo(const EndCase& test, std::ostream* out) { *out << test.name; }
 
 const EndCase kEndCases[] = {
     {"TerminationIsAForcedEnd", "wait", SIGTERM, "40000000"},
@@ -117,6 +123,7 @@ const EndCase kEndCases[] = {
     {"AWindowThatObjectsDoesNotHoldTheEnd", "refuse", SIGTERM, "40000000"},
     {"ALoopOfTheProgramsOwnHearsIt", "loop", SIGTERM, "40000000"},
     {"TheSessionManagersQuitEndsTheSession", "quit", 0, "c0000000"},
+    {"AModalDialogAndItsDisabledOwnerHearIt", "modal", SIGTERM, "40000000", {"Dialog", "Vorn", "Verborgen"}},
 };
 
 class SessionEnd : public ::testing::TestWithParam<EndCase> {};
@@ -127,7 +134,7 @@ TEST_P(SessionEnd, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
   ASSERT_TRUE(child.Ready()) << child.Heard();
   if (test.signal) child.Signal(test.signal);
   EXPECT_EQ(child.End(), "0");
-  EXPECT_EQ(child.Heard(), EndHeard(test.reason));
+  EXPECT_EQ(child.Heard(), EndHeard(test.reason, test.windows));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd, ::testing::ValuesIn(kEndCases),
