@@ -38,11 +38,13 @@ class CWhereUsedApp : public CWinApp {
   BOOL m_terminal_server = FALSE;
   DdmTextTable m_messages;
 
+  // Keeps the search dialog's place and history in the user ini.
+  void SavePlace(const CRect& place, const CString& history);
+
  private:
   BOOL ReadSettings();
   void FindParent();
   void MakeUserIniPath();
   void HandBack(const CString& key, const CString& block);
-  void SavePlace(const CRect& place, const CString& history);
   int Box(const char* text) const;
 };

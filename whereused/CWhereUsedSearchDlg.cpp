@@ -16,6 +16,7 @@
 
 BEGIN_MESSAGE_MAP(CWhereUsedSearchDlg, CDialog)
 ON_WM_SYSCOMMAND()
+ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CWhereUsedSearchDlg::CWhereUsedSearchDlg(CWhereUsedApp* app) : CDialog(IDD_SEARCH), m_app(app) {
@@ -104,6 +105,18 @@ void CWhereUsedSearchDlg::OnCancel() {
   GetWindowRect(&m_place);
   GiveBackToViewer();
   EndDialog(IDCANCEL);
+}
+
+// The program ends with the session, inside the dialog's modal loop: the
+// place and the history that the start would keep after it are kept now, as
+// a cancel keeps them, whatever dialog is open over this one.
+void CWhereUsedSearchDlg::OnEndSession(BOOL ending) {
+  if (ending) {
+    GetWindowRect(&m_place);
+    RebuildHistory();
+    m_app->SavePlace(m_place, m_history);
+  }
+  CDialog::OnEndSession(ending);
 }
 
 // The newest search goes first; an older entry that begins with it (without

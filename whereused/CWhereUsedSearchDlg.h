@@ -26,6 +26,7 @@ class CWhereUsedSearchDlg : public CDialog {
   void OnCancel() override;
   void DoDataExchange(CDataExchange* exchange) override;
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+  afx_msg void OnEndSession(BOOL ending);
 
   DECLARE_MESSAGE_MAP()
 

@@ -1,9 +1,11 @@
 // The where-used program's start, dialogs and hand-back, driven as a person
 // drives them: each modal dialog is answered through the layer's modal hook,
-// message boxes are written down. The exchange block is a named block that
-// the test makes, as the viewer does.
+// message boxes are written down; the session's end reaches the program
+// itself, started as the viewer starts it. The exchange block is a named
+// block that the test makes, as the viewer does.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,19 +21,23 @@
 #include "WhereUsedRecords.h"
 #include "comctl/CommCtrl.h"
 #include "foundation/CIniClass.h"
+#include "ipc/CrossProcessWindows.h"
 #include "mfc/CWinThread.h"
 #include "qt/Screenshot.h"
+#include "testing/HeldProgram.h"
 #include "testing/TempFolder.h"
 #include "testing/UniqueName.h"
 #include "user/Dialogs.h"
 #include "whereused/CWhereUsedApp.h"
 #include "whereused/resource.h"
+#include "win32/CrossProcess.h"
 #include "win32/DebugOutput.h"
 #include "win32/FileMapping.h"
 #include "win32/Gdi.h"
 #include "win32/MessageBox.h"
 #include "win32/Module.h"
 #include "win32/Paths.h"
+#include "win32/Process.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -152,10 +158,10 @@ class WhereUsedProgram : public ::testing::Test {
     return std::string("\0Nbl\0C", 6) + block + std::string("\0[\0{", 4) + key + std::string("\0|\0\0", 4);
   }
 
-  static std::string UserSetting(const char* key) {
+  static std::string UserSetting(const char* key, const std::string& userIni = UserIni()) {
     CIniClass ini;
     CString value;
-    ini.ReadKey("VNW", key, "", value, UserIni().c_str(), 0);
+    ini.ReadKey("VNW", key, "", value, userIni.c_str(), 0);
     return value.Std();
   }
   static void SetUserSetting(const char* key, const char* value) {
@@ -550,6 +556,97 @@ TEST_F(WhereUsedProgram, CancelWritesNoAnswerButKeepsPlaceAndHistory) {
   EXPECT_EQ(UserSetting("XPos"), "30");
   EXPECT_EQ(UserSetting("YPos"), "40");
 }
+
+// The desktop's session ends while the program waits for the person (a
+// logout sends the program SIGTERM), with the search dialog alone or with
+// the results of a search open over it: the program keeps the search made
+// and the dialog's place as a cancel keeps them, hands nothing back, and
+// ends. The program runs as the viewer starts it, from a copy of its own,
+// so that the user settings beside it are the test's.
+struct SessionEndCase {
+  const char* name;
+  bool resultsOpen;
+};
+void PrintTo(const SessionEndCase& c, std::ostream* out) { *out << c.name; }
+
+class WhereUsedSessionEnd : public WhereUsedProgram, public ::testing::WithParamInterface<SessionEndCase> {
+ protected:
+  // The program's shown top-level windows, the topmost first.
+  static std::vector<HWND> ShownWindowsOf(DWORD process) {
+    std::pair<DWORD, std::vector<HWND>> search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM found) {
+          auto& [wanted, windows] = *reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(found);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner == wanted && IsWindowVisible(window)) windows.push_back(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+  }
+  static void Type(const std::vector<int>& keys) {
+    for (int key : keys) {
+      layer::KeyInput(WM_KEYDOWN, key, 1, layer::kHeldKnown);
+      layer::KeyInput(WM_KEYUP, key, 1 | (3u << 30), layer::kHeldKnown);
+    }
+  }
+};
+
+TEST_P(WhereUsedSessionEnd, TheSearchAndThePlaceAreKeptAndNothingIsHandedBack) {
+  static const bool joined = layer::ipc::StartCrossProcessWindows();  // the test reaches the program's windows
+  ASSERT_TRUE(joined);
+  WriteRecords({Record(kGeometry, "AB1", "K1", "", {0}), Record(kGeometry, "AB1", "K2", "", {0})});
+  layer::testing::TempFolder programFolder;
+  std::filesystem::copy_file(V4VNW_PROGRAM, programFolder / "V4VNW");
+  const std::string programFile = programFolder / "V4VNW";
+  std::string line = "V4VNW " + Options();
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcess(programFile.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &started));
+  const layer::testing::HeldProgram program(static_cast<pid_t>(started.dwProcessId));
+  struct Ender {
+    const layer::testing::HeldProgram& program;
+    ~Ender() { program.Signal(SIGKILL); }  // a program that did not end is not left behind
+  } ender{program};
+
+  std::vector<HWND> shown;
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return (shown = ShownWindowsOf(started.dwProcessId)).size() == 1; }))
+      << "no search dialog";
+  const HWND search = shown.front();
+  RECT place{};
+  ASSERT_TRUE(GetWindowRect(search, &place));
+  ASSERT_TRUE(SetForegroundWindow(search));
+  Type({'A', 'B', '1', VK_RETURN});
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return ShownWindowsOf(started.dwProcessId).size() == 2; }))
+      << "no results";
+  if (!GetParam().resultsOpen) {
+    Type({VK_ESCAPE});
+    ASSERT_TRUE(layer::testing::WaitFor([&] { return ShownWindowsOf(started.dwProcessId).size() == 1; }))
+        << "the results stayed open";
+  }
+
+  program.Signal(SIGTERM);
+  ASSERT_EQ(WaitForSingleObject(started.hProcess, layer::testing::kPatienceMilliseconds), WAIT_OBJECT_0)
+      << "the program runs on";
+  DWORD exitCode = STILL_ACTIVE;
+  GetExitCodeProcess(started.hProcess, &exitCode);
+  CloseHandle(started.hProcess);
+  CloseHandle(started.hThread);
+  EXPECT_EQ(exitCode, 0u);
+  const std::string userIni = programFolder / "v4vnw_user.ini";
+  EXPECT_EQ(UserSetting("LAST", userIni), "ab1");
+  EXPECT_EQ(UserSetting("XPos", userIni), std::to_string(place.left));
+  EXPECT_EQ(UserSetting("YPos", userIni), std::to_string(place.top));
+  EXPECT_EQ(Answer(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WhereUsedSessionEnd,
+                         ::testing::Values(SessionEndCase{"SearchDialogAlone", false},
+                                           SessionEndCase{"ResultsOpenOverIt", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An empty search is no search to go back to: a history kept with an empty
 // entry (as the empty history left one behind the first search) shows the
