@@ -384,9 +384,10 @@ bool XDesktop::StartServer(int width, int height) {
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // -noreset: a program that starts just as the last one leaves still finds
-  // the server, and the server keeps what it was told (its monitors).
-  m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0",
-                    screen},
+  // the server, and the server keeps what it was told (its monitors). -r:
+  // the server repeats no key held down (see XDesktop.h).
+  m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-r", "-screen",
+                    "0", screen},
                    {});
   close(ready[1]);
   m_screen = m_server > 0 ? ReadDisplayName(ready[0]) : "";
@@ -476,10 +477,15 @@ bool XDesktop::StartWeston(int width, int height, int outputs, const std::string
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   const std::string log = m_managerHome / (runtimeName + ".log");
+  // The settings are the session's own, not the user's: weston repeats no
+  // key held down either (see XDesktop.h).
+  const std::string settings = runtimeName + ".ini";
+  m_managerHome.Write(settings, "[keyboard]\nrepeat-rate=0\n");
   // No idle time: an idle weston would blank and lock its screen.
-  m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
-                     "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
-                     "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs), "--log=" + log},
+  m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman",
+                     "--config=" + (m_managerHome / settings), "--idle-time=0", "--socket=wayland-test",
+                     "--width=" + std::to_string(width), "--height=" + std::to_string(height),
+                     "--output-count=" + std::to_string(outputs), "--log=" + log},
                     {"DISPLAY=" + m_screen, "WAYLAND_DISPLAY=", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                      "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
                      "XDG_DATA_HOME=" + home + "/.local/share"});
@@ -620,6 +626,12 @@ void XDesktop::KeysInOneGo(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", "0"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   Xdo(arguments);
+}
+
+void XDesktop::HoldKey(const std::string& key, std::chrono::milliseconds time) {
+  Xdo({"keydown", key});
+  std::this_thread::sleep_for(time);
+  Xdo({"keyup", key});
 }
 
 void XDesktop::Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
