@@ -421,7 +421,28 @@ bool XDesktop::StartOpenbox() {
   const std::string home = m_managerHome.Path();
   m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                   "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
-  return m_manager > 0 && WaitForWindowManager();
+  return m_manager > 0 && WaitForWindowManager() && WaitForWindowsShown();
+}
+
+// openbox names itself on the root window (WaitForWindowManager) a moment
+// before it takes the windows that programs show: a window shown in that
+// moment is never shown, and the program waits for it in vain. The desktop
+// is up once openbox shows a window of the test's own, which asks again now
+// and then, as its first request may have come in that moment.
+bool XDesktop::WaitForWindowsShown() {
+  XLook look(m_display);
+  if (!look.Open()) return false;
+  ::Display* display = look.Raw();
+  ::Window probe = XCreateSimpleWindow(display, look.Root(), 0, 0, 100, 100, 0, 0, 0);
+  int looks = 0;
+  const bool shown = WaitFor([&] {
+    if (looks++ % 50 == 0) XMapWindow(display, probe);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, probe, &attributes) && attributes.map_state == IsViewable;
+  });
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return shown;
 }
 
 // weston now and then starts deaf to the pointer: it keeps its pointer

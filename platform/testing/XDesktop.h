@@ -172,6 +172,7 @@ class XDesktop {
   bool PlaceWestonOutputs(int width, int outputs);
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
+  bool WaitForWindowsShown();
 
   std::string m_display;
   // Where the input goes and the pictures come from: the display itself on

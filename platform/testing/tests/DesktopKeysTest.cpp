@@ -69,7 +69,8 @@ std::string SessionName(const ::testing::TestParamInfo<Session>& info) {
 
 class DesktopKeys : public ::testing::TestWithParam<Session> {
  protected:
-  // The window once it has the keyboard; whether it got it.
+  // The window, shown as soon as the desktop is up, once it has the
+  // keyboard; whether it got it.
   bool WindowGetsTheKeyboard() {
     if (window.Id() == 0) return false;
     return layer::testing::WaitFor([&] { return desktop.KeyboardWindow().id == window.Id(); });
@@ -79,6 +80,13 @@ class DesktopKeys : public ::testing::TestWithParam<Session> {
   XDesktop desktop{1280, 1024, GetParam()};
   CountingWindow window{desktop.Display()};
 };
+
+// A program that starts with the desktop shows its window, which gets the
+// keyboard, however early it asks.
+TEST_P(DesktopKeys, AWindowShownAsTheDesktopStartsGetsTheKeyboard) {
+  if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
+  EXPECT_TRUE(WindowGetsTheKeyboard()) << KeyboardIsWith();
+}
 
 // xdotool on a busy machine may let a key go long after it pressed it: the
 // desktop takes that as one press, as a person's short press is, not as a
