@@ -89,8 +89,11 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
   }
   // Keys typed while a closed dialog's window still has the keyboard are
   // lost, as on any desktop: the next key waits until the order list is
-  // active with its keyboard in one of its windows.
-  void WaitForKeyboard(const TopWindow& orderList) const {
+  // active with its keyboard in one of its windows, and the desktop shows it
+  // in front and active, as a person sees it before typing on. The program
+  // takes itself for active a moment before a busy window manager gives its
+  // window the keyboard; a key typed meanwhile goes to the window that had it.
+  void WaitForKeyboard(const TopWindow& orderList) {
     const SeenWindow look = WaitForLook(orderList, [](const SeenWindow& seen) {
       if (seen.Empty() || !seen.Lines().front().Has('a')) return false;
       for (const auto& line : seen.Lines())
@@ -98,6 +101,7 @@ class OrderListKeysJourney : public Journey, public ::testing::WithParamInterfac
       return false;
     });
     EXPECT_FALSE(look.Empty() || !look.Lines().front().Has('a')) << "the order list is not active again";
+    EXPECT_TRUE(ComesOnTopAndActive(orderList)) << "the desktop does not show the order list in front:\n" << Stacking();
   }
   // A key that opens a dialog: the dialog, which Escape closes again.
   void KeyOpensDialog(const TopWindow& orderList, const std::string& keys, const std::string& caption,

@@ -90,6 +90,9 @@ class Publisher : public WindowHost, public LocalWindows {
     m_wake = false;
     return false;
   }
+  void TakeInputGivenSoFar() override {
+    if (WindowHost* inner = LoadedScreenWindowHost()) inner->TakeInputGivenSoFar();
+  }
   void Wake() override {
     if (WindowHost* inner = LoadedScreenWindowHost()) inner->Wake();
     std::lock_guard<std::mutex> lock(m_mutex);

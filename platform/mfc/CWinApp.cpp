@@ -8,6 +8,7 @@
 #include "win32/RefusedCharacter.h"
 #include "win32/ScreenBackend.h"
 #include "win32/SessionEnd.h"
+#include "win32/UserWindows.h"
 #include "mfc/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -63,13 +64,20 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   // window yet. Started after the listener: a thread made while the loader
   // is at work waits for it.
   layer::LoadScreenBackendAhead();
+  int result = 0;
   if (!app->InitApplication() || !app->InitInstance()) {
     // A program that does not start still gets to clean up; a window it left
     // behind must not keep a loop running.
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-    return app->ExitInstance();
+    result = app->ExitInstance();
+  } else {
+    result = app->Run();
   }
-  return app->Run();
+  // A program that does its work in its start and ends (a dialog that hands
+  // the keyboard back to the program that started it) ends right after its
+  // last window closed: keys typed meanwhile go where its keyboard went.
+  layer::HandOnKeysAsTheProgramEnds();
+  return result;
 }
 
 int AfxRunProgram(int argc, char** argv) {

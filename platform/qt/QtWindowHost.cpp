@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -581,6 +582,13 @@ class QtWindowHost : public WindowHost {
     }
     for (const auto& [window, widget] : m_widgets) widget->FollowReportedState();
     return true;
+  }
+  void TakeInputGivenSoFar() override {
+    if (!QCoreApplication::instance() || !OnGuiThread()) return;
+    // The X server tells of the input it gave in its order: all of it is
+    // in once a word the program sends itself through the server is back.
+    constexpr auto kServersAnswer = std::chrono::seconds(10);
+    if (!HandleEventsSentSoFar(kServersAnswer)) QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   void Wake() override {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))

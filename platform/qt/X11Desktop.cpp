@@ -1,7 +1,10 @@
 #include "qt/X11Desktop.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -163,7 +166,63 @@ xcb_window_t NextWindowShown(xcb_connection_t* connection, xcb_window_t going) {
   return XCB_WINDOW_NONE;
 }
 
+// Watches Qt's events for a client message to one window.
+class WordWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit WordWatch(xcb_window_t window) : m_window(window) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~WordWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  WordWatch(const WordWatch&) = delete;
+  WordWatch& operator=(const WordWatch&) = delete;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE ||
+        reinterpret_cast<const xcb_client_message_event_t*>(event)->window != m_window)
+      return false;
+    m_came = true;
+    return true;
+  }
+  bool Came() const { return m_came; }
+
+ private:
+  xcb_window_t m_window;
+  bool m_came = false;
+};
+
 }  // namespace
+
+bool HandleEventsSentSoFar(std::chrono::milliseconds limit) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  // A window of no size that nobody sees: a client message sent to it with
+  // no event mask goes to the program that made it.
+  const xcb_window_t window = xcb_generate_id(connection);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, Root(connection), 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_client_message_event_t word;
+  std::memset(&word, 0, sizeof word);
+  word.response_type = XCB_CLIENT_MESSAGE;
+  word.format = 32;
+  word.window = window;
+  word.type = XCB_ATOM_NONE;
+  WordWatch watch(window);
+  xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&word));
+  xcb_flush(connection);
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!watch.Came() && std::chrono::steady_clock::now() < until) {
+    // Qt looks at the server's events as they come; the slice bounds its wait for them.
+    QTimer slice;
+    slice.setSingleShot(true);
+    slice.start(50);
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  xcb_destroy_window(connection, window);
+  xcb_flush(connection);
+  return watch.Came();
+}
 
 bool ShowPictureAtOnce(QWidget& widget, const QImage& picture) {
   xcb_connection_t* connection = Connection();

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 
+#include <chrono>
 #include <optional>
 
 class QImage;
@@ -43,6 +44,12 @@ bool ShowPictureAtOnce(QWidget& widget, const QImage& picture);
 // Takes that background away once Qt has painted the window, so that a part
 // the window newly shows waits for Qt's paint instead of showing an old picture.
 void DropPictureBackground(QWidget& widget);
+// Handles Qt's events until those that the X server sent the program before
+// the call are all handled, keys given to its windows among them: a word
+// that the program sends itself through the server comes back after them.
+// Waits for it at most for the limit; false where the screen is not X11 or
+// the word did not come back within the limit.
+bool HandleEventsSentSoFar(std::chrono::milliseconds limit);
 // Where the X server has a top-level widget's native window now (its top
 // left on the screen); none where the screen is not X11 or the widget has no
 // native window yet.

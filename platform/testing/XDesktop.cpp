@@ -384,9 +384,10 @@ bool XDesktop::StartServer(int width, int height) {
   }
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // -noreset: a program that starts just as the last one leaves still finds
-  // the server, and the server keeps what it was told (its monitors).
-  m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-screen", "0",
-                    screen},
+  // the server, and the server keeps what it was told (its monitors). -r:
+  // the server repeats no key held down (see XDesktop.h).
+  m_server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-noreset", "-r", "-screen",
+                    "0", screen},
                    {});
   close(ready[1]);
   m_screen = m_server > 0 ? ReadDisplayName(ready[0]) : "";
@@ -420,7 +421,28 @@ bool XDesktop::StartOpenbox() {
   const std::string home = m_managerHome.Path();
   m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                   "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
-  return m_manager > 0 && WaitForWindowManager();
+  return m_manager > 0 && WaitForWindowManager() && WaitForWindowsShown();
+}
+
+// openbox names itself on the root window (WaitForWindowManager) a moment
+// before it takes the windows that programs show: a window shown in that
+// moment is never shown, and the program waits for it in vain. The desktop
+// is up once openbox shows a window of the test's own, which asks again now
+// and then, as its first request may have come in that moment.
+bool XDesktop::WaitForWindowsShown() {
+  XLook look(m_display);
+  if (!look.Open()) return false;
+  ::Display* display = look.Raw();
+  ::Window probe = XCreateSimpleWindow(display, look.Root(), 0, 0, 100, 100, 0, 0, 0);
+  int looks = 0;
+  const bool shown = WaitFor([&] {
+    if (looks++ % 50 == 0) XMapWindow(display, probe);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, probe, &attributes) && attributes.map_state == IsViewable;
+  });
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return shown;
 }
 
 // weston now and then starts deaf to the pointer: it keeps its pointer
@@ -476,10 +498,15 @@ bool XDesktop::StartWeston(int width, int height, int outputs, const std::string
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   const std::string log = m_managerHome / (runtimeName + ".log");
+  // The settings are the session's own, not the user's: weston repeats no
+  // key held down either (see XDesktop.h).
+  const std::string settings = runtimeName + ".ini";
+  m_managerHome.Write(settings, "[keyboard]\nrepeat-rate=0\n");
   // No idle time: an idle weston would blank and lock its screen.
-  m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman", "--no-config",
-                     "--idle-time=0", "--socket=wayland-test", "--width=" + std::to_string(width),
-                     "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs), "--log=" + log},
+  m_manager = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--use-pixman",
+                     "--config=" + (m_managerHome / settings), "--idle-time=0", "--socket=wayland-test",
+                     "--width=" + std::to_string(width), "--height=" + std::to_string(height),
+                     "--output-count=" + std::to_string(outputs), "--log=" + log},
                     {"DISPLAY=" + m_screen, "WAYLAND_DISPLAY=", "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                      "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
                      "XDG_DATA_HOME=" + home + "/.local/share"});
@@ -627,6 +654,12 @@ void XDesktop::KeysInOneGo(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", "0"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   Xdo(arguments);
+}
+
+void XDesktop::HoldKey(const std::string& key, std::chrono::milliseconds time) {
+  Xdo({"keydown", key});
+  std::this_thread::sleep_for(time);
+  Xdo({"keyup", key});
 }
 
 void XDesktop::Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }

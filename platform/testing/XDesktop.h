@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,7 +97,10 @@ class XDesktop {
 
   // Input, as a person gives it. Modifiers are xdotool's names joined by "+"
   // ("ctrl", "shift", "ctrl+shift"). Each call returns when the X server has
-  // taken the input; what the programs do with it comes later.
+  // taken the input; what the programs do with it comes later. The desktop
+  // repeats no key held down: a key is let go right after it was pressed,
+  // but on a busy machine xdotool may let it go late enough for the X server
+  // or weston to repeat it, which a person's short press never does.
   void MoveTo(int x, int y);
   // Leaves the pointer at a place before the programs show their windows,
   // as a person's hand rests where it was when a program started: nothing
@@ -113,6 +117,9 @@ class XDesktop {
   // Keys one after the other, each as Key's, with no pause between them: the
   // server has them all before any program can answer the first.
   void KeysInOneGo(const std::vector<std::string>& keys);
+  // Holds a key (an X name) down for a while before it lets it go, as a
+  // loaded machine's xdotool may hold the keys it presses.
+  void HoldKey(const std::string& key, std::chrono::milliseconds time);
   // Types a text (UTF-8) key by key.
   void Type(const std::string& text);
   // Gives characters that the keyboard lacks keys of their own (X names:
@@ -170,6 +177,7 @@ class XDesktop {
   bool PlaceWestonOutputs(int width, int outputs);
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
+  bool WaitForWindowsShown();
 
   std::string m_display;
   // Where the input goes and the pictures come from: the display itself on

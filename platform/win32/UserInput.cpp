@@ -21,6 +21,7 @@
 #include "win32/UserMessages.h"
 #include "win32/UserWindowTable.h"
 #include "win32/UserWindows.h"
+#include "win32/WindowHost.h"
 
 namespace layer {
 namespace {
@@ -335,6 +336,10 @@ bool HandOnTypedKey(WPARAM packed, LPARAM flags) {
   return false;
 }
 
+void HandOnQueuedKeys() {
+  for (const MSG& raw : TakeQueuedKeyInput()) HandOnTypedKey(raw.wParam, raw.lParam);
+}
+
 }  // namespace
 
 void ReportPointerAgain() {
@@ -381,9 +386,16 @@ bool TakeHandedKeyInput(HWND window, WPARAM packed, LPARAM flags) {
   return QueueKey(front ? front : window, packed, flags);
 }
 
+void HandOnKeysAsTheProgramEnds() {
+  if (!keyboardHandedTo.load()) return;
+  WindowHost* host = InstalledWindowHost();
+  if (host && host->ThreadId() == GetCurrentThreadId()) host->TakeInputGivenSoFar();
+  HandOnQueuedKeys();
+}
+
 void HandTypedKeysTo(HWND remote) {
   keyboardHandedTo.store(remote);
-  for (const MSG& raw : TakeQueuedKeyInput()) HandOnTypedKey(raw.wParam, raw.lParam);
+  HandOnQueuedKeys();
 }
 
 void KeyboardCameBack() { keyboardHandedTo.store(nullptr); }

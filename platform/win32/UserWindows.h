@@ -182,6 +182,13 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0);
 // thread, which carries out that activation before it reads the key.
 enum HeldModifiers : unsigned { kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4, kHeldKnown = 8 };
 bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0, HWND receiver = nullptr);
+// The program ends. Where it gave the foreground to another program's
+// window (and has not had the keyboard back since), the keys the desktop
+// gave its windows until then go on to that window's program, those it has
+// not read yet too: a key typed as the program's last window closed reaches
+// the window the person goes on with, though the program ends at once.
+// Returns once they have gone.
+void HandOnKeysAsTheProgramEnds();
 // A key that another program handed on (RemoteWindows::HandKeyInput): typed
 // there after that program gave this program's window the foreground. It
 // goes to this program's foreground window as a key from the screen does;

@@ -54,6 +54,11 @@ class WindowHost {
   // Turns waiting input into queued messages; waits up to the given time
   // (0: not at all) when nothing is there. True when something arrived.
   virtual bool ProcessEvents(DWORD waitMilliseconds) = 0;
+  // The same for all the input the desktop has given the program's windows
+  // so far, that on its way to the program included, when the program ends:
+  // a key the desktop gave a window as it closed is handed on where the
+  // program's keys go (see KeyInput). On the host's thread.
+  virtual void TakeInputGivenSoFar() {}
   // Called from any thread when a message was posted to the host's thread.
   virtual void Wake() = 0;
   // The thread whose loop runs the host's events.

@@ -15,6 +15,7 @@
 #include "ipc/CrossProcessWindows.h"
 #include "ipc/RemoteWindowsClient.h"
 #include "ipc/WindowRegistry.h"
+#include "testing/ScreenStandIn.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "win32/CrossProcess.h"
@@ -269,6 +270,68 @@ TEST(CrossProcessWindows, KeysTypedAfterTheForegroundWentToAnotherProgramReachIt
   EXPECT_EQ(TitleOf(peer), "Peer frameABC");
   DestroyWindow(own);
 }
+
+namespace {
+
+// The desktop of a program whose window closes as a person types on: the
+// keys it gave that window are still on their way to the program, which
+// takes them only when it asks for all that the desktop gave it so far.
+class DesktopWithKeysOnTheirWay : public layer::testing::PictureKeepingHost {
+ public:
+  void TakeInputGivenSoFar() override {
+    for (char letter : onTheirWay) {
+      layer::KeyInput(WM_KEYDOWN, letter, 1, layer::kHeldKnown, givenTo);
+      layer::KeyInput(WM_KEYUP, letter, 1 | (3u << 30), layer::kHeldKnown, givenTo);
+    }
+    onTheirWay.clear();
+  }
+  std::string onTheirWay;
+  HWND givenTo = nullptr;
+};
+
+struct EndingCase {
+  const char* name;
+  bool keyboardBack;  // the desktop gave the program's window the keyboard again before it ended
+  const char* peerTitle;
+};
+
+class ProgramThatEnds : public ::testing::TestWithParam<EndingCase> {};
+
+}  // namespace
+
+// A program that gives the foreground to another program's window and ends
+// at once (a dialog of its own that hands the keyboard back to the program
+// that started it) hands on, as it ends, the keys that the desktop gave its
+// closing window and that were still on their way to it: the person typed
+// them at the window that takes over. A program that had the keyboard back
+// keeps its keys.
+TEST_P(ProgramThatEnds, HandsOnTheKeysOnTheirWayToItsClosedWindow) {
+  ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
+  TempFolder dir;
+  Program server("serve " + dir / "handle.txt");
+  ASSERT_TRUE(server.started);
+  HWND peer = server.WindowNamedIn(dir);
+  ASSERT_NE(peer, nullptr);
+  layer::testing::ScreenStandIn<DesktopWithKeysOnTheirWay> desktop;
+  HWND own = HostFrame(1);
+  ASSERT_TRUE(SetForegroundWindow(own));
+  ASSERT_TRUE(SetForegroundWindow(peer));
+  if (GetParam().keyboardBack) ASSERT_TRUE(SetForegroundWindow(own));
+  desktop.host.onTheirWay = "END";
+  desktop.host.givenTo = own;
+  DestroyWindow(own);
+  layer::HandOnKeysAsTheProgramEnds();
+  EXPECT_TRUE(layer::testing::WaitFor([&] { return TitleOf(peer) == GetParam().peerTitle; })) << TitleOf(peer);
+  // Only what was handed on: nothing comes after the first look that matched.
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(TitleOf(peer), GetParam().peerTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ProgramThatEnds,
+                         ::testing::Values(EndingCase{"AfterItGaveTheForegroundAway", false, "Peer frameEND"},
+                                           EndingCase{"WithTheKeyboardBack", true, "Peer frame"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever reads the window right after a call that changes it sees the
 // change, its place above the windows of the others too, round after round;
