@@ -166,6 +166,17 @@ xcb_window_t NextWindowShown(xcb_connection_t* connection, xcb_window_t going) {
   return XCB_WINDOW_NONE;
 }
 
+// A client message of 32-bit words about a window, its words zero.
+xcb_client_message_event_t ClientMessage(xcb_window_t window, xcb_atom_t type) {
+  xcb_client_message_event_t message;
+  std::memset(&message, 0, sizeof message);
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  return message;
+}
+
 // Watches Qt's events for a client message to one window.
 class WordWatch : public QAbstractNativeEventFilter {
  public:
@@ -201,12 +212,7 @@ bool HandleEventsSentSoFar(std::chrono::milliseconds limit) {
   const xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, Root(connection), 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_client_message_event_t word;
-  std::memset(&word, 0, sizeof word);
-  word.response_type = XCB_CLIENT_MESSAGE;
-  word.format = 32;
-  word.window = window;
-  word.type = XCB_ATOM_NONE;
+  const xcb_client_message_event_t word = ClientMessage(window, XCB_ATOM_NONE);
   WordWatch watch(window);
   xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&word));
   xcb_flush(connection);
@@ -262,12 +268,7 @@ bool AskDesktopToActivate(QWidget& widget, unsigned userTime) {
   const xcb_atom_t activeWindow = Atom(connection, "_NET_ACTIVE_WINDOW");
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   if (activeWindow == XCB_ATOM_NONE || !screen) return false;
-  xcb_client_message_event_t event;
-  std::memset(&event, 0, sizeof event);
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = activeWindow;
+  xcb_client_message_event_t event = ClientMessage(window, activeWindow);
   event.data.data32[0] = 2;  // the request of a pager or task bar: the user's own
   event.data.data32[1] = userTime ? userTime : XCB_CURRENT_TIME;
   xcb_send_event(connection, 0, screen->root,
