@@ -368,7 +368,11 @@ class CanvasWidget : public QWidget {
   // A window manager that frames the window late (a loaded machine) may
   // leave Qt with a place from the middle of its work, which Qt never
   // corrects: where the server has the window counts, and Qt is told so.
+  // Only a window the desktop shows was moved by the user: one the manager
+  // still takes in lies where its frame in the making lies (the screen's
+  // corner), which the window would take for good.
   void Follow() {
+    if (HiddenByDesktop(*this)) return;
     QRect now = geometry();
     if (const std::optional<QPoint> place = DesktopPlace(*this); place && *place != now.topLeft()) {
       now.moveTopLeft(*place);

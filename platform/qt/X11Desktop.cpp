@@ -314,6 +314,15 @@ std::optional<QPoint> DesktopPlace(const QWidget& widget) {
   return place;
 }
 
+bool HiddenByDesktop(const QWidget& widget) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  if (!connection || window == XCB_WINDOW_NONE) return false;
+  const auto attributes =
+      Owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+  return attributes && attributes->map_state != XCB_MAP_STATE_VIEWABLE;
+}
+
 bool DisplayConnectionBroken() {
   xcb_connection_t* connection = Connection();
   return connection && xcb_connection_has_error(connection) != 0;

@@ -54,6 +54,12 @@ bool HandleEventsSentSoFar(std::chrono::milliseconds limit);
 // left on the screen); none where the screen is not X11 or the widget has no
 // native window yet.
 std::optional<QPoint> DesktopPlace(const QWidget& widget);
+// Whether the X server shows none of a widget's native window: the window
+// manager has not taken it in yet, or holds it in a frame of its own that
+// shows nowhere yet, at a place of the manager's choosing, until it has
+// placed the frame (or the window is minimised). False where the screen is
+// not X11.
+bool HiddenByDesktop(const QWidget& widget);
 
 // Whether Qt's connection to the X server has broken: the server went away.
 bool DisplayConnectionBroken();
