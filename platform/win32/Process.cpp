@@ -207,10 +207,25 @@ OwnStart& Own() {
 // Taken over when the layer is loaded, before any thread could start a program.
 [[maybe_unused]] const bool ownStartTaken = (Own(), true);
 
+// A starter that has ended closed its end of the channel: the word is lost
+// then, not the program, which the signal of the broken pipe would end at
+// once, before the work of its exit (the window table it holds, say). The
+// signal is held back for the write alone, and one that the write raised is
+// taken, so that the program's own handling of it stays as it was.
 void TellStarter(const char* bytes, size_t size) {
   OwnStart& own = Own();
   if (own.channel < 0) return;
-  [[maybe_unused]] auto written = write(own.channel, bytes, size);
+  sigset_t brokenPipe, before, pending;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  if (write(own.channel, bytes, size) < 0 && errno == EPIPE && !alreadyPending) {
+    const timespec now{0, 0};
+    sigtimedwait(&brokenPipe, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // ---- the starter's side -------------------------------------------------

@@ -10,9 +10,12 @@
 //                     starter, reaches its end (the starter closed the other)
 //   sleep MS          pauses
 //   exit CODE         ends with CODE (through ExitProcess)
+//   start STEPS...    starts this program again with the steps that follow,
+//                     lets go of it and ends
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -77,6 +80,18 @@ int main(int argc, char** argv) {
       while (got > 0 || (got < 0 && errno == EINTR));
     } else if (step == "sleep" && hasValue) {
       usleep(static_cast<useconds_t>(std::atoi(args[++i].c_str())) * 1000);
+    } else if (step == "start") {
+      std::string line = "layer_process_child";
+      for (size_t rest = i + 1; rest < args.size(); ++rest) line += " " + args[rest];
+      STARTUPINFO startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION started{};
+      std::string self = std::filesystem::canonical("/proc/self/exe").string();
+      if (!CreateProcess(self.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
+        return 4;
+      CloseHandle(started.hProcess);
+      CloseHandle(started.hThread);
+      return 0;
     } else if (step == "exit" && hasValue) {
       ExitProcess(static_cast<UINT>(std::strtoul(args[++i].c_str(), nullptr, 0)));
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -375,6 +377,28 @@ TEST(Processes, OpenProcessWatchesAProcessByItsId) {
   EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(0x7777), 0), WAIT_FAILED);
   EXPECT_TRUE(GetExitCodeProcess(GetCurrentProcess(), &code));
   EXPECT_EQ(code, STILL_ACTIVE);
+}
+
+// A program whose starter has ended still ends as it says: its last word to
+// the starter is lost, not the work of its exit, which the signal of a
+// broken pipe would cut short.
+TEST(Processes, AProgramWhoseStarterEndedEndsWithItsOwnCode) {
+  // The program left without its starter comes to this process, which reads how it ended.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  Hold hold;
+  Started starter;
+  Start(starter, " start " + hold.Step() + " exit 5", kChild.c_str());
+  ASSERT_TRUE(starter.ok);
+  EXPECT_EQ(ExitCodeAfterEnd(starter.info.hProcess), 0u);
+  hold.Release();
+  int status = 0;
+  pid_t ended = 0;
+  do ended = waitpid(-1, &status, 0);
+  while (ended == static_cast<pid_t>(starter.info.dwProcessId));
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_GT(ended, 0) << "no program was left";
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 5);
 }
 
 TEST(Processes, EndOfAProcessThisOneDidNotStartIsSeen) {
