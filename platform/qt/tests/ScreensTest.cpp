@@ -63,10 +63,22 @@ class OffscreenScreens : public ::testing::Test {
     return window;
   }
 
-  // Expects that a widget shows a window's pixels from a point of the
-  // window on: along its top row and down its left column, where the frame
-  // and the caption change colour.
+  // Expects that a widget comes to show a window's pixels from a point of
+  // the window on: along its top row and down its left column, where the
+  // frame and the caption change colour. The window's new picture reaches
+  // the widget a moment after the window drew it.
   static void ExpectShowsTheWindowFrom(HWND window, QWidget& widget, POINT from, const char* what) {
+    int differing = 0;
+    layer::testing::WaitFor([&] {
+      layer::PumpUntilIdle();
+      differing = DifferingFrom(window, widget, from);
+      return differing == 0;
+    });
+    EXPECT_EQ(differing, 0) << what << ": the widget's top row and left column are not the window's from " << from.x
+                            << "," << from.y;
+  }
+  // How many pixels of the top row and the left column differ.
+  static int DifferingFrom(HWND window, QWidget& widget, POINT from) {
     const QImage shown = widget.grab().toImage();
     HDC dc = GetWindowDC(window);
     int differing = 0;
@@ -79,8 +91,7 @@ class OffscreenScreens : public ::testing::Test {
       }
     }
     ReleaseDC(window, dc);
-    EXPECT_EQ(differing, 0) << what << ": the widget's top row and left column are not the window's from " << from.x
-                            << "," << from.y;
+    return differing;
   }
 
   static QWidget* WidgetTitled(const char* title) {
