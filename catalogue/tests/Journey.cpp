@@ -406,6 +406,15 @@ bool Journey::WaitUntilGone(const TopWindow& window, std::chrono::milliseconds l
       limit);
 }
 
+void Journey::CloseAndTypeAtOnce(const std::string& closing, const std::string& next) {
+  if (desktop->WaylandDisplay().empty()) {
+    desktop->Key(closing);
+    desktop->Key(next);
+  } else {
+    desktop->KeysInOneGo({closing, next});
+  }
+}
+
 void Journey::SearchWhereUsed(const TopWindow& search, const std::string& text, const std::string& ok) {
   SeenWindow look = Look(search);
   const SeenLine* field = nullptr;

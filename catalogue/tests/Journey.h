@@ -108,6 +108,14 @@ class Journey : public ::testing::Test {
   bool ClickIntoField(const TopWindow& window, long long id);
   // Waits until a window is gone.
   bool WaitUntilGone(const TopWindow& window, std::chrono::milliseconds limit = layer::testing::kPatience);
+  // Types the key that closes a window and the next key at once, as a
+  // person who does not wait for the window to go. weston hands its
+  // keyboard on from a closed window only once it has faded the window out:
+  // a key that reaches weston in between reaches no program, which no
+  // program can help. So in a Wayland session the two keys go in one go,
+  // and weston has the next while the window still has the keyboard; its
+  // program hands it on.
+  void CloseAndTypeAtOnce(const std::string& closing, const std::string& next);
 
   // Starts the viewer in the program and data language a person chose before
   // ("D", "GB": the viewer's user settings).

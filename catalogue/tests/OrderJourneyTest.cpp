@@ -622,10 +622,8 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   system->Screenshot("clicked-row-parts-info");
   EXPECT_FALSE(shown.Shows("RM-1002")) << "the parts information is about the keys' row before the click:\n"
                                        << shown.Dump();
-  desktop->Key("Escape");
+  CloseAndTypeAtOnce("Escape", "shift+F10");
   EXPECT_TRUE(WaitUntilGone(info));
-
-  desktop->Key("shift+F10");
   entries = WaitForOpenMenu(&menu);
   ASSERT_NE(menu.handle, nullptr) << "Shift+F10 typed as the parts information closed opened no context menu ("
                                   << system->Screenshot("no-menu-after-parts-info") << ")";
@@ -650,9 +648,8 @@ void OrderJourney::OrderTheClickedRowByKeys(const Language& language) {
   ASSERT_NE(about.handle, nullptr) << "the Help menu's keys did not open the about box";
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title == language.aboutCaption; }))
       << "the about box did not get the keyboard; it is with \"" << desktop->KeyboardWindow().title << "\"";
-  desktop->Key("Return");
+  CloseAndTypeAtOnce("Return", "shift+F10");
   EXPECT_TRUE(WaitUntilGone(about)) << "Return did not close the about box";
-  desktop->Key("shift+F10");
   entries = WaitForOpenMenu(&menu);
   ASSERT_NE(menu.handle, nullptr) << "Shift+F10 typed as the about box closed opened no context menu ("
                                   << system->Screenshot("no-menu-after-about-box") << ")";
@@ -911,17 +908,7 @@ class KeysAloneJourney : public Journey, public ::testing::WithParamInterface<Ke
     EXPECT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title == caption; }))
         << "\"" << caption << "\" did not get the keyboard; it is with \"" << desktop->KeyboardWindow().title << "\"";
     system->Screenshot("open-" + caption);
-    // weston may hand its keyboard on from a window that closed only some
-    // time later, as it fades the window out: a key that reaches weston in
-    // between reaches no program, which no program can help. In a Wayland
-    // session the key follows Escape with no pause, so weston has it while
-    // the window still has the keyboard, and its program hands it on.
-    if (desktop->WaylandDisplay().empty()) {
-      desktop->Key("Escape");
-      desktop->Key(typedOn);
-    } else {
-      desktop->KeysInOneGo({"Escape", typedOn});
-    }
+    CloseAndTypeAtOnce("Escape", typedOn);
     EXPECT_TRUE(WaitUntilGone(window)) << "Escape did not close \"" << caption << "\"";
     EXPECT_EQ(LitBecomes(page, lit), lit) << typedOn << " typed as \"" << caption << "\" closed was lost ("
                                           << system->Screenshot("lost-after-" + caption) << ")";
