@@ -26,7 +26,6 @@ constexpr int ERR_PROTOCOL_KEY_EMPTY = 414;
 constexpr int ERR_PROTOCOL_NOT_STARTED = 415;
 constexpr int ERR_PROTOCOL_WINDOW_MISSING = 312;
 constexpr int ERR_PROTOCOL_START = 310;
-constexpr DWORD kProtocolReadyTimeout = 5000;
 
 // The order-list program's command line: the languages, then the
 // dictionaries and the parts master that the project names, whose paths
@@ -54,17 +53,17 @@ bool ProcessRuns(DWORD processId) {
   return runs;
 }
 
-enum class Readiness { ready, starting, ended };
-
-// Waits, within the start's bound, until the order-list program is ready
-// for input; a busy machine may take it longer than that to start.
-Readiness AwaitReady(DWORD processId) {
+// Waits until the order-list program is ready for input, for as long as it
+// runs: a busy machine may take any time to start it, and a command given up
+// meanwhile would lose the part the user ordered. False when it ended first.
+bool AwaitReady(DWORD processId) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId);
-  if (process == nullptr) return Readiness::ended;
-  const DWORD waited = WaitForInputIdle(process, kProtocolReadyTimeout);
+  if (process == nullptr) return false;
+  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  const DWORD waited = WaitForInputIdle(process, INFINITE);
+  SetCursor(previous);
   CloseHandle(process);
-  if (waited == 0) return Readiness::ready;
-  return waited == WAIT_TIMEOUT ? Readiness::starting : Readiness::ended;
+  return waited == 0;
 }
 
 // The order-list program's main window: a top-level window of its process
@@ -148,34 +147,25 @@ bool RestartEndedProtocol(CViewerApp& app, int code) {
 
 // An order-list program that is still starting has no window yet: the
 // command waits for it to be ready and looks again.
-enum class Lookup { found, starting, missing };
-
-Lookup LookOnceReady(CViewerApp& app) {
-  if (app.m_prot_pid == 0) return Lookup::missing;
-  const Readiness readiness = AwaitReady(app.m_prot_pid);
-  if (readiness == Readiness::starting) return Lookup::starting;
-  return readiness == Readiness::ready && app.FindProtocolWindow() ? Lookup::found : Lookup::missing;
+bool FoundOnceReady(CViewerApp& app) {
+  return app.m_prot_pid != 0 && AwaitReady(app.m_prot_pid) && app.FindProtocolWindow();
 }
 
-void ReportMissingWindow(int severity, int code) {
+void ReportMissingWindow(int code) {
   CErrorTrace* node = ERROR_TRACE_PUSH();
-  ERROR_TRACE_FAIL(node, severity, ERR_PROTOCOL_WINDOW_MISSING, "", code);
+  ERROR_TRACE_FAIL(node, SEVERITY_ERROR, ERR_PROTOCOL_WINDOW_MISSING, "", code);
   CErrorDlg::ReportAndRemove(node);
 }
 
 // Looks the window up when it is not known yet or has gone; the first miss
-// of the run is reported. A program that stays busy starting is not missing:
-// the command is dropped and only the log says so.
+// of the run is reported.
 bool KnowsProtocolWindow(CViewerApp& app, int code) {
   if (app.m_prot_found && !IsWindow(app.m_prot_wnd)) app.m_prot_found = FALSE;
-  if (app.m_prot_found || app.FindProtocolWindow() || RestartEndedProtocol(app, code)) return true;
-  const Lookup lookup = LookOnceReady(app);
-  if (lookup == Lookup::found) return true;
-  if (lookup == Lookup::starting) {
-    ReportMissingWindow(SEVERITY_LOG, code);
-  } else if (!app.m_prot_reported) {
+  if (app.m_prot_found || app.FindProtocolWindow() || RestartEndedProtocol(app, code) || FoundOnceReady(app))
+    return true;
+  if (!app.m_prot_reported) {
     app.m_prot_reported = TRUE;
-    ReportMissingWindow(SEVERITY_ERROR, code);
+    ReportMissingWindow(code);
   }
   return false;
 }

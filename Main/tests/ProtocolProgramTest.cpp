@@ -257,6 +257,44 @@ TEST_F(ProtocolProgramTest, ACommandWaitsForAnOrderListThatIsStillStarting) {
   EXPECT_THAT(CloseAndReadLog(), Contains(std::string("copy 7 454E00 1")));
 }
 
+// An order-list program that takes longer to start than the viewer's own
+// start waits for it (a sanitized build at a load of 60 on 8 processors):
+// however long, the part ordered meanwhile arrives, and nothing is reported.
+struct SlowStart {
+  const char* name;
+  bool killedBefore;  // the part starts the order list again after a kill
+  const char* delayMilliseconds;
+};
+
+void PrintTo(const SlowStart& c, std::ostream* out) { *out << c.name; }
+
+class ProtocolSlowToStart : public ProtocolProgramTest, public ::testing::WithParamInterface<SlowStart> {};
+
+TEST_P(ProtocolSlowToStart, ThePartOrderedMeanwhileArrives) {
+  const SlowStart& c = GetParam();
+  folder.Write("varno4.ini", "[SYSTEM]\r\nProtocol=7\r\n");
+  if (c.killedBefore) {
+    ASSERT_TRUE(StartAndWait());
+    ASSERT_TRUE(app.FindProtocolWindow());
+    const DWORD killed = app.m_prot_pid;
+    ASSERT_EQ(kill(static_cast<pid_t>(killed), SIGKILL), 0);
+    WaitForEnd(killed);
+  }
+  setenv("VARNO_ORDERLIST_START_DELAY", c.delayMilliseconds, 1);
+  if (!c.killedBefore) ASSERT_TRUE(app.StartProtocol());
+  folder.Write("orderlist.log", "");
+
+  CDynBuf part = Block(std::string("K1\0" "\0" "\0", 5));
+  app.SendPartsToProtocol(1, 1, nullptr, nullptr, &part, TRUE);
+  EXPECT_TRUE(dialog->shown.empty()) << dialog->shown.front().second;
+  EXPECT_THAT(CloseAndReadLog(), Contains(std::string("copy 6 4B310000 1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProtocolSlowToStart,
+                         ::testing::Values(SlowStart{"AtTheViewersStart", false, "6000"},
+                                           SlowStart{"StartedAgainAfterAKill", true, "11000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The paths of a catalogue in any folder that people name reach the order
 // list whole: the command line the viewer writes and the started program
 // gets is taken apart by the order list's own reader.

@@ -304,8 +304,9 @@ const SeenLine* Journey::ButtonAfter(const SeenWindow& look, const std::string& 
   return nullptr;
 }
 
-int Journey::OrderLineCount(const TopWindow& orderList) const {
-  const SeenWindow look = Look(orderList);
+int Journey::OrderLineCount(const TopWindow& orderList) const { return OrderLineCount(Look(orderList)); }
+
+int Journey::OrderLineCount(const SeenWindow& look) {
   const SeenLine* count = ControlWithId(look, kLineCount);
   return count && !count->text.empty() ? std::atoi(count->text.c_str()) : -1;
 }

@@ -93,6 +93,8 @@ class Journey : public ::testing::Test {
   TopWindow OrderList();
   // The count of lines the order list's form shows; -1 when it shows none.
   int OrderLineCount(const TopWindow& orderList) const;
+  // The same in a look taken before: a busy program may answer the next look with nothing.
+  static int OrderLineCount(const SeenWindow& look);
 
   // A dialog or message box that appears, by a part of its title (waited for).
   TopWindow WaitForDialog(const std::string& titlePart, std::chrono::milliseconds limit = layer::testing::kPatience);

@@ -69,10 +69,13 @@ std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { retur
 
 class OrderJourney : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
+  // Judged by the look that showed the count: a busy order list may answer a
+  // look after it with nothing.
   void ExpectLineCount(const TopWindow& orderList, int expected, const std::string& how) {
-    layer::testing::WaitUntil([&] { return OrderLineCount(orderList) == expected; });
-    EXPECT_EQ(OrderLineCount(orderList), expected) << how << " did not reach the order list:\n"
-                                              << Look(orderList).Dump() << "the viewer said: " << system->ViewerErrors();
+    const SeenWindow look =
+        WaitForLook(orderList, [&](const SeenWindow& seen) { return OrderLineCount(seen) == expected; });
+    EXPECT_EQ(OrderLineCount(look), expected) << how << " did not reach the order list:\n"
+                                              << look.Dump() << "the viewer said: " << system->ViewerErrors();
   }
 
   // Chooses an entry of the open context menu with the arrow keys and Return.

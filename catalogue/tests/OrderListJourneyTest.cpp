@@ -128,8 +128,8 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     ExpectLineCount(orderList, "1", "inserting a line");
   }
 
-  std::string ControlText(const TopWindow& window, long long id) const {
-    const SeenWindow look = Look(window);
+  std::string ControlText(const TopWindow& window, long long id) const { return ControlText(Look(window), id); }
+  static std::string ControlText(const SeenWindow& look, long long id) {
     const SeenLine* control = ControlWithId(look, id);
     return control ? control->text : std::string();
   }
@@ -139,9 +139,12 @@ class OrderListJourney : public Journey, public ::testing::WithParamInterface<La
     return control && control->Has('v');
   }
 
+  // Judged by the look that showed the count: a busy order list may answer a
+  // look after it with nothing.
   void ExpectLineCount(const TopWindow& orderList, const std::string& count, const std::string& after) {
-    layer::testing::WaitUntil([&] { return ControlText(orderList, kLineCount) == count; });
-    EXPECT_EQ(ControlText(orderList, kLineCount), count) << "after " << after << ":\n" << Look(orderList).Dump();
+    const SeenWindow look =
+        WaitForLook(orderList, [&](const SeenWindow& seen) { return ControlText(seen, kLineCount) == count; });
+    EXPECT_EQ(ControlText(look, kLineCount), count) << "after " << after << ":\n" << look.Dump();
   }
 
   // A message box of the order list (titled as the program), waited for.

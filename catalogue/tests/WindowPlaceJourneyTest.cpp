@@ -193,9 +193,17 @@ class WindowPlaces : public Journey, public ::testing::WithParamInterface<Langua
       ClickButton(results, language.cancel);
     } else {
       // The person finds it in front, with the keyboard.
+      ASSERT_TRUE(WestonGaveTheKeyboardTo(*desktop, [&] { return Place(results); }))
+          << "the where-used results did not get the keyboard";
       desktop->Key("Escape");
     }
     EXPECT_TRUE(WaitUntilGone(results));
+    // weston hands nothing on, a click neither, while it fades the closed
+    // results out: the person clicks once the search is in front with the
+    // keyboard again.
+    if (WestonPlacesOwnedWindows())
+      EXPECT_TRUE(WestonGaveTheKeyboardTo(*desktop, [&] { return Place(search); }))
+          << "the where-used search did not get the keyboard back from its results";
     ClickButton(search, language.cancel);
     EXPECT_TRUE(WaitUntilGone(search));
   }
