@@ -11,6 +11,7 @@
 #include "Main/varno4.h"
 #include "foundation/CIniClass.h"
 #include "interfaces/ProtocolCommands.h"
+#include "mfc/CWaitCursor.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/MessageBox.h"
@@ -59,9 +60,8 @@ bool ProcessRuns(DWORD processId) {
 bool AwaitReady(DWORD processId) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId);
   if (process == nullptr) return false;
-  HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  CWaitCursor waiting;
   const DWORD waited = WaitForInputIdle(process, INFINITE);
-  SetCursor(previous);
   CloseHandle(process);
   return waited == 0;
 }
