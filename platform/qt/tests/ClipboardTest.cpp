@@ -27,6 +27,7 @@
 
 #include "qt/GuiApplication.h"
 #include "testing/TempFolder.h"
+#include "testing/PumpUntil.h"
 #include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
 #include "win32/Clipboard.h"
@@ -224,10 +225,7 @@ class WindowOfAnotherThread {
       done = true;
     };
     PostMessage(m_window, kDo, 0, reinterpret_cast<LPARAM>(&job));
-    EXPECT_TRUE(layer::testing::WaitFor([&] {
-      layer::PumpUntilIdle();
-      return done.load();
-    })) << "the window's thread did not finish its work";
+    EXPECT_TRUE(layer::testing::PumpUntil([&] { return done.load(); })) << "the window's thread did not finish its work";
   }
   // The window does the work while this thread runs a modal loop of Qt's
   // own (a desktop's dialog), which knows nothing of the layer's messages.

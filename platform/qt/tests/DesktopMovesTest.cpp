@@ -13,12 +13,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "qt/GuiApplication.h"
-#include "testing/WaitFor.h"
+#include "testing/PumpUntil.h"
 #include "testing/XDesktop.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -125,13 +124,6 @@ class DesktopMovesOnX : public ::testing::Test {
       if (widget->isVisible() && widget->windowTitle() == "Verschoben") native = static_cast<xcb_window_t>(widget->winId());
     ASSERT_NE(native, static_cast<xcb_window_t>(XCB_WINDOW_NONE)) << "the frame has no window on the desktop";
   }
-  // Pumps the program's messages until the condition holds (bounded).
-  static bool PumpUntil(const std::function<bool()>& done) {
-    return layer::testing::WaitFor([&] {
-      layer::PumpUntilIdle();
-      return done();
-    });
-  }
   QWidget* Widget() const { return QWidget::find(native); }
   POINT WindowCorner() const {
     RECT rect{};
@@ -150,10 +142,10 @@ layer::testing::XDesktop* DesktopMovesOnX::desktop = nullptr;
 
 TEST_F(DesktopMovesOnX, AShownWindowFollowsTheDesktopsMove) {
   ASSERT_NO_FATAL_FAILURE(ShowFrame());
-  ASSERT_TRUE(PumpUntil([&] { return client->MapState(native) == XCB_MAP_STATE_VIEWABLE; }))
+  ASSERT_TRUE(layer::testing::PumpUntil([&] { return client->MapState(native) == XCB_MAP_STATE_VIEWABLE; }))
       << "the desktop never showed the frame";
   client->AskToMove(native, 500, 250);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(layer::testing::PumpUntil([&] {
     const POINT corner = WindowCorner();
     return corner.x == 500 && corner.y == 250;
   })) << "the window is at " << WindowCorner().x << "," << WindowCorner().y << ", not where the desktop moved it";
@@ -168,7 +160,7 @@ TEST_F(DesktopMovesOnX, AWindowTheDesktopStillTakesInKeepsItsPlace) {
   ASSERT_NE(client->MapState(native), XCB_MAP_STATE_VIEWABLE) << "a manager held still showed the frame";
   const xcb_window_t frame = client->TakeIntoUnshownFrame(native, Widget()->size());
   // Qt reports the frame's corner as the window's new place.
-  const bool reported = PumpUntil([&] { return Widget() && Widget()->pos() == QPoint(0, 0); });
+  const bool reported = layer::testing::PumpUntil([&] { return Widget() && Widget()->pos() == QPoint(0, 0); });
   layer::PumpUntilIdle();
   const POINT corner = WindowCorner();
   client->EndFrame(frame, native, 300, 200);

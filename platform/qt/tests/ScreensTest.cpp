@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ipc/CrossProcessWindows.h"
-#include "testing/WaitFor.h"
+#include "testing/PumpUntil.h"
 #include "win32/CrossProcess.h"
 #include "win32/Gdi.h"
 #include "win32/Monitors.h"
@@ -69,8 +69,7 @@ class OffscreenScreens : public ::testing::Test {
   // the widget a moment after the window drew it.
   static void ExpectShowsTheWindowFrom(HWND window, QWidget& widget, POINT from, const char* what) {
     int differing = 0;
-    layer::testing::WaitFor([&] {
-      layer::PumpUntilIdle();
+    layer::testing::PumpUntil([&] {
       differing = DifferingFrom(window, widget, from);
       return differing == 0;
     });
@@ -257,12 +256,7 @@ TEST_F(OffscreenScreens, AStartedProgramOpensItsWindowsOnTheScreenOfItsStartersW
   char line[] = "C:\\VARNO4\\LAYER_SCREEN_PEER.EXE";
   ASSERT_TRUE(CreateProcess(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
   // This program answers the other's questions about its window while it waits.
-  auto pumpUntil = [](auto done) {
-    return layer::testing::WaitFor([&] {
-      layer::PumpUntilIdle();
-      return done();
-    });
-  };
+  using layer::testing::PumpUntil;
   auto shown = [](const char* title) {
     HWND window = FindWindow("ScreenPeer", title);
     return window && IsWindowVisible(window) ? window : nullptr;
@@ -278,20 +272,20 @@ TEST_F(OffscreenScreens, AStartedProgramOpensItsWindowsOnTheScreenOfItsStartersW
         << what << " at " << place.left << "," << place.top << " - " << place.right << "," << place.bottom;
   };
 
-  ASSERT_TRUE(pumpUntil([&] { return shown("Gleich") != nullptr; })) << "the started program shows no window";
+  ASSERT_TRUE(PumpUntil([&] { return shown("Gleich") != nullptr; })) << "the started program shows no window";
   const HWND atOnce = shown("Gleich");
   expectAt(placeOf(atOnce), POINT{-800 + 24, 100 + 24}, SIZE{300, 200}, "the window shown at once");
 
   // The started program hides its window, and the starter's window goes to
   // the right screen before the other windows show.
   ShowWindow(atOnce, SW_HIDE);
-  ASSERT_TRUE(pumpUntil([&] { return !IsWindowVisible(atOnce); })) << "the started program's window stays";
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(atOnce); })) << "the started program's window stays";
   SetWindowPos(starter, nullptr, 1500, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   layer::PumpUntilIdle();
   const HWND later = FindWindow("ScreenPeer", "Danach");
   ASSERT_NE(later, nullptr);
   ASSERT_TRUE(PostMessage(later, WM_APP, 0, 0));
-  ASSERT_TRUE(pumpUntil([&] { return shown("Danach") && shown("Mitte"); })) << "the started program showed no more";
+  ASSERT_TRUE(PumpUntil([&] { return shown("Danach") && shown("Mitte"); })) << "the started program showed no more";
   expectAt(placeOf(later), POINT{1024 + 24, 0 + 24}, SIZE{300, 200}, "the window made hidden at the start");
   expectAt(placeOf(shown("Mitte")), POINT{1024 + (1280 - 200) / 2, (1024 - 100) / 2}, SIZE{200, 100},
            "the window centred without owner");
@@ -300,11 +294,11 @@ TEST_F(OffscreenScreens, AStartedProgramOpensItsWindowsOnTheScreenOfItsStartersW
   SetWindowPos(starter, nullptr, -700, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   layer::PumpUntilIdle();
   ASSERT_TRUE(PostMessage(later, WM_APP + 1, 0, 0));
-  ASSERT_TRUE(pumpUntil([&] { return shown("Dazu") != nullptr; })) << "the started program showed no more";
+  ASSERT_TRUE(PumpUntil([&] { return shown("Dazu") != nullptr; })) << "the started program showed no more";
   expectAt(placeOf(shown("Dazu")), POINT{1024 + 24, 0 + 24}, SIZE{300, 200}, "the window opened beside the others");
 
   PostMessage(atOnce, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(pumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }));
+  EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }));
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   DestroyWindow(starter);
