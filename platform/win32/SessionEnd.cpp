@@ -57,6 +57,8 @@ void SessionEnd::Ask(LPARAM reason) {
   if (const DWORD thread = watchingThread.load()) PostThreadMessage(thread, WM_NULL, 0, 0);  // its wait ends now
 }
 
+bool SessionEnd::Asked() { return asked.load(); }
+
 void SessionEnd::RunIfAsked() {
   if (!asked.load(std::memory_order_relaxed) || GetCurrentThreadId() != watchingThread.load()) return;
   End(static_cast<LPARAM>(askedReason.load()));

@@ -23,6 +23,10 @@ class SessionEnd {
   // The session ends for a reason given as WM_ENDSESSION's lParam: the
   // watching thread ends it at its next look at the queue. Any thread.
   static void Ask(LPARAM reason);
+  // Whether the session's end was asked for (by a signal or Ask), run or not
+  // yet. Any thread: a program that is asked to end does not begin what it
+  // would have to break off.
+  static bool Asked();
   // On the watching thread, from its look at the queue: ends the session
   // that a signal or Ask asked for, if any.
   static void RunIfAsked();
