@@ -1,6 +1,7 @@
 #include "Journey.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,16 @@ std::string Label(const std::string& text) {
     label += text[i];
   }
   return label;
+}
+
+char Mnemonic(const SeenWindow& look, const std::string& label) {
+  for (const SeenLine& line : look.Lines()) {
+    if (line.kind != "menu" || Label(line.text) != label) continue;
+    const std::size_t mark = line.text.find('&');
+    if (mark == std::string::npos || mark + 1 >= line.text.size()) return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(line.text[mark + 1])));
+  }
+  return 0;
 }
 
 std::string Latin1(const std::string& utf8) {

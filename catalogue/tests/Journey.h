@@ -27,6 +27,10 @@ const SeenLine* ControlWithId(const SeenWindow& look, long long id);
 // the mnemonic and without the shortcut after a tab.
 std::string Label(const std::string& text);
 
+// The letter that chooses a menu item by its label, in lower case; 0 where
+// the look shows no such item or it has none.
+char Mnemonic(const SeenWindow& look, const std::string& label);
+
 // The Windows-1252 form of a text given in UTF-8 (titles are compared as the program holds them).
 std::string Latin1(const std::string& utf8);
 

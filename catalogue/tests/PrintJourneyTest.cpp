@@ -330,6 +330,63 @@ TEST_F(PrintJourney, TheViewerSaysNothingWhenTheSaveDialogIsCancelled) {
   EXPECT_TRUE(WaitForFile(Documents() / (title + ".pdf"))) << TitlesShown();
 }
 
+// A person who types on at once after Return in the save dialog: the file
+// takes the name the dialog showed, never the key typed after (which goes
+// to the window that takes over, not into the closed dialog's field).
+struct TypingOn {
+  const char* name;
+  const char* code;  // the viewer's program and data language
+  const char* housing;
+  const char* pageTitle;  // UTF-8
+  const char* fileMenu;
+  const char* printWithChoice;
+  const char* printChoice;  // the caption of the viewer's choice of what to print
+  const char* key;        // typed right after Return
+};
+
+void PrintTo(const TypingOn& typing, std::ostream* out) { *out << typing.name; }
+
+class TypingOnAfterTheSaveDialog : public PrintJourney, public ::testing::WithParamInterface<TypingOn> {};
+
+TEST_P(TypingOnAfterTheSaveDialog, TheFileKeepsTheNameTheDialogShowed) {
+  const TypingOn& typing = GetParam();
+  TopWindow viewer = StartViewerInLanguage(typing.code);
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(OpenAssembly(viewer, typing.housing, "RM-1003"));
+  ASSERT_NE(layer::testing::WaitForTitle(Latin1(typing.pageTitle)).handle, nullptr);
+  // By keys alone, as a person who knows the way.
+  const SeenWindow menus = Look(viewer);
+  const char file = Mnemonic(menus, typing.fileMenu), print = Mnemonic(menus, typing.printWithChoice);
+  ASSERT_TRUE(file && print) << menus.Dump();
+  desktop->Key(std::string("alt+") + file);
+  WaitForOpenMenu();
+  desktop->Key(std::string(1, print));
+  const TopWindow choice = WaitForDialog(typing.printChoice);
+  ASSERT_NE(choice.handle, nullptr);
+  WaitForText(choice, "OK");
+  desktop->Key("Return");
+  AnswerPrintDialog("print-dialog", "Return");
+  ASSERT_TRUE(WaitForSaveDialog()) << TitlesShown();
+  system->Screenshot("save-dialog");
+  // The person types on at once: the X server has both keys before the viewer reads the first.
+  desktop->KeysInOneGo({"Return", typing.key});
+  const fs::path proposed = Documents() / (std::string(typing.pageTitle) + ".pdf");
+  const bool written = WaitForFile(proposed);
+  std::vector<std::string> names;
+  if (fs::exists(Documents()))
+    for (const auto& entry : fs::directory_iterator(Documents())) names.push_back(entry.path().filename().string());
+  EXPECT_TRUE(written) << "written instead: " << ::testing::PrintToString(names) << "\n" << TitlesShown();
+  EXPECT_EQ(names, std::vector<std::string>{proposed.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TypingOnAfterTheSaveDialog,
+    ::testing::Values(TypingOn{"German", "D", "Geh\xC3\xA4use", "RM 46 - Geh\xC3\xA4use", "Datei",
+                               "Drucken mit Druckerauswahl...", "Drucken", "x"},
+                      TypingOn{"English", "GB", "Housing", "RM 46 - Housing", "File", "Print with printer choice...",
+                               "Print", "space"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrintJourney, TheOrderListSaysNothingWhenTheSaveDialogIsCancelled) {
   TopWindow viewer = StartViewer();
   ASSERT_NE(viewer.handle, nullptr);

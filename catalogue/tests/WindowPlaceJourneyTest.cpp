@@ -18,7 +18,6 @@
 // session, weston shows two outputs of 1024x768 side by side, which its X
 // server gives the programs as two screens, and the windows keep their
 // places on the second one there too.
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -493,18 +492,6 @@ void PrintTo(const ScreensCase& c, std::ostream* out) { *out << c.name; }
 const layer::testing::ScreenPlace kFirstOfThree{0, 0, 1920, 1080};
 const layer::testing::ScreenPlace kSecondOfThree{1920, 0, 1920, 1080};
 const layer::testing::ScreenPlace kThirdOfThree{3840, 0, 1920, 1080};
-
-// The letter that chooses a menu item by its label, in lower case; 0 where
-// the look shows no such item or it has none.
-char Mnemonic(const SeenWindow& look, const std::string& label) {
-  for (const SeenLine& line : look.Lines()) {
-    if (line.kind != "menu" || Label(line.text) != label) continue;
-    const std::size_t mark = line.text.find('&');
-    if (mark == std::string::npos || mark + 1 >= line.text.size()) return 0;
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(line.text[mark + 1])));
-  }
-  return 0;
-}
 
 class SeveralScreens : public Journey, public ::testing::WithParamInterface<ScreensCase> {
  protected:

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QMimeData>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "qt/DesktopFileDialog.h"
 #include "qt/GuiApplication.h"
 #include "qt/ScreenCalls.h"
 #include "user/ControlDrawing.h"
@@ -310,24 +310,10 @@ void SpeakLanguage(LANGID language) {
 bool ShowDesktopFileDialog(DesktopFileChoice& choice, std::string& chosenPath) {
   if (!Widgets() || !OnGuiThread() || !ScreenIsVisible()) return false;
   SpeakLanguage(GetThreadUILanguage());
-  QFileDialog dialog(nullptr, QString::fromUtf8(Cp1252ToUtf8(choice.title).c_str()), QString::fromStdString(choice.folder));
-  dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(choice.save || !choice.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the layer asks as the platform does
-  // The desktop's native dialog (GTK's, in a GNOME session) speaks the
-  // desktop's language, whatever the program's: Qt's own dialog is shown.
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  QStringList filters = QString::fromUtf8(choice.filters.c_str()).split('\n', Qt::SkipEmptyParts);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    if (choice.filterIndex >= 0 && choice.filterIndex < filters.size()) dialog.selectNameFilter(filters[choice.filterIndex]);
-  }
-  if (!choice.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(choice.defaultSuffix));
-  if (!choice.name.empty()) dialog.selectFile(QString::fromUtf8(choice.name.c_str()));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  chosenPath = dialog.selectedFiles().front().toUtf8().toStdString();
-  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-  return true;
+  auto* dialog = new DesktopFileDialog(choice);
+  const bool chosen = dialog->Ask(chosenPath, choice.filterIndex);
+  dialog->LetGo();
+  return chosen;
 }
 
 }  // namespace layer::desktop

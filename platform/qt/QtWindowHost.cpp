@@ -32,6 +32,7 @@
 #include "qt/DesktopKeys.h"
 #include "qt/GuiApplication.h"
 #include "qt/GuiCalls.h"
+#include "qt/HostedWindows.h"
 #include "qt/IconImage.h"
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
@@ -514,6 +515,10 @@ class QtWindowHost : public WindowHost {
   }
   bool CallOnHostThread(const std::function<void()>& work) override { return GuiCalls::Run(work); }
   void AnswerCalls() override { GuiCalls::Answer(); }
+  QWidget* Widget(HWND window) const {
+    auto found = m_widgets.find(window);
+    return found == m_widgets.end() ? nullptr : found->second;
+  }
   DWORD ThreadId() override {
     if (!QCoreApplication::instance()) return 0;
     if (!m_threadId && QThread::currentThread() == QCoreApplication::instance()->thread()) m_threadId = GetCurrentThreadId();
@@ -602,17 +607,12 @@ class QtWindowHost : public WindowHost {
     widget.hide();
   }
 
-  // The desktop may have given the window keys that Qt has not read yet, the
-  // person typing on as it closed: they reach the program only through the
-  // window they were given to, so its widget stays, hidden, for a while, and
-  // its keys go where the program's keys go now. It may be inside one of its
-  // own event handlers, so it goes later in any case.
+  // The closed window's keys go where the program's keys go now (its widget
+  // no longer shows anything).
   static void LetGoOnceItsKeysArrived(CanvasWidget& widget) {
-    constexpr int kKeysOnTheirWayMs = 3000;
     widget.image = QImage();
     widget.picture = nullptr;
-    if (RealScreen()) QTimer::singleShot(kKeysOnTheirWayMs, &widget, &QObject::deleteLater);
-    else widget.deleteLater();  // Qt's offscreen screen gives keys to no window
+    DeleteOnceItsKeysArrived(widget);
   }
 
   // Qt's offscreen screen (tests) has no stacking and no mouse grab to ask for.
@@ -716,4 +716,15 @@ struct Installer {
 } installer;
 
 }  // namespace
+
+QWidget* WidgetShowing(HWND window) { return host.Widget(window); }
+
+void DeleteOnceItsKeysArrived(QWidget& widget) {
+  constexpr int kKeysOnTheirWayMs = 3000;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    QTimer::singleShot(kKeysOnTheirWayMs, &widget, &QObject::deleteLater);
+  else
+    widget.deleteLater();  // Qt's offscreen screen gives keys to no window
+}
+
 }  // namespace layer

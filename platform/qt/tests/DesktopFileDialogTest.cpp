@@ -1,8 +1,11 @@
-// The desktop's file dialog, on a German X desktop of the test's own: its
-// labels, buttons and columns speak the language of the thread that shows
-// it, German or English, also when the thread changes its language between
-// two dialogs; in a GNOME session too, where Qt would show GTK's dialog,
-// which speaks the desktop's language. The test entry names the session
+// The desktop's file dialog on a German X desktop of the test's own, three
+// screens side by side. Its labels, buttons and columns speak the language
+// of the thread that shows it, German or English, also when the thread
+// changes its language between two dialogs; in a GNOME session too, where
+// Qt would show GTK's dialog, which speaks the desktop's language. It behaves
+// as one of the program's own windows: Return gives the name it shows, and a
+// key typed right after goes to the window it was asked from, not into the
+// closed dialog's field. The test entry names the session
 // (XDG_CURRENT_DESKTOP).
 #include <gtest/gtest.h>
 
@@ -16,17 +19,27 @@
 #include <QTreeView>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "qt/GuiApplication.h"
+#include "testing/PumpUntil.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
 #include "win32/DesktopIntegration.h"
 #include "win32/Locale.h"
+#include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 namespace {
+
+constexpr const char* kTitle = "Druckausgabe speichern unter";
+
+const std::vector<layer::testing::ScreenPlace> kThreeScreens{
+    {0, 0, 1024, 768}, {1024, 0, 1024, 768}, {2048, 0, 1024, 768}};
 
 // What a person reads in the dialog, its mnemonics' marks left out.
 struct Seen {
@@ -53,31 +66,6 @@ Seen Look(QFileDialog& dialog) {
   return seen;
 }
 
-// Shows the save dialog for the calling thread and reads it once it is on
-// the screen; Cancel closes it.
-Seen ShowAndRead(const std::string& folder) {
-  Seen seen;
-  QTimer look;
-  const auto end = std::chrono::steady_clock::now() + layer::testing::kPatience;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    const bool late = std::chrono::steady_clock::now() > end;
-    if (!dialog || (!dialog->isVisible() && !late)) return;
-    seen = Look(*dialog);
-    dialog->reject();
-  });
-  look.start(50);
-  layer::DesktopFileChoice choice;
-  choice.save = true;
-  choice.title = "Druckausgabe speichern unter";
-  choice.filters = "PDF (*.pdf *.PDF)\n";
-  choice.folder = folder;
-  choice.name = "Motor.pdf";
-  std::string chosen;
-  EXPECT_FALSE(layer::ShowDesktopFileDialog(choice, chosen)) << "cancelled";
-  return seen;
-}
-
 struct Language {
   const char* name;
   LANGID id;
@@ -97,30 +85,126 @@ const Language kEnglish{"English",
                         {"Save", "Cancel"},
                         {"Name", "Size", "Type", "Date Modified"}};
 
-}  // namespace
+// The characters the owner's window was typed.
+std::string typedAtOwner;
 
-TEST(DesktopFileDialogOnX, ItSpeaksTheLanguageOfTheThreadThatShowsIt) {
-  if (!std::getenv("VARNO_DESKTOP_DIALOG_TESTS"))
-    GTEST_SKIP() << "runs in a test entry of its own, in a process of its own (VARNO_DESKTOP_DIALOG_TESTS)";
-  layer::testing::XDesktop desktop(1024, 768);
-  if (!desktop.Running()) GTEST_SKIP() << "no desktop: " << desktop.Problem();
-  // A German desktop; the program's language is the thread's.
-  setenv("DISPLAY", desktop.Display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  setenv("LANG", "de_DE.UTF-8", 1);
-  unsetenv("QT_QPA_PLATFORMTHEME");
-  unsetenv("LANGUAGE");
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  ASSERT_TRUE(layer::EnsureGuiApplication());
-  ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR) typedAtOwner += static_cast<char>(wParam);
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The desktop, with Qt started there once for all cases, in a process of
+// its own; it ends with the process.
+layer::testing::XDesktop& TheDesktop() {
+  static const std::unique_ptr<layer::testing::XDesktop> desktop = [] {
+    auto started = std::make_unique<layer::testing::XDesktop>(kThreeScreens);
+    if (!started->Running()) return started;
+    // A German desktop; the program's language is the thread's.
+    setenv("DISPLAY", started->Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    unsetenv("QT_QPA_PLATFORMTHEME");
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    layer::EnsureGuiApplication();
+    return started;
+  }();
+  return *desktop;
+}
+
+class DesktopFileDialogOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("VARNO_DESKTOP_DIALOG_TESTS"))
+      GTEST_SKIP() << "runs in a test entry of its own, in a process of its own (VARNO_DESKTOP_DIALOG_TESTS)";
+    desktop = &TheDesktop();
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop: " << desktop->Problem();
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    typedAtOwner.clear();
+  }
+  void TearDown() override {
+    if (owner) DestroyWindow(owner);
+    layer::PumpUntilIdle();
+  }
+
+  // A window of the program's at a place, shown and active: the one the dialog is asked from.
+  void ShowOwner(const RECT& place) {
+    WNDCLASSA ownerClass{};
+    ownerClass.lpfnWndProc = OwnerProcedure;
+    ownerClass.lpszClassName = "DialogOwner";
+    ownerClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClass(&ownerClass);
+    owner = CreateWindowEx(0, "DialogOwner", "Besitzer", WS_OVERLAPPEDWINDOW, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    ShowWindow(owner, SW_SHOWNORMAL);
+    SetForegroundWindow(owner);
+    ASSERT_TRUE(layer::testing::PumpUntil([&] { return desktop->KeyboardWindow().title == "Besitzer"; }))
+        << "the owner did not get the keyboard";
+  }
+
+  // The save dialog that the desktop shows, or one with id 0.
+  layer::testing::DesktopWindow ShownDialog() const {
+    for (const layer::testing::DesktopWindow& window : desktop->StackedWindows())
+      if (window.title == kTitle) return window;
+    return {};
+  }
+
+  // Shows the save dialog for Motor.pdf in the folder, asked from the owner
+  // (if any), and hands it, each time Qt's thread looks at its events while
+  // the dialog shows, to step until step says it is done with it; a dialog
+  // still shown long after is cancelled. Whether the person chose; the path
+  // chosen.
+  bool Show(const std::function<bool(QFileDialog&)>& step, std::string& chosen) {
+    QTimer look;
+    bool done = false;
+    const auto end = std::chrono::steady_clock::now() + layer::testing::kPatience;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      if (!done) done = step(*dialog);
+      if (dialog->isVisible() && std::chrono::steady_clock::now() > end) dialog->reject();
+    });
+    look.start(20);
+    layer::DesktopFileChoice choice;
+    choice.save = true;
+    choice.owner = owner;
+    choice.title = kTitle;
+    choice.filters = "PDF (*.pdf *.PDF)\n";
+    choice.folder = folder / "";
+    choice.name = "Motor.pdf";
+    return layer::ShowDesktopFileDialog(choice, chosen);
+  }
+
+  // Reads the dialog once it is on the screen, then cancels it.
+  Seen ShowAndRead() {
+    Seen seen;
+    const auto end = std::chrono::steady_clock::now() + layer::testing::kPatience;
+    std::string chosen;
+    EXPECT_FALSE(Show(
+        [&](QFileDialog& dialog) {
+          if (ShownDialog().id == 0 && std::chrono::steady_clock::now() < end) return false;
+          seen = Look(dialog);
+          dialog.reject();
+          return true;
+        },
+        chosen))
+        << "cancelled";
+    return seen;
+  }
+
+  layer::testing::XDesktop* desktop = nullptr;
   layer::testing::TempFolder folder;
-  folder.Write("Motor.pdf", "%PDF");
+  HWND owner = nullptr;
+};
 
+TEST_F(DesktopFileDialogOnX, ItSpeaksTheLanguageOfTheThreadThatShowsIt) {
+  folder.Write("Motor.pdf", "%PDF");
   for (const Language* language : {&kGerman, &kEnglish, &kGerman, &kEnglish}) {
     SCOPED_TRACE(language->name);
     SetThreadUILanguage(language->id);
-    const Seen seen = ShowAndRead(folder / "");
+    const Seen seen = ShowAndRead();
     EXPECT_TRUE(seen.qtsOwn) << "the dialog on the screen is not Qt's own";
     EXPECT_EQ(seen.labels, language->labels);
     EXPECT_EQ(seen.buttons, language->buttons);
@@ -128,3 +212,25 @@ TEST(DesktopFileDialogOnX, ItSpeaksTheLanguageOfTheThreadThatShowsIt) {
   }
   SetThreadUILanguage(0);
 }
+
+// Return and the next key reach the X server together, before Qt reads
+// either: Qt hands the dialog both before its loop ends. The name proposed
+// is a new file's, as a print proposes one.
+TEST_F(DesktopFileDialogOnX, ReturnGivesTheNameShownAndTheNextKeyGoesToTheOwner) {
+  ASSERT_NO_FATAL_FAILURE(ShowOwner(RECT{1200, 100, 1900, 600}));
+  std::string chosen, keyboard;
+  const bool answered = Show(
+      [&](QFileDialog&) {
+        keyboard = desktop->KeyboardWindow().title;
+        if (keyboard != kTitle) return false;
+        desktop->KeysInOneGo({"Return", "x"});
+        return true;
+      },
+      chosen);
+  EXPECT_TRUE(answered) << "the keyboard stayed with \"" << keyboard << "\"";
+  EXPECT_EQ(chosen, folder / "Motor.pdf");
+  EXPECT_TRUE(layer::testing::PumpUntil([] { return typedAtOwner == "x"; }))
+      << "the owner was typed \"" << typedAtOwner << "\"";
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "qt/DesktopFileDialog.h"
+
+#include <QInputEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "qt/DesktopKeys.h"
+#include "qt/HostedWindows.h"
+#include "qt/X11Desktop.h"
+#include "win32/Codepage.h"
+#include "win32/UserAction.h"
+#include "win32/UserInternal.h"
+
+namespace layer {
+namespace {
+
+bool IsKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
+bool IsUserInput(QEvent::Type type) {
+  return IsKey(type) || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+}
+
+}  // namespace
+
+DesktopFileDialog::DesktopFileDialog(const DesktopFileChoice& choice)
+    : QFileDialog(nullptr, QString::fromUtf8(Cp1252ToUtf8(choice.title).c_str()), QString::fromStdString(choice.folder)),
+      m_owner(choice.owner ? TopLevelOf(choice.owner) : nullptr),
+      m_filters(QString::fromUtf8(choice.filters.c_str()).split('\n', Qt::SkipEmptyParts)) {
+  setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  setFileMode(choice.save || !choice.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  setOption(QFileDialog::DontConfirmOverwrite, true);  // the layer asks as the platform does
+  // The desktop's native dialog (GTK's, in a GNOME session) speaks the
+  // desktop's language, whatever the program's: Qt's own dialog is shown.
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  if (!m_filters.isEmpty()) {
+    setNameFilters(m_filters);
+    if (choice.filterIndex >= 0 && choice.filterIndex < m_filters.size()) selectNameFilter(m_filters[choice.filterIndex]);
+  }
+  if (!choice.defaultSuffix.empty()) setDefaultSuffix(QString::fromStdString(choice.defaultSuffix));
+  if (!choice.name.empty()) selectFile(QString::fromUtf8(choice.name.c_str()));
+}
+
+bool DesktopFileDialog::Ask(std::string& chosenPath, int& filterIndex) {
+  winId();
+  windowHandle()->installEventFilter(this);
+  exec();
+  if (m_chosen.isEmpty()) return false;
+  chosenPath = m_chosen.toUtf8().toStdString();
+  filterIndex = m_filterIndex;
+  return true;
+}
+
+void DesktopFileDialog::LetGo() { DeleteOnceItsKeysArrived(*this); }
+
+// The answer is what the dialog shows as the person gives it: the desktop
+// may have given the dialog keys typed right after, which Qt hands to its
+// field before the dialog's loop ends.
+void DesktopFileDialog::done(int result) {
+  if (!m_answered) {
+    m_answered = true;
+    if (result == QDialog::Accepted && !selectedFiles().isEmpty()) {
+      m_chosen = selectedFiles().front();
+      m_filterIndex = static_cast<int>(m_filters.indexOf(selectedNameFilter()));
+    }
+    // The keyboard goes on to the window the dialog was asked from, as the
+    // program's own windows hand it on as they close.
+    if (isVisible()) HandKeyboardOver(*this, m_owner ? WidgetShowing(m_owner) : nullptr, CurrentUserAction().desktopTime);
+  }
+  QFileDialog::done(result);
+}
+
+bool DesktopFileDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != windowHandle() || !IsUserInput(event->type())) return QFileDialog::eventFilter(watched, event);
+  if (!m_answered) {
+    // The person's action, for which the program may bring a window forward.
+    NoteUserInput(static_cast<DWORD>(static_cast<const QInputEvent*>(event)->timestamp()));
+    return false;
+  }
+  // Answered, the dialog takes no more input: keys typed on go to the window that took over.
+  if (IsKey(event->type())) GiveKeyToLayer(*static_cast<const QKeyEvent*>(event), m_owner);
+  return true;
+}
+
+}  // namespace layer

@@ -1,0 +1,39 @@
+// The desktop's file dialog (Qt's own) as one of the program's windows: it
+// answers with the name it showed when the person accepted it, and the keys
+// the desktop still gives it once it has closed go where the program's keys
+// go.
+#pragma once
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <string>
+
+#include "win32/DesktopIntegration.h"
+
+namespace layer {
+
+class DesktopFileDialog : public QFileDialog {
+ public:
+  explicit DesktopFileDialog(const DesktopFileChoice& choice);
+
+  // Shows the dialog until the person answers: true with the path chosen (a host path) and the index of the filter shown
+  // with it, false when cancelled.
+  bool Ask(std::string& chosenPath, int& filterIndex);
+  // The dialog is given up once it was asked: it goes once the keys the
+  // desktop gave it have arrived.
+  void LetGo();
+
+ protected:
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  HWND m_owner;  // the top-level window the dialog was asked from; null for none
+  QStringList m_filters;
+  bool m_answered = false;
+  QString m_chosen;  // empty unless the person accepted a name
+  int m_filterIndex = -1;
+};
+
+}  // namespace layer
