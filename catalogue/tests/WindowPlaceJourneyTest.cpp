@@ -74,14 +74,15 @@ struct Language {
   const char* whereUsedLabel;
   const char* printWithChoice;  // the File menu's print with the printer's dialog
   const char* printChoice;      // the caption of the viewer's choice of what to print
+  const char* saveTitle;        // the desktop's save dialog of a print to the PDF printer
 };
 const Language kGerman{"German", "D", "Geh\xC3\xA4use", "Datei", "Beenden", "Ansicht", "Bestellliste",
                        "Hinweise zum Modell", "Preise auf Anfrage.", "Teile-Informationen", "Abbrechen", "Suchen",
                        "Verwendungsnachweis...", "Verwendungsnachweis", "Teilenummer:", "Drucken mit Druckerauswahl...",
-                       "Drucken"};
+                       "Drucken", "Druckausgabe speichern unter"};
 const Language kEnglish{"English", "GB", "Housing", "File", "Exit", "View", "Order list", "Notes on the model",
                         "Prices on request.", "Parts information", "Cancel", "Search", "Where used...", "Where used",
-                        "Part number:", "Print with printer choice...", "Print"};
+                        "Part number:", "Print with printer choice...", "Print", "Save Print Output As"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -603,6 +604,85 @@ INSTANTIATE_TEST_SUITE_P(
         ScreensCase{"KeptAtNoSizeAtTheBottomOfAShorterMiddleScreen",
                     {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}, {3200, 0, 1920, 1080}}, {2600, 1000}, {0, 0}, 1,
                     &kGerman}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop's save dialog of a print to the PDF printer opens wholly on
+// the viewer's screen, not on the one where the pointer rests, and the
+// window manager keeps it above the window of the viewer's it was asked
+// from.
+using SaveDialogOnSeveralScreens = SeveralScreens;
+
+TEST_P(SaveDialogOnSeveralScreens, TheSaveDialogOpensOnTheViewersScreenAboveTheViewersWindow) {
+  const Language& language = *GetParam().language;
+  const RECT area = ViewersScreen();
+  TopWindow viewer = StartViewerWhereKept();
+  ASSERT_NE(viewer.handle, nullptr);
+  ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
+  // The person's hand rests on the primary screen, away from the viewer.
+  desktop->MoveTo(400, 400);
+  const SeenWindow menus = Look(viewer);
+  const char file = Mnemonic(menus, language.fileMenu), print = Mnemonic(menus, language.printWithChoice);
+  ASSERT_TRUE(file && print) << menus.Dump();
+  desktop->Key(std::string("alt+") + file);
+  WaitForOpenMenu();
+  desktop->Key(std::string(1, print));
+  TopWindow choice = WaitForDialog(language.printChoice);
+  ASSERT_NE(choice.handle, nullptr);
+  WaitForText(choice, "OK");
+  desktop->Key("Return");
+  // The printer's dialog proposes the PDF printer.
+  TopWindow printer = layer::testing::WaitForWindow([](const TopWindow& window) {
+    const SeenWindow seen = layer::testing::Look(window.handle);
+    return (window.title == "Drucken" && seen.Shows("Ausgabe in &Datei umleiten")) ||
+           (window.title == "Print" && seen.Shows("Print to fi&le"));
+  });
+  ASSERT_NE(printer.handle, nullptr) << system->ViewerErrors();
+  WaitForText(printer, "OK");
+  desktop->Key("Return");
+
+  const std::string title = language.saveTitle;
+  DesktopWindow dialog, frame;
+  const bool shown = layer::testing::WaitUntil([&] {
+    for (const DesktopWindow& window : desktop->StackedWindows())
+      if (window.title == title) dialog = window;
+    frame = dialog.id ? desktop->FrameOf(dialog.id) : DesktopWindow{};
+    return frame.id != 0 && frame.id != dialog.id;  // framed by the window manager
+  });
+  const std::string picture = system->Screenshot("the-save-dialog");
+  ASSERT_TRUE(shown) << "no save dialog \"" << title << "\":\n" << Stacking();
+  EXPECT_TRUE(frame.x >= area.left && frame.y >= area.top && frame.x + frame.width <= area.right &&
+              frame.y + frame.height <= area.bottom)
+      << "the save dialog is shown at " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height
+      << ", not wholly on " << area.left << "," << area.top << " - " << area.right << "," << area.bottom << " ("
+      << picture << ")\n" << Stacking();
+  // Kept above a window of the viewer's that stands below it.
+  std::string owner;
+  for (const DesktopWindow& window : desktop->StackedWindows()) {
+    if (window.id == dialog.id) break;
+    if (window.id == dialog.transientFor) owner = window.title;
+  }
+  const bool viewers = std::ranges::any_of(layer::testing::TopWindows(), [&](const TopWindow& window) {
+    return window.processId == viewer.processId && window.visible && layer::Cp1252ToUtf8(window.title) == owner;
+  });
+  EXPECT_TRUE(viewers) << "the save dialog is not kept above a window of the viewer's below it: above "
+                       << dialog.transientFor << " \"" << owner << "\"\n" << Stacking();
+  desktop->Key("Escape");
+  EXPECT_TRUE(layer::testing::WaitUntil([&] {
+    const std::vector<std::string> titles = desktop->ManagedTitles();
+    return std::ranges::find(titles, title) == titles.end();
+  })) << "Escape did not close the save dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, SaveDialogOnSeveralScreens,
+    ::testing::Values(ScreensCase{"OnTheRightOfTwo", {kFirstOfThree, kSecondOfThree}, {2100, 150}, {1600, 900}, 1,
+                                  &kGerman},
+                      ScreensCase{"OnTheRightOfTwoInEnglish", {kFirstOfThree, kSecondOfThree}, {2100, 150},
+                                  {1600, 900}, 1, &kEnglish},
+                      ScreensCase{"OnTheMiddleOfThree", {kFirstOfThree, kSecondOfThree, kThirdOfThree}, {2100, 150},
+                                  {1600, 900}, 1, &kEnglish},
+                      ScreensCase{"OnTheThirdOfThree", {kFirstOfThree, kSecondOfThree, kThirdOfThree}, {4000, 100},
+                                  {1600, 900}, 2, &kGerman}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A viewer maximised by a double click on its title fills its screen and

@@ -4,15 +4,22 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <chrono>
+
 #include "qt/DesktopKeys.h"
 #include "qt/HostedWindows.h"
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
+#include "win32/Monitors.h"
 #include "win32/UserAction.h"
 #include "win32/UserInternal.h"
 
 namespace layer {
 namespace {
+
+// A window manager answers at once; one held up by a busy machine is not
+// waited for long, the dialog opens with no frame reckoned then.
+constexpr auto kFrameAnswer = std::chrono::seconds(2);
 
 bool IsKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
 
@@ -42,7 +49,7 @@ DesktopFileDialog::DesktopFileDialog(const DesktopFileChoice& choice)
 }
 
 bool DesktopFileDialog::Ask(std::string& chosenPath, int& filterIndex) {
-  winId();
+  PlaceOverOwner();
   windowHandle()->installEventFilter(this);
   exec();
   if (m_chosen.isEmpty()) return false;
@@ -80,6 +87,25 @@ bool DesktopFileDialog::eventFilter(QObject* watched, QEvent* event) {
   // Answered, the dialog takes no more input: keys typed on go to the window that took over.
   if (IsKey(event->type())) GiveKeyToLayer(*static_cast<const QKeyEvent*>(event), m_owner);
   return true;
+}
+
+// The dialog opens over its owner, wholly in the work area of the owner's
+// screen (where the most of the owner lies, else the nearest one), with the
+// frame the window manager gives it; the manager keeps it above the owner.
+void DesktopFileDialog::PlaceOverOwner() {
+  winId();
+  QWidget* owner = m_owner ? WidgetShowing(m_owner) : nullptr;
+  if (owner) {
+    owner->winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+  }
+  const QMargins frame = FrameToCome(*this, kFrameAnswer).value_or(QMargins());
+  const QSize whole = size().grownBy(frame);
+  const RECT area = CentringArea(m_owner);
+  const LONG left = (area.left + area.right - whole.width()) / 2;
+  const LONG top = (area.top + area.bottom - whole.height()) / 2;
+  const POINT corner = KeptOnItsScreen(RECT{left, top, left + whole.width(), top + whole.height()}, m_owner);
+  setGeometry(corner.x + frame.left(), corner.y + frame.top(), width(), height());
 }
 
 }  // namespace layer

@@ -1,7 +1,8 @@
 // The desktop's file dialog (Qt's own) as one of the program's windows: it
-// answers with the name it showed when the person accepted it, and the keys
-// the desktop still gives it once it has closed go where the program's keys
-// go.
+// opens over the window it was asked from, on that window's screen, and is
+// kept above it; it answers with the name it showed when the person
+// accepted it; and the keys the desktop still gives it once it has closed go
+// where the program's keys go.
 #pragma once
 
 #include <QFileDialog>
@@ -29,6 +30,8 @@ class DesktopFileDialog : public QFileDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void PlaceOverOwner();
+
   HWND m_owner;  // the top-level window the dialog was asked from; null for none
   QStringList m_filters;
   bool m_answered = false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace layer {
@@ -115,10 +116,12 @@ xcb_window_t TopLevelHolding(xcb_connection_t* connection, xcb_window_t window) 
   }
 }
 
-// A property's 32-bit items (atoms, as a rule); empty when it is missing.
-std::vector<std::uint32_t> Items(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+// A property's 32-bit items (atoms, as a rule), the first most of them;
+// empty when it is missing.
+std::vector<std::uint32_t> Items(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                 std::uint32_t most = 64) {
   const auto reply = Owned(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr));
+      connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, most), nullptr));
   if (!reply || reply->format != 32) return {};
   const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
@@ -290,6 +293,33 @@ void HandKeyboardOver(const QWidget& going, const QWidget* successor, unsigned u
   // server moves the keys at once, and a manager that looks for the window
   // that had the keyboard as the going one goes finds the one taking over.
   xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, next, userTime ? userTime : XCB_CURRENT_TIME);
+}
+
+std::optional<QMargins> FrameToCome(QWidget& widget, std::chrono::milliseconds limit) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  if (!connection || window == XCB_WINDOW_NONE) return std::nullopt;
+  constexpr std::uint32_t kMostSupported = 1024;
+  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const std::vector<std::uint32_t> supported =
+      Items(connection, Root(connection), Atom(connection, "_NET_SUPPORTED"), kMostSupported);
+  if (request == XCB_ATOM_NONE || std::find(supported.begin(), supported.end(), request) == supported.end())
+    return std::nullopt;
+  const xcb_client_message_event_t question = ClientMessage(window, request);
+  xcb_send_event(connection, 0, Root(connection), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&question));
+  xcb_flush(connection);
+  // The manager answers by setting the property on the window.
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const std::vector<std::uint32_t> widths = Items(connection, window, extents);
+    if (widths.size() == 4 && std::ranges::all_of(widths, [](std::uint32_t width) { return width < 0x8000; }))
+      return QMargins(static_cast<int>(widths[0]), static_cast<int>(widths[2]), static_cast<int>(widths[1]),
+                      static_cast<int>(widths[3]));
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void RemoveDesktopName(QWidget& widget) {

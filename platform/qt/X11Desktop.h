@@ -3,6 +3,7 @@
 // offscreen platform, Wayland) or the widget has no native window yet.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 
 #include <chrono>
@@ -29,6 +30,13 @@ bool AskDesktopToActivate(QWidget& widget, unsigned userTime);
 // takes over. The move is the user's action at the server's time userTime
 // (0: unknown).
 void HandKeyboardOver(const QWidget& going, const QWidget* successor, unsigned userTime);
+// The frame that the window manager will put around a top-level widget's
+// native window that it has not shown yet, asked of it
+// (_NET_REQUEST_FRAME_EXTENTS): the frame's widths left, top, right and
+// bottom. Waits for the answer at most for the limit; none where the screen
+// is not X11, the manager answers no such question, or it did not answer in
+// time.
+std::optional<QMargins> FrameToCome(QWidget& widget, std::chrono::milliseconds limit);
 // Takes the name away from a widget's native window: Qt names a window
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.

@@ -188,6 +188,19 @@ class XLook {
   // The root's children, bottom first.
   std::vector<::Window> TopLevel() const { return Children(Root()); }
 
+  // The child of the root that holds a window (itself when it is one); None when it is gone.
+  ::Window TopLevelHolding(::Window window) const {
+    for (;;) {
+      ::Window root = None, parent = None;
+      ::Window* children = nullptr;
+      unsigned int count = 0;
+      if (!XQueryTree(m_display, window, &root, &parent, &children, &count)) return None;
+      if (children) XFree(children);
+      if (parent == root || parent == None) return window;
+      window = parent;
+    }
+  }
+
   // A window's children, bottom first.
   std::vector<::Window> Children(::Window window) const {
     std::vector<::Window> windows;
@@ -774,6 +787,13 @@ std::vector<DesktopWindow> XDesktop::WindowsAt(int x, int y) const {
   for (::Window at = look.ChildAt(look.Root(), x, y); at != None; at = look.ChildAt(at, x, y))
     windows.push_back(look.Describe(at));
   return windows;
+}
+
+DesktopWindow XDesktop::FrameOf(unsigned long window) const {
+  XLook look(m_display);
+  if (!look.Open()) return {};
+  const ::Window holder = look.TopLevelHolding(window);
+  return holder == None ? DesktopWindow{} : look.Describe(holder);
 }
 
 unsigned long XDesktop::ActiveWindow() const {

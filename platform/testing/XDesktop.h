@@ -160,6 +160,10 @@ class XDesktop {
   // top-level window there above all others, then the shown window inside
   // it there, and so on down.
   std::vector<DesktopWindow> WindowsAt(int x, int y) const;
+  // The window manager's frame around a program's window, as the desktop
+  // shows it: the top-level window that holds it (the window itself where
+  // none does); id 0 when it is gone.
+  DesktopWindow FrameOf(unsigned long window) const;
   // The window the window manager made active (_NET_ACTIVE_WINDOW), 0 for none.
   unsigned long ActiveWindow() const;
   // The window the X server gives the keys to now (its input focus); id 0

@@ -3,10 +3,11 @@
 // of the thread that shows it, German or English, also when the thread
 // changes its language between two dialogs; in a GNOME session too, where
 // Qt would show GTK's dialog, which speaks the desktop's language. It behaves
-// as one of the program's own windows: Return gives the name it shows, and a
-// key typed right after goes to the window it was asked from, not into the
-// closed dialog's field. The test entry names the session
-// (XDG_CURRENT_DESKTOP).
+// as one of the program's own windows: it opens on the screen of the window
+// it was asked from, wherever the pointer rests, kept above that window;
+// Return gives the name it shows, and a key typed right after goes to that
+// window, not into the closed dialog's field. The test entry names the
+// session (XDG_CURRENT_DESKTOP).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,14 +18,17 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "qt/GuiApplication.h"
+#include "qt/HostedWindows.h"
 #include "testing/PumpUntil.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
@@ -144,6 +148,12 @@ class DesktopFileDialogOnX : public ::testing::Test {
         << "the owner did not get the keyboard";
   }
 
+  // The owner's window on the desktop.
+  unsigned long OwnersNativeWindow() const {
+    QWidget* widget = layer::WidgetShowing(owner);
+    return widget ? static_cast<unsigned long>(widget->winId()) : 0;
+  }
+
   // The save dialog that the desktop shows, or one with id 0.
   layer::testing::DesktopWindow ShownDialog() const {
     for (const layer::testing::DesktopWindow& window : desktop->StackedWindows())
@@ -232,5 +242,59 @@ TEST_F(DesktopFileDialogOnX, ReturnGivesTheNameShownAndTheNextKeyGoesToTheOwner)
   EXPECT_TRUE(layer::testing::PumpUntil([] { return typedAtOwner == "x"; }))
       << "the owner was typed \"" << typedAtOwner << "\"";
 }
+
+// Where the owner lies and where the pointer rests; the screen the dialog
+// opens on (its index in kThreeScreens).
+struct PlaceCase {
+  const char* name;
+  RECT owner;
+  POINT pointer;
+  std::size_t screen;
+};
+
+void PrintTo(const PlaceCase& place, std::ostream* out) { *out << place.name; }
+
+class DesktopFileDialogPlaceOnX : public DesktopFileDialogOnX, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(DesktopFileDialogPlaceOnX, ItOpensWhollyOnItsOwnersScreenAboveTheOwner) {
+  const PlaceCase& place = GetParam();
+  desktop->MoveTo(place.pointer.x, place.pointer.y);
+  ASSERT_NO_FATAL_FAILURE(ShowOwner(place.owner));
+  const unsigned long ownersWindow = OwnersNativeWindow();
+  ASSERT_NE(ownersWindow, 0u);
+  layer::testing::DesktopWindow shown, frame;
+  std::vector<layer::testing::DesktopWindow> stacking;
+  std::string chosen;
+  Show(
+      [&](QFileDialog& dialog) {
+        shown = ShownDialog();
+        frame = shown.id ? desktop->FrameOf(shown.id) : layer::testing::DesktopWindow{};
+        stacking = desktop->StackedWindows();
+        if (shown.id == 0 || frame.id == shown.id) return false;  // the manager has not framed it yet
+        dialog.reject();
+        return true;
+      },
+      chosen);
+  ASSERT_NE(shown.id, 0u) << "the desktop did not show the dialog";
+  const layer::testing::ScreenPlace& screen = kThreeScreens[place.screen];
+  EXPECT_TRUE(frame.x >= screen.x && frame.y >= screen.y && frame.x + frame.width <= screen.x + screen.width &&
+              frame.y + frame.height <= screen.y + screen.height)
+      << "the dialog is shown at " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height
+      << ", not wholly on the screen at " << screen.x << "," << screen.y;
+  EXPECT_EQ(shown.transientFor, ownersWindow) << "the dialog is not kept above its owner";
+  std::vector<unsigned long> order;
+  for (const layer::testing::DesktopWindow& window : stacking)
+    if (window.id == ownersWindow || window.id == shown.id) order.push_back(window.id);
+  EXPECT_EQ(order, (std::vector<unsigned long>{ownersWindow, shown.id})) << "the dialog is not above its owner";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DesktopFileDialogPlaceOnX,
+    ::testing::Values(PlaceCase{"OnTheMiddleScreenThePointerOnTheLeft", {1200, 100, 1900, 600}, {300, 300}, 1},
+                      PlaceCase{"OnTheRightScreenThePointerOnTheLeft", {2200, 50, 3000, 700}, {300, 300}, 2},
+                      PlaceCase{"MostlyOnTheMiddleScreenThePointerOnTheRight", {700, 100, 1700, 700}, {2500, 300}, 1},
+                      PlaceCase{"AtTheMiddleScreensRightEdge", {1800, 500, 2040, 760}, {300, 300}, 1},
+                      PlaceCase{"OnTheLeftScreenThePointerOnTheRight", {100, 100, 800, 600}, {2500, 300}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
