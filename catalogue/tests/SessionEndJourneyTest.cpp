@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,10 @@ struct Language {
   const char* keptByViewer;
   const char* whereUsedEntryKey;  // the Search menu's where-used entry
   const char* whereUsedCaption;
+  const char* fileMenuKey;      // with Alt: the File menu
+  const char* printWithChoiceKey;  // its entry that prints with the printer's dialog
+  const char* printChoice;      // the caption of the viewer's choice of what to print
+  const char* saveTitle;        // the desktop's save dialog of a print to the PDF printer
 };
 const Language kGerman{"German",
                        "D",
@@ -47,14 +52,22 @@ const Language kGerman{"German",
                        "jetzt in ",
                        "Der Viewer hat die Bestellliste beendet; ihre nicht gespeicherte Bestellung steht jetzt in ",
                        "v",
-                       "Verwendungsnachweis"};
+                       "Verwendungsnachweis",
+                       "d",
+                       "a",
+                       "Drucken",
+                       "Druckausgabe speichern unter"};
 const Language kEnglish{"English",
                         "GB",
                         "Housing",
                         "The end of the session ended the order list; its unsaved order was written to ",
                         "The viewer ended the order list; its unsaved order was written to ",
                         "w",
-                        "Where used"};
+                        "Where used",
+                        "f",
+                        "c",
+                        "Print",
+                        "Save Print Output As"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -73,6 +86,7 @@ struct EndCase {
   const char* name;
   const Language* language;
   Ending ending;
+  bool inTheSaveDialog = false;  // the viewer shows the print's save dialog as the session ends
 };
 
 void PrintTo(const EndCase& test, std::ostream* out) { *out << test.name; }
@@ -86,7 +100,37 @@ const EndCase kEndCases[] = {
     {"XServerGone_English", &kEnglish, Ending::kXServerGone},
     {"OrderListFirst_German", &kGerman, Ending::kOrderListFirst},
     {"OrderListFirst_English", &kEnglish, Ending::kOrderListFirst},
+    {"TerminatedInTheSaveDialog_German", &kGerman, Ending::kTerminated, true},
+    {"TerminatedInTheSaveDialog_English", &kEnglish, Ending::kTerminated, true},
+    {"HungUpInTheSaveDialog_German", &kGerman, Ending::kHungUp, true},
 };
+
+// Whether the desktop shows a window with a title.
+bool Shows(const layer::testing::XDesktop& desktop, const std::string& title) {
+  const std::vector<std::string> titles = desktop.ManagedTitles();
+  return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// Prints the viewer's page to the PDF printer by keys, as far as the
+// desktop's save dialog that asks where the file goes (waited for): the
+// viewer's choice of what to print and the printer's dialog, which proposes
+// the PDF printer, each answered with Return once it has the keyboard. The
+// printer's dialog speaks the desktop's language.
+bool OpenThePrintsSaveDialog(layer::testing::XDesktop& desktop, const Language& language) {
+  desktop.Key(std::string("alt+") + language.fileMenuKey);
+  desktop.Key(language.printWithChoiceKey);
+  layer::testing::DesktopWindow choice;
+  if (!layer::testing::WaitUntil([&] { return (choice = desktop.KeyboardWindow()).title == language.printChoice; }))
+    return false;
+  desktop.Key("Return");
+  if (!layer::testing::WaitUntil([&] {
+        const layer::testing::DesktopWindow printer = desktop.KeyboardWindow();
+        return printer.id != choice.id && (printer.title == "Drucken" || printer.title == "Print");
+      }))
+    return false;
+  desktop.Key("Return");
+  return layer::testing::WaitUntil([&] { return Shows(desktop, language.saveTitle); });
+}
 
 // The value of a key in an ini file's text; empty when it has none.
 std::string IniValue(const std::string& text, const std::string& key) {
@@ -151,6 +195,11 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   const fs::path orderListSettings = fs::path(system->Folder()) / "protokoll" / "v4prot_user.ini";
   fs::remove(viewerSettings);
   fs::remove(orderListSettings);
+  if (GetParam().inTheSaveDialog) {
+    BackToViewer(viewer);
+    ASSERT_TRUE(OpenThePrintsSaveDialog(*desktop, language)) << "no save dialog: " << Stacking();
+    system->Screenshot("save-dialog");
+  }
 
   std::vector<layer::testing::HeldProgram> programs;
   programs.emplace_back(system->ViewerProcess());
@@ -233,6 +282,37 @@ TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
   ASSERT_EQ(programs.size(), 3u) << "the viewer, the order list and the where-used search do not all run";
 
   std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
+  for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
+  for (const layer::testing::HeldProgram& program : held)
+    EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
+  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+  const std::string left = "/dev/shm" + TableName();
+  EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
+  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
+  shm_unlink(TableName().c_str());
+}
+
+// The viewer shows the print's save dialog as the session ends for all
+// programs of the space: the dialog closes as cancelled, and the programs
+// end as at a normal end, the last one removing the window table.
+TEST_P(SessionEndOfASpace, TheSaveDialogClosesAndTheProgramsLeaveNoWindowTable) {
+  const Language& language = GetParam();
+  KeepLanguage(language.code);
+  ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + m_space}));
+  const pid_t viewer = system->ViewerProcess();
+  const std::set<pid_t> programs = ProgramsOnceShown([&](const layer::ipc::WindowEntry& entry) {
+    return entry.processId == static_cast<DWORD>(viewer) && (entry.flags & layer::ipc::kWindowVisible) &&
+           entry.title.find("RM 46") != std::string::npos;
+  });
+  ASSERT_FALSE(programs.empty()) << "the viewer showed no window";
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title.find("RM 46") != std::string::npos; }))
+      << "the viewer did not get the keyboard";
+  ASSERT_TRUE(OpenThePrintsSaveDialog(*desktop, language)) << "no save dialog: " << Stacking();
+  system->Screenshot("save-dialog");
+
+  const std::set<pid_t> running = ProgramsOnceShown([](const layer::ipc::WindowEntry&) { return true; });
+  std::vector<layer::testing::HeldProgram> held{running.begin(), running.end()};
   for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
   for (const layer::testing::HeldProgram& program : held)

@@ -2,6 +2,7 @@
 
 #include <QInputEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
@@ -11,12 +12,15 @@
 #include "qt/X11Desktop.h"
 #include "win32/Codepage.h"
 #include "win32/Monitors.h"
+#include "win32/SessionEnd.h"
 #include "win32/UserAction.h"
 #include "win32/UserInternal.h"
 
 namespace layer {
 namespace {
 
+// As often as the layer's own loops look at the session's end while they wait.
+constexpr auto kSessionLook = std::chrono::milliseconds(50);
 // A window manager answers at once; one held up by a busy machine is not
 // waited for long, the dialog opens with no frame reckoned then.
 constexpr auto kFrameAnswer = std::chrono::seconds(2);
@@ -49,8 +53,17 @@ DesktopFileDialog::DesktopFileDialog(const DesktopFileChoice& choice)
 }
 
 bool DesktopFileDialog::Ask(std::string& chosenPath, int& filterIndex) {
+  // A program asked to end begins nothing the end would break off.
+  if (SessionEnd::Asked()) return false;
   PlaceOverOwner();
   windowHandle()->installEventFilter(this);
+  // Qt's loop of its own runs while the dialog stands: the session's end is
+  // looked for in it, as the layer's loops look for it.
+  QTimer sessionLook;
+  QObject::connect(&sessionLook, &QTimer::timeout, this, [this] {
+    if (SessionEnd::Asked() && !m_answered) reject();
+  });
+  sessionLook.start(kSessionLook);
   exec();
   if (m_chosen.isEmpty()) return false;
   chosenPath = m_chosen.toUtf8().toStdString();

@@ -1,8 +1,9 @@
 // The desktop's file dialog (Qt's own) as one of the program's windows: it
 // opens over the window it was asked from, on that window's screen, and is
 // kept above it; it answers with the name it showed when the person
-// accepted it; and the keys the desktop still gives it once it has closed go
-// where the program's keys go.
+// accepted it; the keys the desktop still gives it once it has closed go
+// where the program's keys go; and the session's end closes it as
+// cancelled.
 #pragma once
 
 #include <QFileDialog>
@@ -18,7 +19,8 @@ class DesktopFileDialog : public QFileDialog {
  public:
   explicit DesktopFileDialog(const DesktopFileChoice& choice);
 
-  // Shows the dialog until the person answers: true with the path chosen (a host path) and the index of the filter shown
+  // Shows the dialog until the person answers or the session ends: true
+  // with the path chosen (a host path) and the index of the filter shown
   // with it, false when cancelled.
   bool Ask(std::string& chosenPath, int& filterIndex);
   // The dialog is given up once it was asked: it goes once the keys the

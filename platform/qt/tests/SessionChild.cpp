@@ -13,8 +13,17 @@
 //           disables, waits in the dialog's loop; "ready" comes from that
 //           loop, "owner enabled" in its place if the shown window is not
 //           disabled
+//   save    the desktop's save dialog ("Ablage"), asked from the shown
+//           window, waits for the person; after "ready" the program writes
+//           "saved" or "cancelled" as the dialog ends, then waits for
+//           messages
+//   savequit  the same, and Qt's Quit reaches the application once the
+//           dialog shows, as the session manager's word gives it
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "user/CommonDialogs.h"
 #include "user/Dialogs.h"
 #include "win32/SessionEnd.h"
 #include "win32/Clock.h"
@@ -81,6 +91,33 @@ std::vector<WORD> DialogTemplate() {
   return words;
 }
 
+// The session manager's word comes while the desktop's save dialog shows.
+void QuitOnceTheDialogShows() {
+  auto* look = new QTimer(QCoreApplication::instance());
+  QObject::connect(look, &QTimer::timeout, [look] {
+    QWindow* dialog = QGuiApplication::modalWindow();
+    if (!dialog || !dialog->isExposed()) return;
+    look->stop();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  });
+  look->start(20);
+}
+
+// Asks where to save, from the shown window.
+void AskWhereToSave(HWND shown) {
+  char file[260] = "Ablage.txt";
+  OPENFILENAME dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = shown;
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = sizeof file;
+  dialog.lpstrTitle = "Ablage";
+  Write("ready");
+  if (mode == "savequit") QuitOnceTheDialogShows();
+  Write(GetSaveFileName(&dialog) ? "saved" : "cancelled");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +143,8 @@ int main(int argc, char** argv) {
     Write("dialog ended");
     return 4;
   }
-  Write("ready");
+  if (mode == "save" || mode == "savequit") AskWhereToSave(shown);
+  else Write("ready");
   MSG msg;
   if (mode == "quit") {
     QEvent quit(QEvent::Quit);

@@ -98,10 +98,11 @@ class SessionChild {
 };
 
 // What the windows (the topmost first) hear as the session ends for a
-// reason (hexadecimal lParam), and the program's exit.
+// reason (hexadecimal lParam), after what the program wrote after "ready"
+// (lines), and the program's exit.
 std::string EndHeard(const std::string& reason,
-                     const std::vector<std::string>& windows = {"Vorn", "Verborgen"}) {
-  std::string heard = "ready\n";
+                     const std::vector<std::string>& windows = {"Vorn", "Verborgen"}, const std::string& before = "") {
+  std::string heard = "ready\n" + before;
   for (const char* asked : {" query 0 ", " end 1 "})
     for (const std::string& window : windows) heard += window + asked + reason + "\n";
   return heard + "exit\n";
@@ -165,5 +166,43 @@ TEST(SessionEndOnX, TheXServersEndEndsTheSessionForTheWindows) {
   EXPECT_EQ(child.End(), "0");
   EXPECT_EQ(child.Heard(), EndHeard("c0000000"));
 }
+
+// The desktop's save dialog stands as the session ends: it closes as
+// cancelled, and the program ends as at a normal end, its windows told.
+struct SaveDialogEndCase {
+  const char* name;
+  const char* mode;
+  int signal;  // 0: the program's own doing ends the session
+  const char* reason;
+};
+
+void PrintTo(const SaveDialogEndCase& test, std::ostream* out) { *out << test.name; }
+
+const SaveDialogEndCase kSaveDialogEndCases[] = {
+    {"Termination", "save", SIGTERM, "40000000"},
+    {"HangUp", "save", SIGHUP, "c0000000"},
+    {"TheSessionManagersQuit", "savequit", 0, "c0000000"},
+};
+
+class SessionEndInTheSaveDialogOnX : public ::testing::TestWithParam<SaveDialogEndCase> {};
+
+TEST_P(SessionEndInTheSaveDialogOnX, TheDialogClosesAsCancelledAndTheProgramEndsWithItsExit) {
+  const SaveDialogEndCase& test = GetParam();
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server for the test: " << desktop.Problem();
+  SessionChild child(test.mode, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()});
+  ASSERT_TRUE(child.Ready()) << child.Heard();
+  ASSERT_TRUE(layer::testing::WaitFor([&] {
+    for (const std::string& title : desktop.ManagedTitles())
+      if (title == "Ablage") return true;
+    return false;
+  })) << "the save dialog did not show: " << child.Heard();
+  if (test.signal) child.Signal(test.signal);
+  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen"}, "cancelled\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, SessionEndInTheSaveDialogOnX, ::testing::ValuesIn(kSaveDialogEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
