@@ -342,11 +342,19 @@ struct TypingOn {
   const char* printWithChoice;
   const char* printChoice;  // the caption of the viewer's choice of what to print
   const char* key;        // typed right after Return
+  layer::testing::Session session = layer::testing::Session::kX;
 };
 
 void PrintTo(const TypingOn& typing, std::ostream* out) { *out << typing.name; }
 
-class TypingOnAfterTheSaveDialog : public PrintJourney, public ::testing::WithParamInterface<TypingOn> {};
+class TypingOnAfterTheSaveDialog : public PrintJourney, public ::testing::WithParamInterface<TypingOn> {
+ protected:
+  void SetUp() override {
+    desktop = std::make_unique<layer::testing::XDesktop>(1280, 1024, GetParam().session);
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+};
 
 TEST_P(TypingOnAfterTheSaveDialog, TheFileKeepsTheNameTheDialogShowed) {
   const TypingOn& typing = GetParam();
@@ -384,7 +392,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypingOn{"German", "D", "Geh\xC3\xA4use", "RM 46 - Geh\xC3\xA4use", "Datei",
                                "Drucken mit Druckerauswahl...", "Drucken", "x"},
                       TypingOn{"English", "GB", "Housing", "RM 46 - Housing", "File", "Print with printer choice...",
-                               "Print", "space"}),
+                               "Print", "space"},
+                      // Through the X server of a Wayland desktop.
+                      TypingOn{"German_InAWaylandSession", "D", "Geh\xC3\xA4use", "RM 46 - Geh\xC3\xA4use", "Datei",
+                               "Drucken mit Druckerauswahl...", "Drucken", "x", layer::testing::Session::kWayland}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintJourney, TheOrderListSaysNothingWhenTheSaveDialogIsCancelled) {
