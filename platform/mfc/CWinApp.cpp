@@ -5,6 +5,7 @@
 
 #include "ipc/CrossProcessWindows.h"
 #include "win32/Process.h"
+#include "win32/ProgramDisplay.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/ScreenBackend.h"
 #include "win32/SessionEnd.h"
@@ -54,6 +55,8 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   app->m_lpCmdLine = const_cast<LPSTR>(static_cast<LPCSTR>(app->m_commandLine));
   app->m_nCmdShow = show;
   if (!app->m_pszAppName) app->m_pszAppName = app->m_pszExeName;
+  // Its windows are for a person to see: where it cannot reach a display it says so and ends.
+  layer::ProgramDisplay::Claim();
   // The user's other programs find and drive this one's windows from its
   // first window on; without a listener it still runs, unseen by them.
   layer::ipc::StartCrossProcessWindows();
@@ -71,6 +74,7 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     result = app->ExitInstance();
   } else {
+    layer::ProgramDisplay::StartIsOver();
     result = app->Run();
   }
   // A program that does its work in its start and ends (a dialog that hands
