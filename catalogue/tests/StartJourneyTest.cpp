@@ -1,9 +1,14 @@
 // Starting and ending the viewer as a person does.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "Journey.h"
 #include "ipc/WindowRegistry.h"
@@ -11,6 +16,8 @@
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::start_journey {
 namespace {
+
+namespace fs = std::filesystem;
 
 class StartJourney : public Journey {};
 
@@ -80,6 +87,86 @@ TEST_F(StartJourney, AViewerOfAnotherSpaceStartsItsOwnWindow) {
   system->WaitForEnd(second);
   shm_unlink(("/varno4-" + std::to_string(getuid()) + "-windows-" + space).c_str());
 }
+
+// The programs started where they cannot reach a display: none is named
+// (a text console), or the one named is not there. Each says so on
+// standard error in the desktop's language, naming the display, and ends
+// with a failure; the viewer starts no order list, and none leaves its
+// window table behind.
+struct WithoutDisplay {
+  const char* name;
+  const char* desktop;   // LC_ALL and LANG
+  const char* language;  // the order list's, which the viewer gives it
+  bool named;            // a display that is not there is named
+  const char* said;     // after the program's name; %s stands for the display
+};
+
+void PrintTo(const WithoutDisplay& start, std::ostream* out) { *out << start.name; }
+
+const WithoutDisplay kWithoutDisplay[] = {
+    {"NoneNamed_German", "de_DE.UTF-8", "D", false,
+     "keine Anzeige f\xC3\xBCr die Fenster: weder DISPLAY noch WAYLAND_DISPLAY nennt eine"},
+    {"NoneNamed_English", "C.UTF-8", "GB", false,
+     "no display to show the windows on: neither DISPLAY nor WAYLAND_DISPLAY names one"},
+    {"NotThere_German", "de_DE.UTF-8", "D", true, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
+    {"NotThere_English", "C.UTF-8", "GB", true, "the display %s to show the windows on cannot be reached"},
+};
+
+// An X display that no server of this machine has.
+std::string DisplayNobodyHas() {
+  for (int number = 3000 + getpid() % 1000;; ++number) {
+    const std::string n = std::to_string(number);
+    if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0)
+      return ":" + n;
+  }
+}
+
+// Whether a process runs a program file (the installation's order list, say).
+bool Runs(const std::string& program) {
+  std::error_code failed;
+  const fs::path wanted = fs::canonical(program, failed);
+  for (const auto& entry : fs::directory_iterator("/proc", failed)) {
+    std::error_code unreadable;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", unreadable);
+    if (!unreadable && exe == wanted) return true;
+  }
+  return false;
+}
+
+class StartWithoutADisplay : public Journey, public ::testing::WithParamInterface<WithoutDisplay> {};
+
+TEST_P(StartWithoutADisplay, EachProgramSaysSoAndStartsNothing) {
+  const WithoutDisplay& start = GetParam();
+  const std::string display = start.named ? DisplayNobodyHas() : "";
+  std::string said = start.said;
+  if (const std::size_t at = said.find("%s"); at != std::string::npos) said.replace(at, 2, display);
+  const std::string space = "journey-nodisplay-" + std::to_string(getpid());
+  const std::vector<std::string> changes{"VARNO_IPC_SPACE=" + space, "DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                                         "QT_QPA_PLATFORM=", "LC_ALL=" + std::string(start.desktop),
+                                         "LANG=" + std::string(start.desktop)};
+  const std::string orderList = system->Folder() + "/protokoll/protocol";
+  const std::vector<std::vector<std::string>> programs{
+      {system->Viewer()}, {orderList, "-PL", start.language}, {system->WhereUsedProgram()}};
+  for (const std::vector<std::string>& program : programs) {
+    const std::string command = fs::path(program.front()).filename().string();
+    SCOPED_TRACE(command);
+    const pid_t started = system->StartProgram(program, changes, command + ".err");
+    ASSERT_GT(started, 0);
+    EXPECT_EQ(system->WaitForEnd(started), 1);
+    EXPECT_EQ(system->Errors(command + ".err"), command + ": " + said + "\n");
+  }
+  EXPECT_FALSE(Runs(orderList)) << "the viewer started the order list";
+  const std::string table = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  const int left = shm_open(table.c_str(), O_RDONLY, 0);
+  EXPECT_LT(left, 0) << "the window table " << table << " was left behind";
+  if (left >= 0) {
+    close(left);
+    shm_unlink(table.c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartWithoutADisplay, ::testing::ValuesIn(kWithoutDisplay),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace catalogue::testing::start_journey
