@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "mfc/CClientDC.h"
 #include "mfc/CDC.h"
 #include "mfc/CFrameWnd.h"
 #include "mfc/CGdiObject.h"
@@ -31,6 +32,7 @@ namespace {
 
 std::promise<HWND>* shown = nullptr;
 std::promise<DWORD>* clicked = nullptr;
+std::promise<LONG>* measured = nullptr;  // the width of the frame's title, measured on the thread
 std::atomic<DWORD> exitedOn{0};
 
 class ClickFrame : public CFrameWnd {
@@ -54,6 +56,7 @@ class PartsThread : public CWinThread {
     RECT rect{600, 300, 800, 450};
     if (!frame->Create(nullptr, "Teileinfo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return FALSE;
     m_pMainWnd = frame;
+    if (measured) measured->set_value(CClientDC(frame).GetTextExtent("Teileinfo").cx);
     shown->set_value(frame->m_hWnd);
     return TRUE;
   }
@@ -134,14 +137,18 @@ TEST(CWinThread, AUserInterfaceThreadFindsTheWindowSystemOfTheMainThread) {
     return;
   }
   std::promise<HWND> madeWindow;
+  std::promise<LONG> titleWidth;
   shown = &madeWindow;
+  measured = &titleWidth;
   auto* thread = static_cast<CWinThread*>(AfxBeginThread(RUNTIME_CLASS(PartsThread), THREAD_PRIORITY_NORMAL, 0,
                                                          CREATE_SUSPENDED));
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
   auto windowFuture = madeWindow.get_future();
+  auto widthFuture = titleWidth.get_future();
   HWND window = Within(windowFuture);
+  EXPECT_GT(Within(widthFuture), 0) << "the thread measured no text";
   ::PostMessage(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(layer::testing::WaitFor([&] {
     DWORD code = 0;
@@ -150,6 +157,7 @@ TEST(CWinThread, AUserInterfaceThreadFindsTheWindowSystemOfTheMainThread) {
   }));
   delete thread;
   shown = nullptr;
+  measured = nullptr;
 
   layer::WindowHost* host = layer::ScreenWindowHost();
   ASSERT_NE(host, nullptr);
