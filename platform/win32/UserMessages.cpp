@@ -405,6 +405,7 @@ LRESULT SendAndWait(HWND handle, const std::shared_ptr<SentMessage>& sent) {
     }
     HandleIncomingSent(own);
     AnswerDesktopCalls();
+    MainThreadCalls::Answer();
     if (!IsOwnWindow(handle)) return 0;
   }
 }

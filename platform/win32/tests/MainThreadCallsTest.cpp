@@ -13,6 +13,7 @@
 #include "win32/MainThreadCalls.h"
 #include "win32/Threads.h"
 #include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -78,6 +79,35 @@ TEST_P(MainThreadCallsWhile, TheWorkRunsOnTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(Waits, MainThreadCallsWhile, ::testing::ValuesIn(kWaits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The main thread sends to a window of the asking thread, which handles it
+// only once its work has run: the main thread answers while it waits.
+TEST(MainThreadCalls, TheWorkRunsWhileTheMainThreadSendsToTheAskingThreadsWindow) {
+  WNDCLASSA plain{};
+  plain.lpfnWndProc = DefWindowProc;
+  plain.lpszClassName = "MainThreadCallsTarget";
+  RegisterClass(&plain);
+  std::atomic<HWND> window{nullptr};
+  Asked asked;
+  std::atomic<bool> sent{false};
+  std::thread asking([&] {
+    HWND own = CreateWindowEx(0, "MainThreadCallsTarget", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    window = own;
+    AskMainThread(&asked);
+    MSG msg;
+    layer::testing::WaitFor([&] {
+      PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+      return sent.load();
+    });
+    DestroyWindow(own);
+  });
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return window.load() != nullptr; }));
+  SendMessage(window, WM_NULL, 0, 0);
+  sent = true;
+  asking.join();
+  EXPECT_TRUE(asked.answered);
+  EXPECT_EQ(asked.ranOn.load(), GetCurrentThreadId());
+}
 
 TEST(MainThreadCalls, RunAtOnceOnTheMainThreadItself) {
   bool ran = false;
