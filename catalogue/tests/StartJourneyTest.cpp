@@ -4,10 +4,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Journey.h"
@@ -166,6 +168,68 @@ TEST_P(StartWithoutADisplay, EachProgramSaysSoAndStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, StartWithoutADisplay, ::testing::ValuesIn(kWithoutDisplay),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The X server ends at a moment of the viewer's start (the session ends as
+// the person starts it). Whatever the viewer was doing, it ends cleanly:
+// while it starts, it says so and ends with a failure; once started, as at
+// the session's end. No order list runs on, and the window table goes.
+struct DisplayEndMoment {
+  const char* name;
+  const char* desktop;  // LC_ALL and LANG
+  std::chrono::milliseconds after;
+  const char* said;  // after the program's name; %s stands for the display
+};
+
+void PrintTo(const DisplayEndMoment& moment, std::ostream* out) { *out << moment.name; }
+
+const char* const kUnreachedGerman = "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar";
+const char* const kUnreachedEnglish = "the display %s to show the windows on cannot be reached";
+
+const DisplayEndMoment kDisplayEndMoments[] = {
+    {"After50ms_German", "de_DE.UTF-8", std::chrono::milliseconds(50), kUnreachedGerman},
+    {"After300ms_English", "C.UTF-8", std::chrono::milliseconds(300), kUnreachedEnglish},
+    {"After700ms_German", "de_DE.UTF-8", std::chrono::milliseconds(700), kUnreachedGerman},
+    {"After1s_English", "C.UTF-8", std::chrono::milliseconds(1000), kUnreachedEnglish},
+    {"After3s_German", "de_DE.UTF-8", std::chrono::milliseconds(3000), kUnreachedGerman},
+};
+
+class DisplayEndsAsTheViewerStarts : public Journey, public ::testing::WithParamInterface<DisplayEndMoment> {};
+
+TEST_P(DisplayEndsAsTheViewerStarts, TheProgramsEndCleanly) {
+  const DisplayEndMoment& moment = GetParam();
+  layer::testing::XDesktop ending;
+  if (!ending.Running()) GTEST_SKIP() << "no second desktop: " << ending.Problem();
+  std::string said = "varno4: " + std::string(moment.said) + "\n";
+  said.replace(said.find("%s"), 2, ending.Display());
+  const std::string space = "journey-displayend-" + std::to_string(getpid());
+  system->ShowOn(ending);
+  ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + space, "LC_ALL=" + std::string(moment.desktop),
+                                       "LANG=" + std::string(moment.desktop)}));
+  // The moment is what the journey is about: it is no wait for the viewer.
+  std::this_thread::sleep_for(moment.after);
+  ending.EndServer();
+  const int code = system->WaitForViewerEnd();
+  system->ShowOn(*desktop);
+  const std::string errors = system->ViewerErrors();
+  EXPECT_TRUE(code == 0 || code == 1) << code << "\n" << errors;
+  if (code == 1) {
+    EXPECT_NE(errors.find(said), std::string::npos) << errors;
+  }
+  for (const char* fault : {"Sanitizer", "runtime error", "failed to start", "core dumped"})
+    EXPECT_EQ(errors.find(fault), std::string::npos) << errors;
+  const std::string orderList = system->Folder() + "/protokoll/protocol";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return !Runs(orderList); })) << "the order list runs on";
+  const std::string table = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  EXPECT_TRUE(layer::testing::WaitUntil([&] {
+    const int left = shm_open(table.c_str(), O_RDONLY, 0);
+    if (left >= 0) close(left);
+    return left < 0;
+  })) << "the window table " << table << " was left behind";
+  shm_unlink(table.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DisplayEndsAsTheViewerStarts, ::testing::ValuesIn(kDisplayEndMoments),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
