@@ -1,9 +1,16 @@
 // Starting and ending the viewer as a person does.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "Journey.h"
 #include "ipc/WindowRegistry.h"
@@ -11,6 +18,8 @@
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::start_journey {
 namespace {
+
+namespace fs = std::filesystem;
 
 class StartJourney : public Journey {};
 
@@ -80,6 +89,148 @@ TEST_F(StartJourney, AViewerOfAnotherSpaceStartsItsOwnWindow) {
   system->WaitForEnd(second);
   shm_unlink(("/varno4-" + std::to_string(getuid()) + "-windows-" + space).c_str());
 }
+
+// The programs started where they cannot reach a display: none is named
+// (a text console), or the one named is not there. Each says so on
+// standard error in the desktop's language, naming the display, and ends
+// with a failure; the viewer starts no order list, and none leaves its
+// window table behind.
+struct WithoutDisplay {
+  const char* name;
+  const char* desktop;   // LC_ALL and LANG
+  const char* language;  // the order list's, which the viewer gives it
+  bool named;            // a display that is not there is named
+  const char* said;     // after the program's name; %s stands for the display
+};
+
+void PrintTo(const WithoutDisplay& start, std::ostream* out) { *out << start.name; }
+
+const WithoutDisplay kWithoutDisplay[] = {
+    {"NoneNamed_German", "de_DE.UTF-8", "D", false,
+     "keine Anzeige f\xC3\xBCr die Fenster: weder DISPLAY noch WAYLAND_DISPLAY nennt eine"},
+    {"NoneNamed_English", "C.UTF-8", "GB", false,
+     "no display to show the windows on: neither DISPLAY nor WAYLAND_DISPLAY names one"},
+    {"NotThere_German", "de_DE.UTF-8", "D", true, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
+    {"NotThere_English", "C.UTF-8", "GB", true, "the display %s to show the windows on cannot be reached"},
+};
+
+// An X display that no server of this machine has.
+std::string DisplayNobodyHas() {
+  for (int number = 3000 + getpid() % 1000;; ++number) {
+    const std::string n = std::to_string(number);
+    if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0)
+      return ":" + n;
+  }
+}
+
+// Whether a process runs a program file (the installation's order list, say).
+bool Runs(const std::string& program) {
+  std::error_code failed;
+  const fs::path wanted = fs::canonical(program, failed);
+  for (const auto& entry : fs::directory_iterator("/proc", failed)) {
+    std::error_code unreadable;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", unreadable);
+    if (!unreadable && exe == wanted) return true;
+  }
+  return false;
+}
+
+class StartWithoutADisplay : public Journey, public ::testing::WithParamInterface<WithoutDisplay> {};
+
+TEST_P(StartWithoutADisplay, EachProgramSaysSoAndStartsNothing) {
+  const WithoutDisplay& start = GetParam();
+  const std::string display = start.named ? DisplayNobodyHas() : "";
+  std::string said = start.said;
+  if (const std::size_t at = said.find("%s"); at != std::string::npos) said.replace(at, 2, display);
+  const std::string space = "journey-nodisplay-" + std::to_string(getpid());
+  const std::vector<std::string> changes{"VARNO_IPC_SPACE=" + space, "DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                                         "QT_QPA_PLATFORM=", "LC_ALL=" + std::string(start.desktop),
+                                         "LANG=" + std::string(start.desktop)};
+  const std::string orderList = system->Folder() + "/protokoll/protocol";
+  const std::vector<std::vector<std::string>> programs{
+      {system->Viewer()}, {orderList, "-PL", start.language}, {system->WhereUsedProgram()}};
+  for (const std::vector<std::string>& program : programs) {
+    const std::string command = fs::path(program.front()).filename().string();
+    SCOPED_TRACE(command);
+    const pid_t started = system->StartProgram(program, changes, command + ".err");
+    ASSERT_GT(started, 0);
+    EXPECT_EQ(system->WaitForEnd(started), 1);
+    EXPECT_EQ(system->Errors(command + ".err"), command + ": " + said + "\n");
+  }
+  EXPECT_FALSE(Runs(orderList)) << "the viewer started the order list";
+  const std::string table = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  const int left = shm_open(table.c_str(), O_RDONLY, 0);
+  EXPECT_LT(left, 0) << "the window table " << table << " was left behind";
+  if (left >= 0) {
+    close(left);
+    shm_unlink(table.c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartWithoutADisplay, ::testing::ValuesIn(kWithoutDisplay),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The X server ends at a moment of the viewer's start (the session ends as
+// the person starts it). Whatever the viewer was doing, it ends cleanly:
+// while it starts, it says so and ends with a failure; once started, as at
+// the session's end. No order list runs on, and the window table goes.
+struct DisplayEndMoment {
+  const char* name;
+  const char* desktop;  // LC_ALL and LANG
+  std::chrono::milliseconds after;
+  const char* said;  // after the program's name; %s stands for the display
+};
+
+void PrintTo(const DisplayEndMoment& moment, std::ostream* out) { *out << moment.name; }
+
+const char* const kUnreachedGerman = "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar";
+const char* const kUnreachedEnglish = "the display %s to show the windows on cannot be reached";
+
+const DisplayEndMoment kDisplayEndMoments[] = {
+    {"After50ms_German", "de_DE.UTF-8", std::chrono::milliseconds(50), kUnreachedGerman},
+    {"After300ms_English", "C.UTF-8", std::chrono::milliseconds(300), kUnreachedEnglish},
+    {"After700ms_German", "de_DE.UTF-8", std::chrono::milliseconds(700), kUnreachedGerman},
+    {"After1s_English", "C.UTF-8", std::chrono::milliseconds(1000), kUnreachedEnglish},
+    {"After3s_German", "de_DE.UTF-8", std::chrono::milliseconds(3000), kUnreachedGerman},
+};
+
+class DisplayEndsAsTheViewerStarts : public Journey, public ::testing::WithParamInterface<DisplayEndMoment> {};
+
+TEST_P(DisplayEndsAsTheViewerStarts, TheProgramsEndCleanly) {
+  const DisplayEndMoment& moment = GetParam();
+  layer::testing::XDesktop ending;
+  if (!ending.Running()) GTEST_SKIP() << "no second desktop: " << ending.Problem();
+  std::string said = "varno4: " + std::string(moment.said) + "\n";
+  said.replace(said.find("%s"), 2, ending.Display());
+  const std::string space = "journey-displayend-" + std::to_string(getpid());
+  system->ShowOn(ending);
+  ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + space, "LC_ALL=" + std::string(moment.desktop),
+                                       "LANG=" + std::string(moment.desktop)}));
+  // The moment is what the journey is about: it is no wait for the viewer.
+  std::this_thread::sleep_for(moment.after);
+  ending.EndServer();
+  const int code = system->WaitForViewerEnd();
+  system->ShowOn(*desktop);
+  const std::string errors = system->ViewerErrors();
+  EXPECT_TRUE(code == 0 || code == 1) << code << "\n" << errors;
+  if (code == 1) {
+    EXPECT_NE(errors.find(said), std::string::npos) << errors;
+  }
+  for (const char* fault : {"Sanitizer", "runtime error", "failed to start", "core dumped"})
+    EXPECT_EQ(errors.find(fault), std::string::npos) << errors;
+  const std::string orderList = system->Folder() + "/protokoll/protocol";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return !Runs(orderList); })) << "the order list runs on";
+  const std::string table = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  EXPECT_TRUE(layer::testing::WaitUntil([&] {
+    const int left = shm_open(table.c_str(), O_RDONLY, 0);
+    if (left >= 0) close(left);
+    return left < 0;
+  })) << "the window table " << table << " was left behind";
+  shm_unlink(table.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DisplayEndsAsTheViewerStarts, ::testing::ValuesIn(kDisplayEndMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace catalogue::testing::start_journey

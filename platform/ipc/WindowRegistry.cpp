@@ -242,6 +242,8 @@ WindowRegistry& WindowRegistry::OfUser() {
     // Lives as long as the process; its windows may go up to the end.
     auto* made = new WindowRegistry("/varno4-" + std::to_string(getuid()) + "-windows" + SpaceSuffix());
     std::atexit([] { OfUser().Leave(); });
+    // Also by a program that ends at once, before it started (win32/ProgramDisplay.h).
+    std::at_quick_exit([] { OfUser().Leave(); });
     return made;
   }();
   return *registry;

@@ -4,6 +4,7 @@
 #include "mfc/CWinApp.h"
 #include "mfc/CWinThread.h"
 #include "user/DialogInternal.h"
+#include "win32/ProgramDisplay.h"
 #include "win32/Resources.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -44,6 +45,8 @@ INT_PTR CDialog::DoModal() {
   HWND window = MakeWindow(owner, true);
   INT_PTR result = -1;
   if (window) {
+    // A program whose main window is a dialog lives in its loop: its start is over.
+    if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) layer::ProgramDisplay::StartIsOver();
     // Every message goes through the windows' PreTranslateMessage, the dialog's
     // own among them, which passes the keys to the dialog manager.
     result = layer::dialogs::RunModalLoop(window, [](MSG& msg) {

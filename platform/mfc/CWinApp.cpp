@@ -5,6 +5,7 @@
 
 #include "ipc/CrossProcessWindows.h"
 #include "win32/Process.h"
+#include "win32/ProgramDisplay.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/ScreenBackend.h"
 #include "win32/SessionEnd.h"
@@ -58,6 +59,8 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   // as at a normal end, instead of ending it where it stands: from before it
   // joins the window table, which an end where it stands would leave behind.
   layer::SessionEnd::Watch();
+  // Its windows are for a person to see: where it cannot reach a display it says so and ends.
+  layer::ProgramDisplay::Claim();
   // The user's other programs find and drive this one's windows from its
   // first window on; without a listener it still runs, unseen by them.
   layer::ipc::StartCrossProcessWindows();
@@ -72,6 +75,7 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
     result = app->ExitInstance();
   } else {
+    layer::ProgramDisplay::StartIsOver();
     result = app->Run();
   }
   // A program that does its work in its start and ends (a dialog that hands

@@ -6,6 +6,7 @@
 #include "mfc/CMenu.h"
 #include "mfc/CToolTipCtrl.h"
 #include "mfc/CWnd.h"
+#include "win32/WindowHost.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -61,6 +62,11 @@ DWORD CWinThread::ThreadEntry(LPVOID self) {
 
 BOOL CWinThread::CreateThread(DWORD flags, UINT stackSize, LPSECURITY_ATTRIBUTES security) {
   if (m_hThread) return FALSE;  // one object, one thread
+  // The desktop's application belongs to the main thread, which lasts as
+  // long as the program: a user-interface thread finds it made there.
+  if (!m_pfnThreadProc) {
+    if (layer::WindowHost* host = layer::ScreenWindowHost()) host->ConnectDesktop();
+  }
   // The thread waits until its object knows it: a thread that deletes itself
   // may be gone before the call that started it returns.
   DWORD id = 0;

@@ -59,7 +59,8 @@ const QRawFont& RealisedFont::Raw() {
 
 std::shared_ptr<RealisedFont> Realise(layer::Font& font) {
   if (font.realised) return std::static_pointer_cast<RealisedFont>(font.realised);
-  layer::EnsureGuiApplication();
+  // Fonts come from the window system: without it no text is measured or drawn.
+  if (!layer::EnsureGuiApplication()) return nullptr;
   const LOGFONTA& log = font.log;
   // Negative heights give the character height, positive ones the cell height.
   LONG height = log.lfHeight == 0 ? 16 : log.lfHeight;

@@ -85,7 +85,7 @@ QImage ApplyOperation(QImage image, DWORD rop) {
 }  // namespace
 
 std::unique_ptr<PdfPageWriter> PdfPageWriter::Open(const std::string& hostPath, const std::string& title) {
-  EnsureGuiApplication();
+  if (!EnsureGuiApplication()) return nullptr;  // the pages' fonts come from the window system
   auto sink = std::make_unique<FileSink>(hostPath);
   if (!sink->IsOpen()) return nullptr;
   return std::unique_ptr<PdfPageWriter>(new PdfPageWriter(std::move(sink), title));
@@ -229,6 +229,7 @@ bool PdfPageWriter::Invert(const DeviceContext& context, const RECT& area, Inver
 bool PdfPageWriter::Text(const DeviceContext& context, const TextLine& line) {
   if (!context.state.font) return false;
   std::shared_ptr<RealisedFont> font = Realise(*context.state.font);
+  if (!font) return false;
   Prepare(context, line.clip);
   QString text = ToQt(line.text.data(), static_cast<int>(line.text.size()));
   int width = 0;

@@ -509,6 +509,7 @@ class QtWindowHost : public WindowHost {
     constexpr auto kServersAnswer = std::chrono::seconds(10);
     if (!HandleEventsSentSoFar(kServersAnswer)) QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+  bool ConnectDesktop() override { return EnsureGuiApplication(); }
   void Wake() override {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))
       dispatcher->wakeUp();

@@ -53,6 +53,7 @@ struct RealisedFont {
   mutable std::array<std::atomic<int>, 256> m_advances{};
 };
 
+// The font as the window system makes it; null when the window system cannot start.
 std::shared_ptr<RealisedFont> Realise(Font& font);
 
 // Windows-1252 text as Qt's text.

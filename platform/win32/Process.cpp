@@ -24,6 +24,7 @@
 
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
+#include "win32/MainThreadCalls.h"
 #include "win32/Paths.h"
 #include "win32/ProcessTable.h"
 #include "win32/SessionEnd.h"
@@ -412,7 +413,9 @@ class ProcessObject : public layer::WaitableObject {
         if (rest <= 0) return WAIT_TIMEOUT;
         left = static_cast<int>(rest);
       }
-      m_state->AwaitChange(left);
+      // The main thread answers what other threads ask of it meanwhile.
+      m_state->AwaitChange(layer::MainThreadCalls::WaitingTime(left));
+      layer::MainThreadCalls::Answer();
     }
     return WAIT_OBJECT_0;
   }
@@ -673,7 +676,8 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
       if (rest <= 0) return WAIT_TIMEOUT;
       left = static_cast<int>(rest);
     }
-    state.AwaitChange(left, layer::SessionEnd::AskedDescriptor());
+    state.AwaitChange(layer::MainThreadCalls::WaitingTime(left), layer::SessionEnd::AskedDescriptor());
+    layer::MainThreadCalls::Answer();
   }
   return 0;
 }

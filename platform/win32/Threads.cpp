@@ -1,6 +1,8 @@
 #include "win32/Threads.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "win32/Errors.h"
 #include "win32/KernelObjects.h"
+#include "win32/MainThreadCalls.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
 
@@ -29,11 +32,27 @@ struct ThreadState {
 class ThreadObject : public WaitableObject {
  public:
   explicit ThreadObject(std::shared_ptr<ThreadState> state) : state(std::move(state)) {}
+  // The main thread answers what other threads ask of it meanwhile: the
+  // thread it waits for may be waiting for it.
   DWORD Wait(DWORD milliseconds) override {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     std::unique_lock<std::mutex> lock(state->mutex);
     auto ended = [this] { return state->ended; };
-    if (milliseconds == INFINITE) state->changed.wait(lock, ended);
-    else if (!state->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ended)) return WAIT_TIMEOUT;
+    while (!ended()) {
+      int left = -1;
+      if (milliseconds != INFINITE) {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (rest <= 0) return WAIT_TIMEOUT;
+        left = static_cast<int>(std::min<long long>(rest, INT_MAX));
+      }
+      const int slice = MainThreadCalls::WaitingTime(left);
+      if (slice < 0) state->changed.wait(lock, ended);
+      else state->changed.wait_for(lock, std::chrono::milliseconds(slice), ended);
+      lock.unlock();
+      MainThreadCalls::Answer();
+      lock.lock();
+    }
     return WAIT_OBJECT_0;
   }
   std::shared_ptr<ThreadState> state;

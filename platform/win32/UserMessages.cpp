@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +19,7 @@
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/KeyCharacter.h"
+#include "win32/MainThreadCalls.h"
 #include "win32/Process.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/SessionEnd.h"
@@ -321,6 +323,7 @@ bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   // The session's end reaches the windows wherever their thread looks at
   // its queue, before anything is read, as the platform sends it.
   SessionEnd::RunIfAsked();
+  MainThreadCalls::Answer();
   HandleIncomingSent(queue);
   if (WindowHost* host = HostOfThisThread(); host && TimeToAskTheScreen()) host->ProcessEvents(0);
   HandleIncomingSent(queue);
@@ -364,8 +367,8 @@ void WaitForInput(MessageQueue& queue) {
   auto waiting = [&queue] {
     return !queue.posted.empty() || !queue.input.empty() || !queue.requests.empty() || !queue.sent.empty() || queue.quit;
   };
-  if (dueWait == INFINITE) queue.arrived.wait_for(lock, std::chrono::milliseconds(100), waiting);
-  else queue.arrived.wait_for(lock, std::chrono::milliseconds(dueWait), waiting);
+  const int wait = MainThreadCalls::WaitingTime(dueWait == INFINITE ? 100 : static_cast<int>(std::min<DWORD>(dueWait, INT_MAX)));
+  queue.arrived.wait_for(lock, std::chrono::milliseconds(wait), waiting);
 }
 
 std::shared_ptr<MessageQueue> QueueOfWindow(HWND handle) {
@@ -402,6 +405,7 @@ LRESULT SendAndWait(HWND handle, const std::shared_ptr<SentMessage>& sent) {
     }
     HandleIncomingSent(own);
     AnswerDesktopCalls();
+    MainThreadCalls::Answer();
     if (!IsOwnWindow(handle)) return 0;
   }
 }

@@ -59,6 +59,11 @@ class WindowHost {
   // a key the desktop gave a window as it closed is handed on where the
   // program's keys go (see KeyInput). On the host's thread.
   virtual void TakeInputGivenSoFar() {}
+  // Makes the desktop's application if it is not made yet, on the main
+  // thread (the program's first) whichever thread asks: a user-interface
+  // thread that the main thread starts finds it made, as after the
+  // program's first window. False when there is no desktop to use.
+  virtual bool ConnectDesktop() { return true; }
   // Called from any thread when a message was posted to the host's thread.
   virtual void Wake() = 0;
   // The thread whose loop runs the host's events.

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "mfc/CClientDC.h"
 #include "mfc/CDC.h"
 #include "mfc/CFrameWnd.h"
 #include "mfc/CGdiObject.h"
@@ -20,14 +21,18 @@
 #include "mfc/CScrollBar.h"
 #include "mfc/CWinThread.h"
 #include "mfc/CWnd.h"
+#include "testing/FreshRun.h"
 #include "testing/WaitFor.h"
 #include "user/Menus.h"
 #include "win32/CrossProcess.h"
+#include "win32/UserMessages.h"
+#include "win32/WindowHost.h"
 
 namespace {
 
 std::promise<HWND>* shown = nullptr;
 std::promise<DWORD>* clicked = nullptr;
+std::promise<LONG>* measured = nullptr;  // the width of the frame's title, measured on the thread
 std::atomic<DWORD> exitedOn{0};
 
 class ClickFrame : public CFrameWnd {
@@ -51,6 +56,7 @@ class PartsThread : public CWinThread {
     RECT rect{600, 300, 800, 450};
     if (!frame->Create(nullptr, "Teileinfo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return FALSE;
     m_pMainWnd = frame;
+    if (measured) measured->set_value(CClientDC(frame).GetTextExtent("Teileinfo").cx);
     shown->set_value(frame->m_hWnd);
     return TRUE;
   }
@@ -112,6 +118,56 @@ TEST(CWinThread, AUserInterfaceThreadRunsItsOwnWindowAndLoop) {
   delete thread;
   shown = nullptr;
   clicked = nullptr;
+}
+
+namespace {
+constexpr const char* kFreshWindowSystem = "VARNO_FRESH_WINDOW_SYSTEM";
+}  // namespace
+
+// A program whose main thread starts a user-interface thread before it has
+// touched the window system, and waits for that thread where the layer
+// cannot answer for it: the window system is the main thread's all the
+// same, made before the thread runs, and serves the main thread's windows
+// after the thread has ended.
+TEST(CWinThread, AUserInterfaceThreadFindsTheWindowSystemOfTheMainThread) {
+  if (!layer::testing::InFreshRun(kFreshWindowSystem)) {
+    EXPECT_EQ(layer::testing::RunFresh("CWinThread.AUserInterfaceThreadFindsTheWindowSystemOfTheMainThread",
+                                       kFreshWindowSystem),
+              0);
+    return;
+  }
+  std::promise<HWND> madeWindow;
+  std::promise<LONG> titleWidth;
+  shown = &madeWindow;
+  measured = &titleWidth;
+  auto* thread = static_cast<CWinThread*>(AfxBeginThread(RUNTIME_CLASS(PartsThread), THREAD_PRIORITY_NORMAL, 0,
+                                                         CREATE_SUSPENDED));
+  ASSERT_NE(thread, nullptr);
+  thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
+  auto windowFuture = madeWindow.get_future();
+  auto widthFuture = titleWidth.get_future();
+  HWND window = Within(windowFuture);
+  EXPECT_GT(Within(widthFuture), 0) << "the thread measured no text";
+  ::PostMessage(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(layer::testing::WaitFor([&] {
+    DWORD code = 0;
+    GetExitCodeThread(thread->m_hThread, &code);
+    return code != STILL_ACTIVE;
+  }));
+  delete thread;
+  shown = nullptr;
+  measured = nullptr;
+
+  layer::WindowHost* host = layer::ScreenWindowHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->ThreadId(), GetCurrentThreadId());
+  auto* own = new CFrameWnd;  // deletes itself with its window
+  RECT rect{100, 100, 300, 200};
+  ASSERT_TRUE(own->Create(nullptr, "Hauptfenster", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
+  layer::PumpUntilIdle();
+  own->DestroyWindow();
+  layer::PumpUntilIdle();
 }
 
 TEST(CWinThread, AWorkerThreadRunsItsFunction) {

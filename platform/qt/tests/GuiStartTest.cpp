@@ -2,7 +2,9 @@
 // session's displays, and what that leaves of the C runtime's conversions.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,11 +14,14 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
 #include "qt/GuiApplication.h"
+
+extern char** environ;
 
 namespace {
 
@@ -51,6 +56,30 @@ TEST(QtPlatform, ChosenFromTheSessionsDisplays) {
   }
 }
 
+struct TriedCase {
+  const char* name;
+  const char* chosen;
+  const char* tried;
+};
+
+const TriedCase kTriedCases[] = {
+    {"AnXDisplayThenOffscreen", "xcb", "xcb;offscreen"},
+    {"BothDisplaysThenOffscreen", "xcb;wayland", "xcb;wayland;offscreen"},
+    {"QtsChoiceIsItsWaylandPlugIn", "", "wayland;offscreen"},
+    {"OffscreenStays", "offscreen", "offscreen"},
+    {"OffscreenWithItsScreensStays", "offscreen:configfile=/tmp/screens.json", "offscreen:configfile=/tmp/screens.json"},
+    {"AListWithOffscreenStays", "xcb;offscreen", "xcb;offscreen"},
+};
+
+// Qt ends a program whose list of platforms fails whole; with the offscreen
+// platform last it starts, and the layer tells that the display was not reached.
+TEST(QtPlatform, TriedWithTheOffscreenPlatformLast) {
+  for (const TriedCase& test : kTriedCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(layer::QtPlatformsToTry(test.chosen), test.tried);
+  }
+}
+
 std::string ProbePath() {
   char path[4096];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -77,6 +106,213 @@ TEST(GuiStart, NumbersKeepTheirDecimalPointOnAGermanDesktop) {
     ASSERT_EQ(probe.exitCode, 0);
     EXPECT_EQ(probe.output, "offscreen\n1.5 2.750000\n1.5 2.75\n");
   }
+}
+
+// Whichever thread first needs the window system, the application is the
+// main thread's: a thread that made it and ended would leave the windows
+// of the main thread posting to an event loop that is gone.
+TEST(GuiStart, TheApplicationIsTheMainThreadsWhicheverThreadAsksFirst) {
+  auto probe = RunProgram({ProbePath(), "threads"}, {"QT_QPA_PLATFORM=offscreen"});
+  EXPECT_EQ(probe.exitCode, 0) << probe.output;
+  EXPECT_EQ(probe.output, "the first thread's\n");
+}
+
+// A display number that no X server of this machine has.
+std::string DisplayNotThere() {
+  for (int number = 3000 + getpid() % 1000;; ++number) {
+    const std::string n = std::to_string(number);
+    if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 && access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0)
+      return ":" + n;
+  }
+}
+
+struct NoDisplayCase {
+  const char* name;
+  std::vector<std::string> session;  // the displays named and the language
+  std::vector<std::string> mode;      // the probe's
+  int exitCode;
+  std::string said;  // its whole output, the display's name written as %s
+};
+
+const std::vector<std::string> kEnglish{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+const std::vector<std::string> kGerman{"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"};
+
+std::vector<std::string> With(std::vector<std::string> session, const std::vector<std::string>& language) {
+  session.insert(session.end(), language.begin(), language.end());
+  return session;
+}
+
+const std::string kNotThere = "DISPLAY=%s";
+const std::string kProbe = "layer_gui_start_probe: ";
+
+const NoDisplayCase kNoDisplayCases[] = {
+    {"NoneNamed_English", With({"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, kEnglish), {"program"}, 1,
+     kProbe + "no display to show the windows on: neither DISPLAY nor WAYLAND_DISPLAY names one\n"},
+    {"NoneNamed_German", With({"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, kGerman), {"program"}, 1,
+     kProbe + "keine Anzeige f\xC3\xBCr die Fenster: weder DISPLAY noch WAYLAND_DISPLAY nennt eine\n"},
+    {"AnXDisplayNotThere_English", With({kNotThere, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, kEnglish), {"program"}, 1,
+     kProbe + "the display %s to show the windows on cannot be reached\n"},
+    {"AnXDisplayNotThere_German", With({kNotThere, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, kGerman), {"program"}, 1,
+     kProbe + "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar\n"},
+    {"XAskedForOnADisplayNotThere", With({kNotThere, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"}, kEnglish), {"program"},
+     1, kProbe + "the display %s to show the windows on cannot be reached\n"},
+    {"AWaylandDisplayNotThere", With({"DISPLAY=", "WAYLAND_DISPLAY=varno-not-there", "QT_QPA_PLATFORM="}, kEnglish),
+     {"program"}, 1, kProbe + "the display varno-not-there to show the windows on cannot be reached\n"},
+    {"XGoneWhileQtSetsUp", With({kNotThere, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, kEnglish), {"program", "fault"}, 1,
+     kProbe + "the display %s to show the windows on cannot be reached\n"},
+    // Tests and benchmarks ask for the offscreen platform, or fall back to it.
+    {"OffscreenAskedFor", With({kNotThere, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen"}, kEnglish), {"program"}, 0,
+     "offscreen\nshown\n"},
+    {"ATestProgramFallsBackToOffscreen", With({kNotThere, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, kEnglish), {"main"}, 0,
+     "offscreen\n1.5 2.750000\n1.5 2.75\n"},
+};
+
+std::string Filled(std::string text, const std::string& display) {
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, display);
+  return text;
+}
+
+// A program of the class library that cannot reach its display says so in
+// its own words, and nothing of Qt's, and ends with an error status.
+TEST(GuiStart, AProgramThatCannotReachItsDisplaySaysSo) {
+  layer::testing::TempFolder runtime;
+  const std::string display = DisplayNotThere();
+  for (const NoDisplayCase& test : kNoDisplayCases) {
+    SCOPED_TRACE(test.name);
+    // The sanitisers' word on what they were told to pass over is no word of the program's.
+    std::vector<std::string> session{"XDG_RUNTIME_DIR=" + runtime.Path(), "LSAN_OPTIONS=print_suppressions=0"};
+    for (const std::string& entry : test.session) session.push_back(Filled(entry, display));
+    std::vector<std::string> arguments{ProbePath()};
+    arguments.insert(arguments.end(), test.mode.begin(), test.mode.end());
+    auto probe = RunProgram(arguments, session);
+    EXPECT_EQ(probe.exitCode, test.exitCode) << probe.output;
+    EXPECT_EQ(probe.output, Filled(test.said, display));
+  }
+}
+
+// A probe whose output the test reads as it comes, so that the test acts
+// between its steps.
+class RunningProbe {
+ public:
+  RunningProbe(const std::vector<std::string>& arguments, const std::vector<std::string>& changes) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    auto changed = [&](const std::string& entry) {
+      for (const std::string& change : changes)
+        if (change.substr(0, change.find('=') + 1) == entry.substr(0, entry.find('=') + 1)) return true;
+      return false;
+    };
+    std::vector<std::string> environment(changes);
+    for (char** entry = environ; *entry; ++entry)
+      if (!changed(*entry)) environment.push_back(*entry);
+    std::vector<std::string> argv = arguments;
+    std::vector<char*> args, envp;
+    for (std::string& text : argv) args.push_back(text.data());
+    for (std::string& text : environment) envp.push_back(text.data());
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    m_out = out[0];
+  }
+  ~RunningProbe() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out >= 0) close(m_out);
+  }
+  RunningProbe(const RunningProbe&) = delete;
+  RunningProbe& operator=(const RunningProbe&) = delete;
+
+  // Whether the probe said a line (waited for).
+  bool Said(const std::string& line) {
+    const auto limit = std::chrono::steady_clock::now() + layer::testing::kPatience;
+    while (m_output.find(line + "\n") == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+      pollfd readable{m_out, POLLIN, 0};
+      if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0 || !ReadSome()) return false;
+    }
+    return true;
+  }
+  // Its end: its exit code (-1 when a signal ended it) and all it said.
+  layer::testing::ProgramOutput End() {
+    while (ReadSome()) {
+    }
+    layer::testing::ProgramOutput end;
+    end.output = m_output;
+    int status = 0;
+    if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    m_pid = -1;
+    return end;
+  }
+
+ private:
+  bool ReadSome() {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(m_out, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0) return false;
+    m_output.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  pid_t m_pid = -1;
+  int m_out = -1;
+  std::string m_output;
+};
+
+struct DisplayGoneCase {
+  const char* name;
+  const char* mode;
+  int exitCode;
+  bool saysSo;
+};
+
+void PrintTo(const DisplayGoneCase& test, std::ostream* out) { *out << test.name; }
+
+// The X server goes while a program runs on it: while it starts, it ends as
+// one that cannot reach its display; once started, as at the session's end
+// (its windows hear of it and keep what they keep; SessionEndTest).
+class GuiStartDisplayGone : public ::testing::TestWithParam<DisplayGoneCase> {};
+
+TEST_P(GuiStartDisplayGone, TheProgramEnds) {
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
+  RunningProbe probe({ProbePath(), "program", GetParam().mode},
+                     {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                      "LSAN_OPTIONS=print_suppressions=0"});
+  ASSERT_TRUE(probe.Said("shown")) << probe.End().output;
+  const std::string display = desktop.Display();
+  desktop.EndServer();
+  const auto end = probe.End();
+  EXPECT_EQ(end.exitCode, GetParam().exitCode) << end.output;
+  const std::string said = "layer_gui_start_probe: the display " + display + " to show the windows on cannot be reached\n";
+  EXPECT_EQ(end.output.find(said) != std::string::npos, GetParam().saysSo) << end.output;
+}
+
+const DisplayGoneCase kDisplayGoneCases[] = {
+    {"WhileItStarts", "stays", 1, true},
+    {"OnceItStarted", "started", 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, GuiStartDisplayGone, ::testing::ValuesIn(kDisplayGoneCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fault while Qt sets up that is not the display's going stays a fault.
+TEST(GuiStart, AFaultWhileTheDisplayIsThereStaysAFault) {
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
+  auto probe = RunProgram({ProbePath(), "program", "fault"},
+                          {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                           "ASAN_OPTIONS=handle_segv=0"});
+  EXPECT_EQ(probe.exitCode, -1) << probe.output;
+  EXPECT_EQ(probe.output.find("cannot be reached"), std::string::npos) << probe.output;
 }
 
 // A Wayland desktop of the test's own (weston, without a screen) that starts

@@ -1,0 +1,23 @@
+// Qt's X11 plug-in sets its connection up with many questions to the X
+// server and does not check every answer: a server that goes while it asks
+// (a session that ends as the program starts) makes Qt fault where it
+// stands. A program that needs its display (ProgramDisplay.h) then ends as
+// one that cannot reach it; any other fault stays the fault it is.
+#pragma once
+
+#include <functional>
+
+namespace layer {
+
+class DisplaySetUp {
+ public:
+  // Runs Qt's set-up (the making of the application) on the main thread.
+  // Where it faults there while the X server of DISPLAY no longer answers,
+  // the program says so and ends (ProgramDisplay::EndUnreached).
+  static void Run(const std::function<void()>& setUp);
+
+ private:
+  static void Fault(int signal);
+};
+
+}  // namespace layer
