@@ -71,6 +71,13 @@ unsigned HeldModifiers(Qt::KeyboardModifiers modifiers) {
          (modifiers & Qt::AltModifier ? kHeldAlt : 0u);
 }
 
+// The desktop's code of the key, in the scan code's bits of the key's flags:
+// a key that no window of the program takes is handed on by it.
+LPARAM ScanCodeFlags(const QKeyEvent& event) {
+  const quint32 code = event.nativeScanCode();
+  return code <= 0xFF ? static_cast<LPARAM>(code) << 16 : 0;
+}
+
 int VirtualKey(const QKeyEvent& event) {
   int key = event.key();
   bool keypad = event.modifiers() & Qt::KeypadModifier;
@@ -401,7 +408,8 @@ class CanvasWidget : public QWidget {
     // the AltGr of the platform's keyboards, whose characters are typed text.
     bool system = (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier);
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) | (system ? (1 << 29) : 0);
+    LPARAM flags = 1 | ScanCodeFlags(event) | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) |
+                   (system ? (1 << 29) : 0);
     if (down) NoteCharacter(key, event);
     KeyInput(message, key, flags, HeldModifiers(event.modifiers()), m_window);
   }
@@ -593,6 +601,11 @@ class QtWindowHost : public WindowHost {
     // in once a word the program sends itself through the server is back.
     constexpr auto kServersAnswer = std::chrono::seconds(10);
     if (!HandleEventsSentSoFar(kServersAnswer)) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  void PassKeyOn(UINT message, LPARAM flags, unsigned held) override {
+    const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    const auto keycode = static_cast<std::uint8_t>((flags >> 16) & 0xFF);
+    OnGui([pressed, keycode, held] { PassKeyToKeyboardWindow(pressed, keycode, held); });
   }
   void Wake() override {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))

@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 class QImage;
@@ -29,6 +30,13 @@ bool AskDesktopToActivate(QWidget& widget, unsigned userTime);
 // takes over. The move is the user's action at the server's time userTime
 // (0: unknown).
 void HandKeyboardOver(const QWidget& going, const QWidget* successor, unsigned userTime);
+// Hands a key that the X server gave one of the program's windows, and that
+// no window of the program takes now, to the window that has the server's
+// keyboard now when that is another program's: the window that a closing
+// window of the program handed the keyboard to, where the person typed on
+// at once. keycode is the server's code of the key, held the modifiers held
+// with it (kHeld... flags).
+void PassKeyToKeyboardWindow(bool pressed, std::uint8_t keycode, unsigned held);
 // Takes the name away from a widget's native window: Qt names a window
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.
