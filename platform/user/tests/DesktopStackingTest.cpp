@@ -250,14 +250,16 @@ struct ClosingCase {
 
 void PrintTo(const ClosingCase& closing, std::ostream* out) { *out << closing.name; }
 
+// A Wayland session passes no key on while it fades the closed dialog out
+// (see the test): the keys go in one go there.
 const ClosingCase kClosingCases[] = {
     {"OnX_ToItsOwner", Session::kX, TakingOver::kItsOwner, Typing::kOnceTheKeyboardLeft},
     {"OnX_ToAnotherProgramsWindow", Session::kX, TakingOver::kAnotherProgramsWindow, Typing::kOnceTheKeyboardLeft},
     {"OnX_ToItsOwner_InOneGo", Session::kX, TakingOver::kItsOwner, Typing::kInOneGo},
     {"OnX_ToAnotherProgramsWindow_InOneGo", Session::kX, TakingOver::kAnotherProgramsWindow, Typing::kInOneGo},
-    {"InAWaylandSession_ToItsOwner", Session::kWayland, TakingOver::kItsOwner, Typing::kOnceTheKeyboardLeft},
-    {"InAWaylandSession_ToAnotherProgramsWindow", Session::kWayland, TakingOver::kAnotherProgramsWindow,
-     Typing::kOnceTheKeyboardLeft},
+    {"InAWaylandSession_ToItsOwner_InOneGo", Session::kWayland, TakingOver::kItsOwner, Typing::kInOneGo},
+    {"InAWaylandSession_ToAnotherProgramsWindow_InOneGo", Session::kWayland, TakingOver::kAnotherProgramsWindow,
+     Typing::kInOneGo},
 };
 
 class ClosingOnADesktop : public ::testing::TestWithParam<ClosingCase> {};
@@ -268,8 +270,11 @@ class ClosingOnADesktop : public ::testing::TestWithParam<ClosingCase> {};
 // to the window that takes over, the dialog's owner, or, where the dialog
 // has none, the window of another program that the desktop shows next; also
 // when both keys reached the dialog before its program read the first, and
-// the program passes F5 on. A Wayland desktop gives its keyboard on only
-// once it has faded the dialog out, a second or two later.
+// the program passes F5 on. weston takes its keyboard from the closed dialog
+// about a second after it closed and gives it on only once it has faded the
+// dialog out, about a second later: a key that reaches weston in between
+// reaches no program, so there F5 follows Escape in one go, as a quick hand
+// types it.
 TEST_P(ClosingOnADesktop, AKeyTypedAsADialogClosesReachesTheWindowThatTakesOver) {
   const ClosingCase& closing = GetParam();
   XDesktop desktop(1280, 1024, closing.session);
