@@ -9,6 +9,7 @@
 #include "Main/varno4.h"
 #include "win32/MessageBox.h"
 #include "win32/UserMessages.h"
+#include "win32/UserWindows.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ void CErrorDlg::ReportError(CErrorTrace* own) {
   }
 
   if (theGlobals.m_plogfile != nullptr) theGlobals.m_plogfile->WriteEntry(m_detail_text);
-  if (newest->severity >= SEVERITY_ERROR) DoModal();
+  // While the session ends, the log alone keeps the report (a start the end
+  // refused, say): the end comes at once, and nobody is left to read a box.
+  if (newest->severity >= SEVERITY_ERROR && !GetSystemMetrics(SM_SHUTTINGDOWN)) DoModal();
   if (newest->severity >= SEVERITY_FATAL && theGlobals.m_papp != nullptr) {
     PostThreadMessage(theGlobals.m_papp->m_nThreadID, ExitMessageId(), 0, 0);
   }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "win32/Codepage.h"
 
@@ -77,6 +78,20 @@ std::string Latin1(const std::string& utf8) {
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+std::string IniValue(const std::string& text, const std::string& key) {
+  const std::string start = key + "=";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(start, 0) == 0) return line.substr(start.size());
+  }
+  return {};
+}
+
+bool EndedWithoutFault(const std::string& errors) {
+  return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
 }
 
 DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer) {

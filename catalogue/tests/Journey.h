@@ -33,6 +33,13 @@ std::string Latin1(const std::string& utf8);
 // The bytes of a file (a program's settings, say); empty when it cannot be read.
 std::string FileText(const std::string& path);
 
+// The value of a key in an ini file's text; empty when it has none.
+std::string IniValue(const std::string& text, const std::string& key);
+
+// Whether the programs' error stream (the viewer's, which the programs it
+// starts share) tells of no fault the sanitisers found as they ended.
+bool EndedWithoutFault(const std::string& errors);
+
 // The window of the desktop that has the keyboard once it is the viewer's
 // (waited for); id 0 when it does not come to the viewer.
 DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer);

@@ -58,12 +58,6 @@ const Language kEnglish{"English",
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
-// Whether the programs' error stream (the viewer's, which the programs it
-// starts share) tells of no fault the sanitisers found as they ended.
-bool EndedWithoutFault(const std::string& errors) {
-  return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
-}
-
 // How the session ends for the programs: SIGTERM to both at once, SIGHUP
 // to both, the X server's end, or SIGTERM that reaches the order list while
 // the viewer still runs (the viewer's comes once the order list has ended).
@@ -87,17 +81,6 @@ const EndCase kEndCases[] = {
     {"OrderListFirst_German", &kGerman, Ending::kOrderListFirst},
     {"OrderListFirst_English", &kEnglish, Ending::kOrderListFirst},
 };
-
-// The value of a key in an ini file's text; empty when it has none.
-std::string IniValue(const std::string& text, const std::string& key) {
-  const std::string start = key + "=";
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(start, 0) == 0) return line.substr(start.size());
-  }
-  return {};
-}
 
 class SessionEndJourney : public Journey, public ::testing::WithParamInterface<EndCase> {
  protected:

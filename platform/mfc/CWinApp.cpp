@@ -54,12 +54,13 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   app->m_lpCmdLine = const_cast<LPSTR>(static_cast<LPCSTR>(app->m_commandLine));
   app->m_nCmdShow = show;
   if (!app->m_pszAppName) app->m_pszAppName = app->m_pszExeName;
+  // The desktop's session end reaches the program's windows, which end it
+  // as at a normal end, instead of ending it where it stands: from before it
+  // joins the window table, which an end where it stands would leave behind.
+  layer::SessionEnd::Watch();
   // The user's other programs find and drive this one's windows from its
   // first window on; without a listener it still runs, unseen by them.
   layer::ipc::StartCrossProcessWindows();
-  // The desktop's session end reaches the program's windows, which end it
-  // as at a normal end, instead of ending it where it stands.
-  layer::SessionEnd::Watch();
   // The toolkit loads while the program takes its first steps, which need no
   // window yet. Started after the listener: a thread made while the loader
   // is at work waits for it.

@@ -26,6 +26,7 @@
 #include "win32/Errors.h"
 #include "win32/Paths.h"
 #include "win32/ProcessTable.h"
+#include "win32/SessionEnd.h"
 
 extern char** environ;
 
@@ -251,6 +252,12 @@ class ProcessState {
     std::lock_guard<std::mutex> lock(m_mutex);
     return EndedLocked();
   }
+  // A child not yet reaped keeps its number, which no other process can
+  // take meanwhile: the signal reaches this program or none.
+  void Signal(int signal) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_child && !EndedLocked()) kill(m_pid, signal);
+  }
   DWORD ExitCode() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return EndedLocked() ? m_exitCode : STILL_ACTIVE;
@@ -266,15 +273,17 @@ class ProcessState {
     return m_channel >= 0;
   }
 
-  // Blocks until the process ends, the channel has news, or the time is up.
-  void AwaitChange(int milliseconds) {
-    pollfd watched[2];
+  // Blocks until the process ends, the channel has news, the time is up or,
+  // when given, another descriptor turns readable.
+  void AwaitChange(int milliseconds, int alsoReadable = -1) {
+    pollfd watched[3];
     nfds_t count = 0;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       if (m_pidfd >= 0) watched[count++] = {m_pidfd, POLLIN, 0};
       if (m_channel >= 0) watched[count++] = {m_channel, POLLIN, 0};
     }
+    if (count > 0 && alsoReadable >= 0) watched[count++] = {alsoReadable, POLLIN, 0};
     if (count == 0) {
       usleep(static_cast<useconds_t>(std::min(milliseconds < 0 ? 10 : milliseconds, 10)) * 1000);
       return;
@@ -365,6 +374,10 @@ class Children {
     Sweep();
     auto found = m_states.find(pid);
     return found == m_states.end() ? nullptr : found->second;
+  }
+  void SignalRunning(int signal) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& [pid, state] : m_states) state->Signal(signal);
   }
 
  private:
@@ -554,6 +567,8 @@ BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBU
                    LPPROCESS_INFORMATION processInformation) {
   if ((!applicationName && !commandLine) || !processInformation || environment)
     return Refuse(ERROR_INVALID_PARAMETER);
+  // A program that is to end starts nothing that would outlive it.
+  if (layer::SessionEnd::Asked()) return Refuse(ERROR_SHUTDOWN_IN_PROGRESS);
   std::string line = commandLine ? commandLine : "";
   std::vector<std::string> words = layer::SplitCommandLine(line);
   std::string programName = applicationName ? applicationName : words.empty() ? "" : words[0];
@@ -648,13 +663,17 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
   if (!state.IsChild()) return 0;
   while (!state.Idle()) {
     if (!state.HasChannel() || state.Ended()) return WAIT_FAILED;  // it ended before it was ready
+    if (layer::SessionEnd::Asked()) {
+      SetLastError(ERROR_SHUTDOWN_IN_PROGRESS);
+      return WAIT_FAILED;
+    }
     int left = -1;
     if (milliseconds != INFINITE) {
       auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (rest <= 0) return WAIT_TIMEOUT;
       left = static_cast<int>(rest);
     }
-    state.AwaitChange(left);
+    state.AwaitChange(left, layer::SessionEnd::AskedDescriptor());
   }
   return 0;
 }
@@ -755,5 +774,7 @@ void SignalInputIdle() {
 }
 
 DWORD StarterProcessId() { return Own().starter; }
+
+void SignalStartedChildren(int signal) { StartedChildren().SignalRunning(signal); }
 
 }  // namespace layer

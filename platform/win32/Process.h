@@ -74,7 +74,8 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // if it is no program of this system, the words the platform splits it into,
 // in UTF-8. A program started from a shell sees its words as EntryArguments
 // joins them, after its own file where the path it was started by holds a
-// character the system cannot write (a link's, say).
+// character the system cannot write (a link's, say). Once the session's end
+// was asked for (SessionEnd), nothing more starts: ERROR_SHUTDOWN_IN_PROGRESS.
 BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
@@ -85,7 +86,9 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // Waits until the started program's message loop first has nothing to do.
 // A process that the caller did not start does not hold it up (0); one that
-// ends before it was ready gives WAIT_FAILED.
+// ends before it was ready gives WAIT_FAILED, and so does a session's end
+// asked for before or during the wait (ERROR_SHUTDOWN_IN_PROGRESS), which
+// then comes at the caller's next look at its queue.
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
 DWORD GetCurrentProcessId();
 HANDLE GetCurrentProcess();
@@ -132,6 +135,10 @@ DWORD ProcessIdOf(HANDLE process);
 // Called by the message loop when it first runs out of messages; releases a
 // starter that waits in WaitForInputIdle.
 void SignalInputIdle();
+
+// Sends a signal to the programs this process started with CreateProcess
+// that still run.
+void SignalStartedChildren(int signal);
 
 // The process of the program of this system that started this one with
 // CreateProcess (the viewer that started the order list, say); 0 for a

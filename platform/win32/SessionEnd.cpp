@@ -1,8 +1,11 @@
 #include "win32/SessionEnd.h"
 
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -14,12 +17,35 @@
 namespace layer {
 namespace {
 
-// What a signal handler may touch: lock-free atomics alone. The reason is
-// written before the word that the end was asked for.
+// What a signal handler may touch: lock-free atomics, and a write to the
+// event. The reason is written before the word that the end was asked for.
 std::atomic<std::uint32_t> askedReason{0};
 std::atomic<bool> asked{false};
 std::atomic<DWORD> watchingThread{0};
-static_assert(std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+std::atomic<int> askedEvent{-1};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<int>::is_always_lock_free);
+
+// Made before a handler can need it; a wait polls it, nobody reads it, so
+// it stays readable once written.
+int AskedEvent() {
+  static const int event = [] {
+    const int made = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    askedEvent.store(made);
+    return made;
+  }();
+  return event;
+}
+
+// What a signal handler may call: write alone, with the interrupted code's errno kept.
+void SignalAsked() {
+  const int event = askedEvent.load();
+  if (event < 0) return;
+  const int interrupted = errno;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(event, &one, sizeof one);
+  errno = interrupted;
+}
 
 bool ending = false;  // the watching thread's own
 
@@ -34,10 +60,12 @@ LPARAM SessionEnd::ReasonOfSignal(int signal) {
 void SessionEnd::Note(int signal) {
   askedReason.store(static_cast<std::uint32_t>(ReasonOfSignal(signal)));
   asked.store(true);
+  SignalAsked();
 }
 
 void SessionEnd::Watch() {
   watchingThread.store(GetCurrentThreadId());
+  AskedEvent();
   struct sigaction action {};
   action.sa_handler = &SessionEnd::Note;
   sigemptyset(&action.sa_mask);
@@ -54,10 +82,14 @@ void SessionEnd::Watch() {
 void SessionEnd::Ask(LPARAM reason) {
   askedReason.store(static_cast<std::uint32_t>(reason));
   asked.store(true);
+  AskedEvent();
+  SignalAsked();
   if (const DWORD thread = watchingThread.load()) PostThreadMessage(thread, WM_NULL, 0, 0);  // its wait ends now
 }
 
 bool SessionEnd::Asked() { return asked.load(); }
+
+int SessionEnd::AskedDescriptor() { return AskedEvent(); }
 
 void SessionEnd::RunIfAsked() {
   if (!asked.load(std::memory_order_relaxed) || GetCurrentThreadId() != watchingThread.load()) return;
@@ -67,6 +99,9 @@ void SessionEnd::RunIfAsked() {
 void SessionEnd::End(LPARAM reason) {
   if (ending) return;
   ending = true;
+  // What the program started would outlive it otherwise, holding what the
+  // session's programs share; they end as this one does, at once.
+  SignalStartedChildren(SIGTERM);
   std::vector<HWND> windows;
   for (const auto& window : TopLevelWindows()) windows.push_back(window->handle);
   for (HWND window : windows)

@@ -27,14 +27,20 @@ class SessionEnd {
   // yet. Any thread: a program that is asked to end does not begin what it
   // would have to break off.
   static bool Asked();
+  // A descriptor that turns readable once the session's end is asked for,
+  // for a wait that does not look at the queue to end by (poll): the end
+  // comes promptly at the caller's next look. Any thread.
+  static int AskedDescriptor();
   // On the watching thread, from its look at the queue: ends the session
   // that a signal or Ask asked for, if any.
   static void RunIfAsked();
-  // Ends the session on the calling thread: WM_QUERYENDSESSION to every
-  // top-level window of the program (hidden ones too), the topmost first,
-  // then WM_ENDSESSION with TRUE, then the program ends (ExitProcess). The
-  // desktop ends the program whatever the windows answer: the answers do
-  // not hold it. A second call while one runs does nothing.
+  // Ends the session on the calling thread: the programs this one started
+  // that still run hear of the end too (SIGTERM), then WM_QUERYENDSESSION
+  // goes to every top-level window of the program (hidden ones too), the
+  // topmost first, then WM_ENDSESSION with TRUE, then the program ends
+  // (ExitProcess). The desktop ends the program whatever the windows
+  // answer: the answers do not hold it. A second call while one runs does
+  // nothing.
   static void End(LPARAM reason);
   // What a signal says of the session's end (WM_ENDSESSION's lParam).
   static LPARAM ReasonOfSignal(int signal);

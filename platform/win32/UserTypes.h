@@ -462,6 +462,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SM_CYMAXTRACK 60
 #define SM_CXMAXIMIZED 61
 #define SM_CYMAXIMIZED 62
+#define SM_SHUTTINGDOWN 0x2000
 
 // System colours.
 #define COLOR_SCROLLBAR 0

@@ -10,6 +10,7 @@
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
 #include "win32/Monitors.h"
+#include "win32/SessionEnd.h"
 #include "win32/UserMessages.h"
 #include "win32/UserInternal.h"
 #include "win32/UserWindowTable.h"
@@ -720,6 +721,8 @@ int GetSystemMetrics(int index) {
     case SM_CYMINIMIZED: return 24;
     case SM_CXMAXIMIZED: return screen.cx + 2 * kFrame;
     case SM_CYMAXIMIZED: return screen.cy + 2 * kFrame;
+    // Asked for, the session's end comes at the program's next look at its queue.
+    case SM_SHUTTINGDOWN: return layer::SessionEnd::Asked() ? 1 : 0;
     default: return 0;
   }
 }

@@ -13,6 +13,15 @@
 //           disables, waits in the dialog's loop; "ready" comes from that
 //           loop, "owner enabled" in its place if the shown window is not
 //           disabled
+//   starter starts this program again in "wait" mode (its file the next
+//           argument but one) and waits until it is ready, then starts a
+//           program that never comes to a message loop ("sleep"), writes
+//           the ids of both into the file of the next argument, says
+//           "ready" and waits for the sleeper's loop, which the session's
+//           end cuts short; then it writes what the wait, the system's
+//           metrics and a start asked for after it said ("wait ffffffff
+//           1115", "shutting down 1", "start 0 1115") and waits for
+//           messages, as "wait" does
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -27,6 +36,8 @@
 #include "win32/SessionEnd.h"
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
+#include "win32/Errors.h"
+#include "win32/Process.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -81,6 +92,45 @@ std::vector<WORD> DialogTemplate() {
   return words;
 }
 
+// The wait that lasts until the session's end: longer than any test waits.
+constexpr DWORD kLongerThanATest = 600000;
+
+DWORD Start(std::string commandLine) {
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 0;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return process.dwProcessId;
+}
+
+// False when what it starts first does not start or come to its loop.
+bool StartAndWaitForTheSessionsEnd(const std::string& self, const std::string& startedFile,
+                                   const std::string& childFile) {
+  const DWORD child = Start("\"" + self + "\" \"" + childFile + "\" wait");
+  HANDLE childProcess = child ? OpenProcess(SYNCHRONIZE, FALSE, child) : nullptr;
+  if (!childProcess || WaitForInputIdle(childProcess, kLongerThanATest) != 0) return false;
+  CloseHandle(childProcess);
+  const DWORD sleeper = Start("sleep 600");
+  HANDLE sleeperProcess = sleeper ? OpenProcess(SYNCHRONIZE, FALSE, sleeper) : nullptr;
+  if (!sleeperProcess) return false;
+  std::ofstream(startedFile, std::ios::binary) << child << ' ' << sleeper << '\n';
+  Write("ready");
+  const DWORD waited = WaitForInputIdle(sleeperProcess, kLongerThanATest);
+  const DWORD waitError = GetLastError();
+  CloseHandle(sleeperProcess);
+  char line[64];
+  std::snprintf(line, sizeof line, "wait %lx %lu", static_cast<unsigned long>(waited),
+                static_cast<unsigned long>(waitError));
+  Write(line);
+  Write("shutting down " + std::to_string(GetSystemMetrics(SM_SHUTTINGDOWN)));
+  const DWORD refused = Start("sleep 600");
+  Write("start " + std::to_string(refused) + " " + std::to_string(GetLastError()));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,8 +156,12 @@ int main(int argc, char** argv) {
     Write("dialog ended");
     return 4;
   }
-  Write("ready");
   MSG msg;
+  if (mode == "starter") {
+    if (argc < 5 || !StartAndWaitForTheSessionsEnd(argv[0], argv[3], argv[4])) return 5;
+  } else {
+    Write("ready");
+  }
   if (mode == "quit") {
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);

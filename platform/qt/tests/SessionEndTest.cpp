@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/HeldProgram.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
@@ -30,9 +31,12 @@ std::string ChildPath() {
 // The session child (SessionChild.cpp) in a folder of the test's own.
 class SessionChild {
  public:
-  // ignoring: signals the program is started to ignore, as nohup starts it.
-  SessionChild(const std::string& mode, std::vector<std::string> environment, const std::vector<int>& ignoring = {}) {
+  // ignoring: signals the program is started to ignore, as nohup starts it;
+  // files: the names of further files of its folder that the mode takes.
+  SessionChild(const std::string& mode, std::vector<std::string> environment, const std::vector<int>& ignoring = {},
+               const std::vector<std::string>& files = {}) {
     std::vector<std::string> arguments{ChildPath(), m_folder / "heard.txt", mode};
+    for (const std::string& file : files) arguments.push_back(m_folder / file);
     std::vector<char*> argv;
     for (std::string& word : arguments) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -78,6 +82,8 @@ class SessionChild {
       if (line != "tick") heard += line + "\n";
     return heard;
   }
+  // A further file of its folder.
+  std::string Read(const std::string& file) const { return m_folder.Read(file); }
   // Waits until the program's own loop has gone round twice more.
   bool LoopWentRound() const {
     const std::size_t before = Ticks();
@@ -98,10 +104,11 @@ class SessionChild {
 };
 
 // What the windows (the topmost first) hear as the session ends for a
-// reason (hexadecimal lParam), and the program's exit.
+// reason (hexadecimal lParam), after what the program itself said (before),
+// and the program's exit.
 std::string EndHeard(const std::string& reason,
-                     const std::vector<std::string>& windows = {"Vorn", "Verborgen"}) {
-  std::string heard = "ready\n";
+                     const std::vector<std::string>& windows = {"Vorn", "Verborgen"}, const std::string& before = "") {
+  std::string heard = "ready\n" + before;
   for (const char* asked : {" query 0 ", " end 1 "})
     for (const std::string& window : windows) heard += window + asked + reason + "\n";
   return heard + "exit\n";
@@ -151,6 +158,47 @@ TEST(SessionEndAfterNohup, AnIgnoredHangUpStaysIgnored) {
   child.Signal(SIGTERM);
   EXPECT_EQ(child.End(), "0");
   EXPECT_EQ(child.Heard(), EndHeard("40000000"));
+}
+
+// The session ends for a program while it starts others: its wait for the
+// loop of one it started ends at once (a wait of the start that does not
+// look at the queue would hold the end up), it starts nothing more, and
+// what it started hears of the end too (the session's logout may have
+// missed a program started after it), so that nothing outlives it.
+class SessionEndWhileStarting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_starter.Ready()) << m_starter.Heard();
+    std::istringstream started(m_starter.Read("started.txt"));
+    pid_t child = 0;
+    pid_t sleeper = 0;
+    ASSERT_TRUE(started >> child >> sleeper) << "the program started nothing: " << started.str();
+    m_started.emplace_back(child);
+    m_started.emplace_back(sleeper);
+    m_starter.Signal(SIGTERM);
+    m_ended = m_starter.End();
+  }
+  void TearDown() override {
+    for (const layer::testing::HeldProgram& program : m_started) program.Signal(SIGKILL);
+  }
+
+  SessionChild m_starter{"starter", {"QT_QPA_PLATFORM=offscreen"}, {}, {"started.txt", "child.txt"}};
+  std::vector<layer::testing::HeldProgram> m_started;  // the session child in "wait" mode, then the sleeper
+  std::string m_ended;
+};
+
+TEST_F(SessionEndWhileStarting, TheWaitEndsAtOnceAndNothingMoreStarts) {
+  EXPECT_EQ(m_ended, "0");
+  EXPECT_EQ(m_starter.Heard(), EndHeard("40000000", {"Vorn", "Verborgen"},
+                                        "wait ffffffff 1115\nshutting down 1\nstart 0 1115\n"));
+}
+
+TEST_F(SessionEndWhileStarting, WhatItStartedHearsTheEndToo) {
+  EXPECT_EQ(m_ended, "0");
+  const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
+  EXPECT_TRUE(m_started[0].WaitForEnd(deadline)) << "the program it started runs on";
+  EXPECT_EQ(m_starter.Read("child.txt"), EndHeard("40000000"));
+  EXPECT_TRUE(m_started[1].WaitForEnd(deadline)) << "the sleeper it started runs on";
 }
 
 // The X server goes away under the program: Qt would end it where it
