@@ -93,6 +93,9 @@ class Publisher : public WindowHost, public LocalWindows {
   void TakeInputGivenSoFar() override {
     if (WindowHost* inner = LoadedScreenWindowHost()) inner->TakeInputGivenSoFar();
   }
+  void PassKeyOn(UINT message, LPARAM flags, unsigned held) override {
+    if (WindowHost* inner = LoadedScreenWindowHost()) inner->PassKeyOn(message, flags, held);
+  }
   void Wake() override {
     if (WindowHost* inner = LoadedScreenWindowHost()) inner->Wake();
     std::lock_guard<std::mutex> lock(m_mutex);

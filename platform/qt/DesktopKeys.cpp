@@ -14,6 +14,13 @@ unsigned HeldOf(Qt::KeyboardModifiers modifiers) {
          (modifiers & Qt::AltModifier ? kHeldAlt : 0u);
 }
 
+// The desktop's code of the key, in the scan code's bits of the key's flags:
+// a key that no window of the program takes is handed on by it.
+LPARAM ScanCodeFlags(const QKeyEvent& event) {
+  const quint32 code = event.nativeScanCode();
+  return code <= 0xFF ? static_cast<LPARAM>(code) << 16 : 0;
+}
+
 int VirtualKey(const QKeyEvent& event) {
   int key = event.key();
   bool keypad = event.modifiers() & Qt::KeypadModifier;
@@ -94,7 +101,8 @@ bool GiveKeyToLayer(const QKeyEvent& event, HWND receiver) {
   // the AltGr of the platform's keyboards, whose characters are typed text.
   bool system = (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier);
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  LPARAM flags = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) | (system ? (1 << 29) : 0);
+  LPARAM flags = 1 | ScanCodeFlags(event) | (event.isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (3u << 30)) |
+                 (system ? (1 << 29) : 0);
   if (down) NoteCharacter(key, event);
   return KeyInput(message, key, flags, HeldOf(event.modifiers()), receiver);
 }

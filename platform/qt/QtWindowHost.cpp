@@ -510,6 +510,11 @@ class QtWindowHost : public WindowHost {
     if (!HandleEventsSentSoFar(kServersAnswer)) QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   bool ConnectDesktop() override { return EnsureGuiApplication(); }
+  void PassKeyOn(UINT message, LPARAM flags, unsigned held) override {
+    const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    const auto keycode = static_cast<std::uint8_t>((flags >> 16) & 0xFF);
+    OnGui([pressed, keycode, held] { PassKeyToKeyboardWindow(pressed, keycode, held); });
+  }
   void Wake() override {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))
       dispatcher->wakeUp();

@@ -9,6 +9,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include "win32/UserWindows.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -150,6 +152,20 @@ bool TakesTyping(xcb_connection_t* connection, xcb_window_t window) {
   for (std::uint32_t type : Items(connection, window, Atom(connection, "_NET_WM_WINDOW_TYPE")))
     if (type == dock || type == background) return false;
   return true;
+}
+
+// The server's masks of the modifiers held (kHeld... flags).
+std::uint16_t ServerModifiers(unsigned held) {
+  return static_cast<std::uint16_t>((held & kHeldShift ? XCB_MOD_MASK_SHIFT : 0) |
+                                    (held & kHeldControl ? XCB_MOD_MASK_CONTROL : 0) |
+                                    (held & kHeldAlt ? XCB_MOD_MASK_1 : 0));
+}
+
+// Whether the program made a window: the server gives each program a range
+// of its own for its windows' numbers.
+bool MadeByTheProgram(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // The program's window in the topmost other shown top-level window of the
@@ -320,6 +336,28 @@ std::optional<QMargins> FrameToCome(QWidget& widget, std::chrono::milliseconds l
     if (std::chrono::steady_clock::now() >= until) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+void PassKeyToKeyboardWindow(bool pressed, std::uint8_t keycode, unsigned held) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || keycode == 0) return;
+  const auto focus = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+      MadeByTheProgram(connection, focus->focus))
+    return;
+  xcb_key_press_event_t key{};
+  static_assert(sizeof key == 32, "the server takes events of 32 bytes to send");
+  key.response_type = pressed ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+  key.detail = keycode;
+  key.time = XCB_CURRENT_TIME;
+  key.root = Root(connection);
+  key.event = focus->focus;
+  key.child = XCB_WINDOW_NONE;
+  key.state = ServerModifiers(held);
+  key.same_screen = 1;
+  xcb_send_event(connection, 0, focus->focus, pressed ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                 reinterpret_cast<const char*>(&key));
+  xcb_flush(connection);
 }
 
 void RemoveDesktopName(QWidget& widget) {

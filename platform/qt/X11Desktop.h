@@ -7,6 +7,7 @@
 #include <QPoint>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 class QImage;
@@ -37,6 +38,13 @@ void HandKeyboardOver(const QWidget& going, const QWidget* successor, unsigned u
 // is not X11, the manager answers no such question, or it did not answer in
 // time.
 std::optional<QMargins> FrameToCome(QWidget& widget, std::chrono::milliseconds limit);
+// Hands a key that the X server gave one of the program's windows, and that
+// no window of the program takes now, to the window that has the server's
+// keyboard now when that is another program's: the window that a closing
+// window of the program handed the keyboard to, where the person typed on
+// at once. keycode is the server's code of the key, held the modifiers held
+// with it (kHeld... flags).
+void PassKeyToKeyboardWindow(bool pressed, std::uint8_t keycode, unsigned held);
 // Takes the name away from a widget's native window: Qt names a window
 // without a title after the program, which a window the manager leaves alone
 // (a menu, a tool tip) is not.

@@ -257,13 +257,22 @@ void MakeSystemKey(UINT& message) {
   else if (message == WM_KEYUP) message = WM_SYSKEYUP;
 }
 
+// A key that no window of the program takes goes back to the desktop, which
+// gave it to a window that has closed since: it reaches the window that the
+// desktop's keyboard went to, where that is another program's.
+void PassKeyOn(UINT message, LPARAM flags, unsigned held) {
+  if (WindowHost* host = InstalledWindowHost()) host->PassKeyOn(message, flags, held);
+}
+
 // Keys go to the window with the focus; without one, to the active window as
-// system keys; without either, nowhere. F10 is a system key wherever it goes:
-// it is the menu's key, which windows that handle their own keys pass on.
+// system keys; without either, to no window of the program. F10 is a system
+// key wherever it goes: it is the menu's key, which windows that handle their
+// own keys pass on.
 InputOutcome ConvertKey(const MSG& raw, bool remove, MSG* out) {
   UINT message = static_cast<UINT>((raw.wParam >> 16) & 0xFFFF);
   WPARAM key = raw.wParam & 0xFFFF;
-  NoteHeldKeys(message, static_cast<int>(key), static_cast<unsigned>((static_cast<uint64_t>(raw.wParam) >> 32) & 0xFF));
+  const auto held = static_cast<unsigned>((static_cast<uint64_t>(raw.wParam) >> 32) & 0xFF);
+  NoteHeldKeys(message, static_cast<int>(key), held);
   const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   if (pressed) NoteKeyCharacter(static_cast<int>(key), CharacterOfPress(raw.wParam));
   // Another key pressed makes a held Alt its modifier, whichever window or
@@ -274,7 +283,10 @@ InputOutcome ConvertKey(const MSG& raw, bool remove, MSG* out) {
   HWND target = GetFocus();
   if (!target) {
     target = GetActiveWindow();
-    if (!target) return InputOutcome::kDrop;
+    if (!target) {
+      if (remove) PassKeyOn(message, raw.lParam, held);
+      return InputOutcome::kDrop;
+    }
     MakeSystemKey(message);
   }
   *out = MSG{target, message, key, raw.lParam, raw.time, raw.pt};
@@ -376,7 +388,10 @@ bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held, HWND re
   HWND front = GetForegroundWindow();
   if (!front && HandOnTypedKey(packed, flags)) return true;
   if (!front) front = receiver;
-  if (!front) return false;
+  if (!IsWindow(front)) {
+    PassKeyOn(message, flags, held);
+    return false;
+  }
   return QueueKey(front, packed, flags);
 }
 

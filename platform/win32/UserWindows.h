@@ -179,7 +179,11 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0);
 // receiver is the window the screen gave the key to: while the program has
 // no foreground window (the desktop gave that window the keyboard before
 // the program took the activation that comes with it), the key goes to its
-// thread, which carries out that activation before it reads the key.
+// thread, which carries out that activation before it reads the key. A key
+// that no window of the program takes (the receiver has closed, or no
+// window of its thread has the keyboard when the thread reads the key) goes
+// to the window host's PassKeyOn, with the desktop's code of the key as its
+// scan code (bits 16 to 23 of flags).
 enum HeldModifiers : unsigned { kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4, kHeldKnown = 8 };
 bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0, HWND receiver = nullptr);
 // The program ends. Where it gave the foreground to another program's

@@ -64,6 +64,15 @@ class WindowHost {
   // thread that the main thread starts finds it made, as after the
   // program's first window. False when there is no desktop to use.
   virtual bool ConnectDesktop() { return true; }
+  // A key the desktop gave the program that no window of the program takes
+  // (none has the keyboard: the window it was typed at closed, and the
+  // desktop's keyboard went to another program's window): the host hands it
+  // to the window that has the desktop's keyboard now, when that is another
+  // program's. message is the key's message (WM_KEYDOWN, WM_KEYUP or a
+  // system key's), flags its lParam with the desktop's code of the key as
+  // its scan code, held the modifiers held with it (HeldModifiers). From
+  // any thread.
+  virtual void PassKeyOn(UINT message, LPARAM flags, unsigned held) {}
   // Called from any thread when a message was posted to the host's thread.
   virtual void Wake() = 0;
   // The thread whose loop runs the host's events.

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "PeerNotice.h"
@@ -236,17 +235,32 @@ namespace {
 // The window that takes the keyboard over from a dialog that closes.
 enum class TakingOver { kItsOwner, kAnotherProgramsWindow };
 
-void PrintTo(TakingOver takingOver, std::ostream* out) {
-  *out << (takingOver == TakingOver::kItsOwner ? "its owner" : "another program's window");
-}
+// How soon F5 follows Escape.
+enum class Typing {
+  kOnceTheKeyboardLeft,  // once the X server has taken the keyboard from the dialog
+  kInOneGo,              // both keys before the program has read the first
+};
 
-using ClosingCase = std::tuple<Session, TakingOver>;
+struct ClosingCase {
+  const char* name;
+  Session session;
+  TakingOver takingOver;
+  Typing typing;
+};
 
-std::string ClosingCaseName(const ::testing::TestParamInfo<ClosingCase>& info) {
-  const auto [session, takingOver] = info.param;
-  return std::string(session == Session::kX ? "OnX" : "InAWaylandSession") +
-         (takingOver == TakingOver::kItsOwner ? "_ToItsOwner" : "_ToAnotherProgramsWindow");
-}
+void PrintTo(const ClosingCase& closing, std::ostream* out) { *out << closing.name; }
+
+// A Wayland session passes no key on while it fades the closed dialog out
+// (see the test): the keys go in one go there.
+const ClosingCase kClosingCases[] = {
+    {"OnX_ToItsOwner", Session::kX, TakingOver::kItsOwner, Typing::kOnceTheKeyboardLeft},
+    {"OnX_ToAnotherProgramsWindow", Session::kX, TakingOver::kAnotherProgramsWindow, Typing::kOnceTheKeyboardLeft},
+    {"OnX_ToItsOwner_InOneGo", Session::kX, TakingOver::kItsOwner, Typing::kInOneGo},
+    {"OnX_ToAnotherProgramsWindow_InOneGo", Session::kX, TakingOver::kAnotherProgramsWindow, Typing::kInOneGo},
+    {"InAWaylandSession_ToItsOwner_InOneGo", Session::kWayland, TakingOver::kItsOwner, Typing::kInOneGo},
+    {"InAWaylandSession_ToAnotherProgramsWindow_InOneGo", Session::kWayland, TakingOver::kAnotherProgramsWindow,
+     Typing::kInOneGo},
+};
 
 class ClosingOnADesktop : public ::testing::TestWithParam<ClosingCase> {};
 
@@ -254,16 +268,20 @@ class ClosingOnADesktop : public ::testing::TestWithParam<ClosingCase> {};
 
 // A person closes a dialog with Escape and presses F5 at once: the key goes
 // to the window that takes over, the dialog's owner, or, where the dialog
-// has none, the window of another program that the desktop shows next. A
-// Wayland desktop gives its keyboard on only once it has faded the dialog
-// out, a second or two later.
+// has none, the window of another program that the desktop shows next; also
+// when both keys reached the dialog before its program read the first, and
+// the program passes F5 on. weston takes its keyboard from the closed dialog
+// about a second after it closed and gives it on only once it has faded the
+// dialog out, about a second later: a key that reaches weston in between
+// reaches no program, so there F5 follows Escape in one go, as a quick hand
+// types it.
 TEST_P(ClosingOnADesktop, AKeyTypedAsADialogClosesReachesTheWindowThatTakesOver) {
-  const auto [session, takingOver] = GetParam();
-  XDesktop desktop(1280, 1024, session);
+  const ClosingCase& closing = GetParam();
+  XDesktop desktop(1280, 1024, closing.session);
   if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
   layer::testing::TempFolder folder;
   const std::string typed = folder.Path() + "/F5 typed";
-  const bool owned = takingOver == TakingOver::kItsOwner;
+  const bool owned = closing.takingOver == TakingOver::kItsOwner;
   Peer keys(PeerPath(), desktop.Display(), owned ? std::vector<std::string>{"keys", typed, "dialog"}
                                                  : std::vector<std::string>{"keys", typed});
   ASSERT_TRUE(keys.Started());
@@ -275,15 +293,18 @@ TEST_P(ClosingOnADesktop, AKeyTypedAsADialogClosesReachesTheWindowThatTakesOver)
   const unsigned long dialog = KeyboardWindowOnceTitled(desktop, "Alle Steuerelemente").id;
   ASSERT_NE(dialog, 0u) << "the dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title << "\"";
 
-  desktop.Key("Escape");
-  ASSERT_TRUE(WaitUntil([&] { return desktop.KeyboardWindow().id != dialog; })) << "Escape did not close the dialog";
-  desktop.Key("F5");
+  const auto keyboardLeft = [&] { return desktop.KeyboardWindow().id != dialog; };
+  if (closing.typing == Typing::kInOneGo) {
+    desktop.KeysInOneGo({"Escape", "F5"});
+  } else {
+    desktop.Key("Escape");
+    WaitUntil(keyboardLeft);
+    desktop.Key("F5");
+  }
+  ASSERT_TRUE(WaitUntil(keyboardLeft)) << "Escape did not close the dialog";
   EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(typed); }))
       << "F5 typed as the dialog closed was lost; the keyboard is with \"" << desktop.KeyboardWindow().title << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, ClosingOnADesktop,
-                         ::testing::Combine(::testing::Values(Session::kX, Session::kWayland),
-                                            ::testing::Values(TakingOver::kItsOwner,
-                                                              TakingOver::kAnotherProgramsWindow)),
-                         ClosingCaseName);
+INSTANTIATE_TEST_SUITE_P(Sessions, ClosingOnADesktop, ::testing::ValuesIn(kClosingCases),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -480,6 +480,59 @@ TEST(Input, ALookThatRemovesNothingKeepsAKeyThatNoWindowTakesYet) {
   EXPECT_EQ(log.Entries(WM_KEYDOWN).size(), 1u) << "the key was dropped by a look that removes nothing";
 }
 
+// Keeps the keys that the program handed back to the desktop.
+class KeyPassingHost : public PictureKeepingHost {
+ public:
+  struct Passed {
+    UINT message;
+    LPARAM flags;
+    unsigned held;
+  };
+  void PassKeyOn(UINT message, LPARAM flags, unsigned held) override { passed.push_back({message, flags, held}); }
+  std::vector<Passed> passed;
+};
+
+// A person types on as the program's last window with the keyboard closes,
+// and the desktop's keyboard goes to another program's window: a key the
+// desktop gave the closing window reaches no window of the program, and goes
+// back to the desktop as it came, with the desktop's code of the key and the
+// modifiers held, whether it was queued before the window closed or came
+// after. A key that a window takes stays in the program.
+TEST(Input, AKeyNoWindowTakesGoesBackToTheDesktop) {
+  const struct {
+    const char* name;
+    bool queuedBeforeTheClose;
+  } cases[] = {
+      {"queued before the window closed", true},
+      {"given to the window after it closed", false},
+  };
+  constexpr LPARAM kF5 = 1 | (71 << 16);  // the desktop's code of F5 as its scan code
+  constexpr LPARAM kLetGo = kF5 | static_cast<LPARAM>(0xC0000000);
+  const unsigned shift = layer::kHeldKnown | layer::kHeldShift;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenStandIn<KeyPassingHost> screen;
+    MessageLog log;
+    HWND dialog = log.Create("dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    log.Pump();
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    ASSERT_TRUE(layer::KeyInput(WM_KEYDOWN, VK_F5, kF5, shift, dialog));
+    log.Pump();
+    EXPECT_EQ(log.Entries(WM_KEYDOWN).size(), 1u);
+    EXPECT_TRUE(screen.host.passed.empty()) << "a key the window took went back to the desktop";
+    log.Clear();
+    if (c.queuedBeforeTheClose) ASSERT_TRUE(layer::KeyInput(WM_KEYUP, VK_F5, kLetGo, shift, dialog));
+    DestroyWindow(dialog);
+    if (!c.queuedBeforeTheClose) EXPECT_FALSE(layer::KeyInput(WM_KEYUP, VK_F5, kLetGo, shift, dialog));
+    log.Pump();
+    EXPECT_TRUE(log.Entries(WM_KEYUP).empty());
+    ASSERT_EQ(screen.host.passed.size(), 1u) << "the key was lost";
+    EXPECT_EQ(screen.host.passed[0].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(screen.host.passed[0].flags, kLetGo);
+    EXPECT_EQ(screen.host.passed[0].held, shift);
+  }
+}
+
 TEST(Input, TheKeyStateIsTheOneOfTheKeyBeingHandled) {
   MessageLog log;
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
