@@ -27,6 +27,18 @@ struct ThreadState {
   DWORD id = 0;
   DWORD exitCode = STILL_ACTIVE;
   int priority = THREAD_PRIORITY_NORMAL;
+  // The system's thread, joined by the first to see the thread ended: its
+  // own clean-up (the window system's data of the thread among it) runs
+  // after its function returned, and the program may end as soon as a
+  // waiter hears that the thread ended.
+  std::thread thread;
+
+  ~ThreadState() {
+    if (thread.joinable()) thread.detach();
+  }
+  void JoinEnded() {
+    if (ended && thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+  }
 };
 
 class ThreadObject : public WaitableObject {
@@ -53,6 +65,7 @@ class ThreadObject : public WaitableObject {
       MainThreadCalls::Answer();
       lock.lock();
     }
+    state->JoinEnded();
     return WAIT_OBJECT_0;
   }
   std::shared_ptr<ThreadState> state;
@@ -89,13 +102,13 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
   }
   auto state = std::make_shared<layer::ThreadState>();
   state->suspended = (flags & CREATE_SUSPENDED) != 0;
+  std::unique_lock<std::mutex> lock(state->mutex);
   try {
-    std::thread(layer::Run, state, start, parameter).detach();
+    state->thread = std::thread(layer::Run, state, start, parameter);
   } catch (const std::system_error&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  std::unique_lock<std::mutex> lock(state->mutex);
   state->changed.wait(lock, [&] { return state->started; });
   if (threadId) *threadId = state->id;
   lock.unlock();
@@ -116,6 +129,7 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
   auto object = layer::ObjectOf<layer::ThreadObject>(thread);
   if (!object || !exitCode) return FALSE;
   std::lock_guard<std::mutex> lock(object->state->mutex);
+  object->state->JoinEnded();
   *exitCode = object->state->exitCode;
   return TRUE;
 }

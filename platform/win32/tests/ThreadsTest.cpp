@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/WaitFor.h"
@@ -47,6 +48,49 @@ TEST(Threads, AThreadRunsWaitsAndGivesItsExitCode) {
   EXPECT_TRUE(CloseHandle(thread));
   EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);
   EXPECT_EQ(ResumeThread(reinterpret_cast<HANDLE>(0x7777)), 0xFFFFFFFFu);
+}
+
+namespace {
+
+// What a thread keeps of its own until the system ends it, as the window
+// system keeps its data of a thread: cleaned up after the thread's function
+// returned, slowly enough that a waiter told too early sees it unfinished.
+struct KeptByTheThread {
+  std::atomic<bool>* cleanedUp = nullptr;
+  ~KeptByTheThread() {
+    if (!cleanedUp) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cleanedUp->store(true);
+  }
+};
+
+DWORD KeepUntilTheThreadEnds(LPVOID parameter) {
+  thread_local KeptByTheThread kept;
+  kept.cleanedUp = static_cast<std::atomic<bool>*>(parameter);
+  return 7;
+}
+
+}  // namespace
+
+// A program may end as soon as it hears that its thread ended: the thread's
+// own clean-up must be over by then.
+TEST(Threads, AThreadEndsForItsWaitersOnlyOnceItsCleanUpIsOver) {
+  for (bool byExitCode : {false, true}) {
+    SCOPED_TRACE(byExitCode ? "asked for its exit code" : "waited for");
+    std::atomic<bool> cleanedUp{false};
+    HANDLE thread = CreateThread(nullptr, 0, KeepUntilTheThreadEnds, &cleanedUp, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    DWORD code = STILL_ACTIVE;
+    if (byExitCode) {
+      ASSERT_TRUE(layer::testing::WaitFor([&] { return GetExitCodeThread(thread, &code) && code != STILL_ACTIVE; }));
+    } else {
+      ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+      GetExitCodeThread(thread, &code);
+    }
+    EXPECT_EQ(code, 7u);
+    EXPECT_TRUE(cleanedUp.load());
+    CloseHandle(thread);
+  }
 }
 
 namespace {
