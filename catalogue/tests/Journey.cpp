@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 #include "win32/Codepage.h"
 
@@ -103,6 +104,33 @@ std::string IniValue(const std::string& text, const std::string& key) {
 
 bool EndedWithoutFault(const std::string& errors) {
   return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
+}
+
+std::vector<pid_t> ProgramsOfSpace(const std::string& space) {
+  const std::string named = "VARNO_IPC_SPACE=" + space;
+  std::vector<pid_t> programs;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream environment(entry->path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environment, variable, '\0');) {
+      if (variable != named) continue;
+      programs.push_back(static_cast<pid_t>(std::stol(name)));
+      break;
+    }
+  }
+  return programs;
+}
+
+std::string Listed(const std::vector<pid_t>& processes) {
+  std::string list;
+  for (pid_t process : processes) {
+    std::string command;
+    std::ifstream("/proc/" + std::to_string(process) + "/comm") >> command;
+    list += " " + std::to_string(process) + " (" + command + ")";
+  }
+  return list;
 }
 
 DesktopWindow KeyboardInViewer(const layer::testing::XDesktop& desktop, const TopWindow& viewer) {

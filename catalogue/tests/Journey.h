@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,12 @@ std::string IniValue(const std::string& text, const std::string& key);
 // Whether the programs' error stream (the viewer's, which the programs it
 // starts share) tells of no fault the sanitisers found as they ended.
 bool EndedWithoutFault(const std::string& errors);
+
+// The processes of the programs that run in a space (VARNO_IPC_SPACE):
+// those whose environment names it.
+std::vector<pid_t> ProgramsOfSpace(const std::string& space);
+// Processes with their names, for a failure message.
+std::string Listed(const std::vector<pid_t>& processes);
 
 // The window of the desktop that has the keyboard once it is the viewer's
 // (waited for); id 0 when it does not come to the viewer.

@@ -117,34 +117,6 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
-// The programs that run in a space: those whose environment names it.
-std::vector<pid_t> ProgramsOfSpace(const std::string& space) {
-  const std::string named = "VARNO_IPC_SPACE=" + space;
-  std::vector<pid_t> programs;
-  std::error_code error;
-  for (fs::directory_iterator entry("/proc", error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream environment(entry->path() / "environ", std::ios::binary);
-    for (std::string variable; std::getline(environment, variable, '\0');) {
-      if (variable != named) continue;
-      programs.push_back(static_cast<pid_t>(std::stol(name)));
-      break;
-    }
-  }
-  return programs;
-}
-
-std::string Listed(const std::vector<pid_t>& processes) {
-  std::string list;
-  for (pid_t process : processes) {
-    std::string command;
-    std::ifstream(ProcessFolder(process) + "/comm") >> command;
-    list += " " + std::to_string(process) + " (" + command + ")";
-  }
-  return list;
-}
-
 class SessionEndAtStart : public Journey, public ::testing::WithParamInterface<StartCase> {
  protected:
   void TearDown() override {

@@ -50,14 +50,25 @@ std::string ListenerName(DWORD processId) {
   return "varno4-ipc-" + std::to_string(getuid()) + "-" + std::to_string(processId) + SpaceSuffix();
 }
 
+bool ListenerAddress(DWORD processId, sockaddr_un& address, socklen_t& length) {
+  const std::string name = ListenerName(processId);
+  address = sockaddr_un{};
+  address.sun_family = AF_UNIX;
+  if (name.size() > sizeof address.sun_path - 1) {  // the first byte is the abstract name's zero
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // abstract: gone with its process
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return true;
+}
+
 int ConnectTo(DWORD processId) {
+  sockaddr_un address;
+  socklen_t length = 0;
+  if (!ListenerAddress(processId, address, length)) return -1;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string name = ListenerName(processId);
-  std::memcpy(address.sun_path + 1, name.data(), name.size());  // abstract: gone with its process
-  auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
     close(fd);
     return -1;

@@ -8,6 +8,9 @@
 // loses its connection, never the program.
 #pragma once
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <cstdint>
 #include <string>
 
@@ -76,6 +79,10 @@ bool CrossesAsItStands(UINT message);
 
 // The abstract socket name of a process's listener.
 std::string ListenerName(DWORD processId);
+// The socket address of a process's listener and its length; false, with
+// errno ENAMETOOLONG, when the name (a long VARNO_IPC_SPACE) does not fit:
+// no listener can have it.
+bool ListenerAddress(DWORD processId, sockaddr_un& address, socklen_t& length);
 // A connected socket to a process's listener, or -1.
 int ConnectTo(DWORD processId);
 // Reads or writes all of size bytes; a negative timeout waits for ever.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -147,13 +148,15 @@ void Serve(LocalWindows& windows, int fd) {
 }
 
 int Listen() {
+  sockaddr_un address;
+  socklen_t length = 0;
+  if (!ListenerAddress(GetCurrentProcessId(), address, length)) {
+    std::fprintf(stderr, "no listener: its socket name %s is longer than %zu bytes (VARNO_IPC_SPACE too long)\n",
+                 ListenerName(GetCurrentProcessId()).c_str(), sizeof address.sun_path - 1);
+    return -1;
+  }
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string name = ListenerName(GetCurrentProcessId());
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 16) != 0) {
     close(fd);
     return -1;

@@ -82,6 +82,9 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   // the keyboard back to the program that started it) ends right after its
   // last window closed: keys typed meanwhile go where its keyboard went.
   layer::HandOnKeysAsTheProgramEnds();
+  // What the program left open goes while the toolkit lives: its global
+  // objects, destroyed after the toolkit's own, find their windows gone.
+  layer::DestroyWindowsAsTheProgramEnds();
   return result;
 }
 

@@ -29,13 +29,13 @@ class ObjectTable {
   // the few asked for lately (a context and the fonts and pens it takes in
   // turn).
   std::shared_ptr<GdiObject> Find(HGDIOBJ handle) {
-    thread_local RecentAnswers<HGDIOBJ, GdiObject, 4> recent;
+    auto* recent = RecentAnswers<HGDIOBJ, GdiObject, 4>::OfThisThread();
     const unsigned changes = m_changes.load(std::memory_order_acquire);
-    if (const auto* kept = recent.Find(handle, changes)) return *kept;
+    if (const auto* kept = recent ? recent->Find(handle, changes) : nullptr) return *kept;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_objects.find(reinterpret_cast<UINT_PTR>(handle));
     std::shared_ptr<GdiObject> object = found == m_objects.end() ? nullptr : found->second;
-    recent.Keep(handle, m_changes.load(std::memory_order_relaxed), object);
+    if (recent) recent->Keep(handle, m_changes.load(std::memory_order_relaxed), object);
     return object;
   }
   bool Remove(HGDIOBJ handle) {

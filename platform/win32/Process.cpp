@@ -28,6 +28,7 @@
 #include "win32/Paths.h"
 #include "win32/ProcessTable.h"
 #include "win32/SessionEnd.h"
+#include "win32/UserWindows.h"
 
 extern char** environ;
 
@@ -689,6 +690,7 @@ HANDLE GetCurrentProcess() { return CurrentProcessHandle(); }
 void ExitProcess(UINT exitCode) {
   char word[5] = {kExitWord};
   for (int i = 0; i < 4; ++i) word[1 + i] = static_cast<char>((exitCode >> (8 * i)) & 0xFF);
+  layer::DestroyWindowsAsTheProgramEnds();
   TellStarter(word, sizeof word);
   std::exit(static_cast<int>(exitCode & 0xFF));
 }

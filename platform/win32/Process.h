@@ -92,6 +92,9 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
 DWORD GetCurrentProcessId();
 HANDLE GetCurrentProcess();
+// Ends the program from wherever it stands (a modal loop too): the calling
+// thread's windows go first (DestroyWindowsAsTheProgramEnds), then the exit
+// runs, the program's global objects' destructors with it.
 [[noreturn]] void ExitProcess(UINT exitCode);
 LPSTR GetCommandLine();
 

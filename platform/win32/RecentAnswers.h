@@ -14,6 +14,21 @@ namespace layer {
 template <class Key, class Value, std::size_t Count>
 class RecentAnswers {
  public:
+  // The calling thread's answers (one set per kind of table), or null once
+  // the thread's own objects have gone at its end. The program's exit ends
+  // the main thread's objects before the program's global ones, whose
+  // destructors may still ask the table (a window a global object holds, a
+  // handle long gone): they are answered by the table itself.
+  static RecentAnswers* OfThisThread() {
+    thread_local bool gone = false;  // nothing to destroy: it outlasts the thread's other objects
+    struct Held {
+      RecentAnswers answers;
+      ~Held() { gone = true; }
+    };
+    thread_local Held held;
+    return gone ? nullptr : &held.answers;
+  }
+
   // The answer kept for the key at this count of changes (which may be no
   // object), or null when none is.
   const std::shared_ptr<Value>* Find(Key key, unsigned changes) const {

@@ -102,13 +102,13 @@ bool WindowTable::PlaceTopLevel(HWND handle, HWND insertAfter) {
 
 std::shared_ptr<Window> WindowTable::Find(HWND handle) {
   // Every message sent asks for its window, mostly the one asked for last.
-  thread_local RecentAnswers<HWND, Window, 1> recent;
+  auto* recent = RecentAnswers<HWND, Window, 1>::OfThisThread();
   const unsigned changes = m_changes.load(std::memory_order_acquire);
-  if (const auto* kept = recent.Find(handle, changes)) return *kept;
+  if (const auto* kept = recent ? recent->Find(handle, changes) : nullptr) return *kept;
   std::lock_guard<std::mutex> lock(m_mutex);
   auto found = m_windows.find(Key(handle));
   std::shared_ptr<Window> window = found == m_windows.end() ? nullptr : found->second;
-  recent.Keep(handle, m_changes.load(std::memory_order_relaxed), window);
+  if (recent) recent->Keep(handle, m_changes.load(std::memory_order_relaxed), window);
   return window;
 }
 

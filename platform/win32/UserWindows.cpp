@@ -200,6 +200,13 @@ void DestroyThreadWindows(DWORD threadId) {
   }
 }
 
+void DestroyWindowsAsTheProgramEnds() {
+  const DWORD thread = GetCurrentThreadId();
+  // The topmost first: a modal box goes before the window it holds disabled.
+  for (const auto& window : TopLevelWindows())
+    if (window->threadId == thread && IsOwnWindow(window->handle)) DestroyWindow(window->handle);
+}
+
 void NotifyHost(HWND window) {
   if (!window) return;
   if (auto* host = InstalledWindowHost()) host->WindowChanged(window);

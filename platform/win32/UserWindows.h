@@ -193,6 +193,14 @@ bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held = 0, HWN
 // the window the person goes on with, though the program ends at once.
 // Returns once they have gone.
 void HandOnKeysAsTheProgramEnds();
+// The program ends (ExitProcess, also from a modal loop, or the end of the
+// class library's run): the calling thread's windows go now, each owned one
+// before its owner, hearing WM_DESTROY and WM_NCDESTROY as at DestroyWindow,
+// while the program's objects and the desktop's toolkit still live. The
+// program's global objects, destroyed later in the exit, then find their
+// windows gone (the handles name no window) instead of destroying them once
+// the toolkit's own objects have gone before theirs.
+void DestroyWindowsAsTheProgramEnds();
 // A key that another program handed on (RemoteWindows::HandKeyInput): typed
 // there after that program gave this program's window the foreground. It
 // goes to this program's foreground window as a key from the screen does;

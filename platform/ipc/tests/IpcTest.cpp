@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -510,6 +511,32 @@ TEST(CrossProcess, HungProgramCostsTheSendItsTimeOut) {
   EXPECT_LT(Clock::now() - begin, kPatience / 2);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   EXPECT_TRUE(remote.Post(peer, kCommand, 0, 0));
+}
+
+// A space whose name makes a listener's socket name longer than a socket
+// address holds: a program of it runs on without a listener, unseen by the
+// others, and reaching for one fails plainly.
+class SpaceTooLongForASocketName : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("VARNO_IPC_SPACE", std::string(200, 's').c_str(), 1); }
+  void TearDown() override { setenv("VARNO_IPC_SPACE", m_space.c_str(), 1); }
+
+ private:
+  const std::string m_space = std::getenv("VARNO_IPC_SPACE");
+};
+
+TEST_F(SpaceTooLongForASocketName, ReachesNoListener) {
+  errno = 0;
+  EXPECT_EQ(ConnectTo(GetCurrentProcessId()), -1);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+TEST_F(SpaceTooLongForASocketName, LeavesAProgramWithoutAListener) {
+  TempFolder dir;
+  Peer server("serve " + dir / "handle.txt");
+  ASSERT_TRUE(server.started);
+  EXPECT_EQ(server.ExitCode(), 2u) << "the peer did not run on to find it has no listener";
+  EXPECT_EQ(dir.Read("handle.txt"), "");
 }
 
 TEST(CrossProcess, ListenerSurvivesRequestsThatBreakTheProtocol) {

@@ -1,8 +1,14 @@
-// A program for the session tests: a shown window ("Vorn") and a hidden one
-// ("Verborgen") that write what they hear of the session's end into a file,
+// A program for the session tests: a shown window ("Vorn"), a hidden one
+// ("Verborgen") and a shown one below them ("Daneben"), which the
+// desktop's activation goes to as the first one goes, that write what they
+// hear of the session's end into a file,
 // a line a message ("Vorn query 0 40000000", "Verborgen end 1 40000000"),
-// and "exit" when the program's exit runs. "ready" says that the test may
-// end the session now. Arguments: the file, then what the program does:
+// and their end ("Vorn destroyed"); "exit" when the program's exit runs.
+// A global object holds the shown window, as a program's global objects
+// hold theirs, and destroys it as the exit destroys the object: it writes
+// "held window destroyed", or "held window gone" when the window went
+// before. "ready" says that the test may end the session now. Arguments:
+// the file, then what the program does:
 //   wait    waits for messages (a signal or the X server's end ends it)
 //   refuse  the same, but the shown window objects to the end
 //   loop    waits in a loop of its own that looks at its queue now and then,
@@ -19,6 +25,11 @@
 //           messages
 //   savequit  the same, and Qt's Quit reaches the application once the
 //           dialog shows, as the session manager's word gives it
+//   menu    a pop-up menu of the shown window waits in the menu's loop,
+//           from which "ready" comes
+//   box     a message box of the shown window waits in the box's loop
+//           (on a desktop a person sees: elsewhere a box is no window),
+//           from which "ready" comes
 //   starter starts this program again in "wait" mode (its file the next
 //           argument but one) and waits until it is ready, then starts a
 //           program that never comes to a message loop ("sleep"), writes
@@ -43,10 +54,12 @@
 
 #include "user/CommonDialogs.h"
 #include "user/Dialogs.h"
+#include "user/Menus.h"
 #include "win32/SessionEnd.h"
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
 #include "win32/Errors.h"
+#include "win32/MessageBox.h"
 #include "win32/Process.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
@@ -57,6 +70,14 @@ std::string logFile;
 std::string mode;
 
 void Write(const std::string& line) { std::ofstream(logFile, std::ios::app | std::ios::binary) << line << '\n'; }
+
+// Made before the program's windows and toolkit, so destroyed after them.
+struct HeldWindow {
+  HWND window = nullptr;
+  ~HeldWindow() {
+    if (window) Write(DestroyWindow(window) ? "held window destroyed" : "held window gone");
+  }
+} held;
 
 std::string NameOf(HWND window) {
   char title[64] = {};
@@ -79,7 +100,17 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     WriteHeard(window, message, wParam, lParam);
     if (message == WM_QUERYENDSESSION && mode == "refuse" && NameOf(window) == "Vorn") return FALSE;
   }
+  if (message == WM_DESTROY) Write(NameOf(window) + " destroyed");
+  // The menu's loop runs once it has opened; a message posted now comes from there.
+  if (message == WM_INITMENUPOPUP) PostMessage(window, WM_APP, 0, 0);
+  if (message == WM_APP) Write("ready");
   return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The box's loop runs once it shows; the timer's first tick comes from there.
+void CALLBACK SayReadyFromTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  Write("ready");
 }
 
 // The owner is disabled once the dialog's loop runs, not yet at WM_INITDIALOG.
@@ -87,6 +118,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
   if (message == WM_INITDIALOG) PostMessage(dialog, WM_APP, 0, 0);
   if (message == WM_APP) Write(IsWindowEnabled(GetWindow(dialog, GW_OWNER)) ? "owner enabled" : "ready");
   if (IsSessionMessage(message)) WriteHeard(dialog, message, wParam, lParam);
+  if (message == WM_DESTROY) Write("Dialog destroyed");
   return message == WM_INITDIALOG;
 }
 
@@ -179,18 +211,34 @@ int main(int argc, char** argv) {
   windowClass.lpszClassName = "SessionChild";
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClass(&windowClass);
-  if (!CreateWindowEx(0, "SessionChild", "Verborgen", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
-                      nullptr, nullptr))
-    return 3;
-  HWND shown = CreateWindowEx(0, "SessionChild", "Vorn", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 100, nullptr,
-                              nullptr, nullptr, nullptr);
+  auto make = [](const char* title, DWORD style, int place) {
+    return CreateWindowEx(0, "SessionChild", title, WS_OVERLAPPEDWINDOW | style, place, place, 200, 100, nullptr,
+                          nullptr, nullptr, nullptr);
+  };
+  // Made in turn, each above the one before.
+  if (!make("Daneben", WS_VISIBLE, 70) || !make("Verborgen", 0, 10)) return 3;
+  HWND shown = make("Vorn", WS_VISIBLE, 40);
   if (!shown) return 3;
+  held.window = shown;
   std::atexit([] { Write("exit"); });
   layer::SessionEnd::Watch();
   if (mode == "modal") {
     const std::vector<WORD> dialog = DialogTemplate();
     DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(dialog.data()), shown, DialogProcedure, 0);
     Write("dialog ended");
+    return 4;
+  }
+  if (mode == "menu") {
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "Eintrag");
+    TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, shown, nullptr);
+    Write("menu ended");
+    return 4;
+  }
+  if (mode == "box") {
+    SetTimer(nullptr, 0, 10, SayReadyFromTheBox);
+    MessageBox(shown, "Text", "Box", MB_OK);
+    Write("box ended");
     return 4;
   }
   MSG msg;

@@ -104,14 +104,17 @@ class SessionChild {
 };
 
 // What the windows (the topmost first) hear as the session ends for a
-// reason (hexadecimal lParam), after what the program itself said (before),
-// and the program's exit.
+// reason (hexadecimal lParam), after what the program itself said (before):
+// the end, then their own as the program ends, before its exit, in which
+// the global object that held the shown window finds it gone.
 std::string EndHeard(const std::string& reason,
-                     const std::vector<std::string>& windows = {"Vorn", "Verborgen"}, const std::string& before = "") {
+                     const std::vector<std::string>& windows = {"Vorn", "Verborgen", "Daneben"},
+                     const std::string& before = "") {
   std::string heard = "ready\n" + before;
   for (const char* asked : {" query 0 ", " end 1 "})
     for (const std::string& window : windows) heard += window + asked + reason + "\n";
-  return heard + "exit\n";
+  for (const std::string& window : windows) heard += window + " destroyed\n";
+  return heard + "exit\nheld window gone\n";
 }
 
 struct EndCase {
@@ -119,7 +122,7 @@ struct EndCase {
   const char* mode;
   int signal;  // 0: the program's own doing ends the session
   const char* reason;
-  std::vector<std::string> windows{"Vorn", "Verborgen"};  // the topmost first
+  std::vector<std::string> windows{"Vorn", "Verborgen", "Daneben"};  // the topmost first
 };
 
 void PrintTo(const EndCase& test, std::ostream* out) { *out << test.name; }
@@ -130,7 +133,8 @@ const EndCase kEndCases[] = {
     {"AWindowThatObjectsDoesNotHoldTheEnd", "refuse", SIGTERM, "40000000"},
     {"ALoopOfTheProgramsOwnHearsIt", "loop", SIGTERM, "40000000"},
     {"TheSessionManagersQuitEndsTheSession", "quit", 0, "c0000000"},
-    {"AModalDialogAndItsDisabledOwnerHearIt", "modal", SIGTERM, "40000000", {"Dialog", "Vorn", "Verborgen"}},
+    {"AModalDialogAndItsDisabledOwnerHearIt", "modal", SIGTERM, "40000000", {"Dialog", "Vorn", "Verborgen", "Daneben"}},
+    {"AMenusLoopHearsIt", "menu", SIGTERM, "40000000"},
 };
 
 class SessionEnd : public ::testing::TestWithParam<EndCase> {};
@@ -189,7 +193,7 @@ class SessionEndWhileStarting : public ::testing::Test {
 
 TEST_F(SessionEndWhileStarting, TheWaitEndsAtOnceAndNothingMoreStarts) {
   EXPECT_EQ(m_ended, "0");
-  EXPECT_EQ(m_starter.Heard(), EndHeard("40000000", {"Vorn", "Verborgen"},
+  EXPECT_EQ(m_starter.Heard(), EndHeard("40000000", {"Vorn", "Verborgen", "Daneben"},
                                         "wait ffffffff 1115\nshutting down 1\nstart 0 1115\n"));
 }
 
@@ -203,16 +207,39 @@ TEST_F(SessionEndWhileStarting, WhatItStartedHearsTheEndToo) {
 
 // The X server goes away under the program: Qt would end it where it
 // stands; its windows hear of the end first, as when the user's session
-// went, and the program ends with its exit.
-TEST(SessionEndOnX, TheXServersEndEndsTheSessionForTheWindows) {
+// went, and the program ends with its exit. A box, which is a window only
+// where a person sees it, waits on such a desktop.
+struct OnXCase {
+  const char* name;
+  const char* mode;
+  int signal;  // 0: the X server's end
+  const char* reason;
+};
+
+void PrintTo(const OnXCase& test, std::ostream* out) { *out << test.name; }
+
+const OnXCase kOnXCases[] = {
+    {"TheXServersEndEndsTheSessionForTheWindows", "wait", 0, "c0000000"},
+    {"TheXServersEndReachesABoxsLoop", "box", 0, "c0000000"},
+    {"TerminationReachesABoxsLoop", "box", SIGTERM, "40000000"},
+};
+
+class SessionEndOnX : public ::testing::TestWithParam<OnXCase> {};
+
+TEST_P(SessionEndOnX, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
+  const OnXCase& test = GetParam();
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server for the test: " << desktop.Problem();
-  SessionChild child("wait", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()});
+  SessionChild child(test.mode, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()});
   ASSERT_TRUE(child.Ready()) << child.Heard();
-  desktop.EndServer();
+  if (test.signal) child.Signal(test.signal);
+  else desktop.EndServer();
   EXPECT_EQ(child.End(), "0");
-  EXPECT_EQ(child.Heard(), EndHeard("c0000000"));
+  EXPECT_EQ(child.Heard(), EndHeard(test.reason));
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SessionEndOnX, ::testing::ValuesIn(kOnXCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The desktop's save dialog stands as the session ends: it closes as
 // cancelled, and the program ends as at a normal end, its windows told.
