@@ -182,6 +182,8 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
     switch (TheBox()) {
       case Box::kViewerRunning:
         desktop->Key("alt+s");
+    WaitForOpenMenu();
+        WaitForOpenMenu();
         desktop->Key(language.whereUsedEntry);
         return WaitForTitle(language.errorBox, kDialogClass).has_value();
       case Box::kOrderListSaveAs:
@@ -227,6 +229,7 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
 
   bool SearchShown() {
     desktop->Key("alt+s");
+    WaitForOpenMenu();
     desktop->Key(TheLanguage().whereUsedEntry);
     const std::optional<WindowEntry> search = WaitForTitle(TheLanguage().whereUsed);
     if (search) m_whereUsed = search->processId;
@@ -294,7 +297,11 @@ TEST_P(SessionEndInABox, TheProgramsEndAsAtANormalEnd) {
   ASSERT_TRUE(opened) << "the box did not open";
 
   EndTheSession();
-  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+  // A viewer that loses its display before its start is over says so and
+  // ends with an error status; one that runs ends as at a normal end.
+  const bool displayLostAtStart =
+      TheBox() == Box::kViewerAtStart && std::get<1>(GetParam()).ending == Ending::kXServerGone;
+  EXPECT_EQ(system->WaitForViewerEnd(), displayLostAtStart ? 1 : 0) << "the viewer did not end as it should";
   std::vector<pid_t> running;
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return (running = ProgramsOfSpace(m_space)).empty(); }))
       << "programs of the installation run on:" << Listed(running);

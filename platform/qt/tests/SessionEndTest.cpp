@@ -273,7 +273,7 @@ TEST_P(SessionEndInTheSaveDialogOnX, TheDialogClosesAsCancelledAndTheProgramEnds
   })) << "the save dialog did not show: " << child.Heard();
   if (test.signal) child.Signal(test.signal);
   EXPECT_EQ(child.End(), "0");
-  EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen"}, "cancelled\n"));
+  EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen", "Daneben"}, "cancelled\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, SessionEndInTheSaveDialogOnX, ::testing::ValuesIn(kSaveDialogEndCases),
