@@ -106,6 +106,15 @@ bool EndedWithoutFault(const std::string& errors) {
   return errors.find("Sanitizer") == std::string::npos && errors.find("runtime error") == std::string::npos;
 }
 
+std::string KeptOrderNote(const std::string& folder) {
+  std::ifstream in(std::filesystem::path(folder) / "protokoll" / "V4ProtLog.txt", std::ios::binary);
+  std::string note;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(".pro") != std::string::npos) note = line;
+  while (!note.empty() && (note.back() == '\r' || note.back() == '\n')) note.pop_back();
+  return note;
+}
+
 std::vector<pid_t> ProgramsOfSpace(const std::string& space) {
   const std::string named = "VARNO_IPC_SPACE=" + space;
   std::vector<pid_t> programs;

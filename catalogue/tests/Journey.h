@@ -45,6 +45,10 @@ std::string IniValue(const std::string& text, const std::string& key);
 // starts share) tells of no fault the sanitisers found as they ended.
 bool EndedWithoutFault(const std::string& errors);
 
+// The note of the order list's log in an installation's folder that names
+// an order it kept; empty when none.
+std::string KeptOrderNote(const std::string& folder);
+
 // The processes of the programs that run in a space (VARNO_IPC_SPACE):
 // those whose environment names it.
 std::vector<pid_t> ProgramsOfSpace(const std::string& space);

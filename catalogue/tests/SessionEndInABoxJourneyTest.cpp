@@ -249,19 +249,9 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
       program.Signal(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
   }
 
-  // The note of the order list's log that names a kept order; empty when none.
-  std::string KeptOrderNote() const {
-    std::ifstream in(fs::path(system->Folder()) / "protokoll" / "V4ProtLog.txt", std::ios::binary);
-    std::string note;
-    for (std::string line; std::getline(in, line);)
-      if (line.find(".pro") != std::string::npos) note = line;
-    while (!note.empty() && (note.back() == '\r' || note.back() == '\n')) note.pop_back();
-    return note;
-  }
-
   void ExpectTheOrderKept() const {
     const Language& language = TheLanguage();
-    const std::string note = KeptOrderNote();
+    const std::string note = KeptOrderNote(system->Folder());
     ASSERT_FALSE(note.empty()) << "the order list's log names no kept order";
     std::string said = language.keptBySession;
     std::size_t at = note.find(said);

@@ -128,16 +128,6 @@ bool OpenThePrintsSaveDialog(layer::testing::XDesktop& desktop, const Language& 
 
 class SessionEndJourney : public Journey, public ::testing::WithParamInterface<EndCase> {
  protected:
-  // The note of the order list's log that names a kept order; empty when none.
-  std::string KeptOrderNote() const {
-    std::ifstream in(fs::path(system->Folder()) / "protokoll" / "V4ProtLog.txt", std::ios::binary);
-    std::string note;
-    for (std::string line; std::getline(in, line);)
-      if (line.find(".pro") != std::string::npos) note = line;
-    while (!note.empty() && (note.back() == '\r' || note.back() == '\n')) note.pop_back();
-    return note;
-  }
-
   // The programs: the viewer, then the order list.
   void EndTheSession(Ending ending, const std::vector<layer::testing::HeldProgram>& programs) {
     switch (ending) {
@@ -192,7 +182,7 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   EXPECT_TRUE(programs.back().WaitForEnd(std::chrono::steady_clock::now() + layer::testing::kPatience))
       << "the order list runs on";
 
-  const std::string note = KeptOrderNote();
+  const std::string note = KeptOrderNote(system->Folder());
   ASSERT_FALSE(note.empty()) << "the order list's log names no kept order";
   std::size_t said = note.find(language.keptBySession);
   std::size_t length = std::string(language.keptBySession).size();
