@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +18,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <cstring>
@@ -562,13 +566,37 @@ XDesktop::~XDesktop() {
   ResumeWindowManager();
   Stop(m_manager);
   Stop(m_server);
+  if (m_heldName >= 0) close(m_heldName);
 }
 
 void XDesktop::EndServer() {
   ResumeWindowManager();
   Stop(m_manager);
   Stop(m_server);
+  HoldDisplayNumber();
   m_problem = "its X server was ended";
+}
+
+// An X server listens on a socket named after its display's number; a
+// server that finds the name taken takes the next number. The desktop keeps
+// the ended server's name, without listening: a program of the test still
+// on its way to the ended server finds no server there, instead of coming
+// to the next server that a test beside it starts and running on there.
+void XDesktop::HoldDisplayNumber() {
+  if (m_screen.size() < 2 || m_screen.front() != ':') return;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = "/tmp/.X11-unix/X" + m_screen.substr(1);
+  if (name.size() + 1 >= sizeof address.sun_path) return;
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // the abstract name, after its leading zero
+  const int holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (holder < 0) return;
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (bind(holder, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    close(holder);  // another server took the number in between
+    return;
+  }
+  m_heldName = holder;
 }
 
 void XDesktop::PauseWindowManager() const {

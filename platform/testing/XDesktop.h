@@ -83,8 +83,9 @@ class XDesktop {
   XDesktop& operator=(const XDesktop&) = delete;
 
   // Ends the X server (and its window manager), as when the session that
-  // ran it is over: the programs on it lose their display. The desktop is
-  // not running from then on.
+  // ran it is over: the programs on it lose their display, and one that
+  // connects to it later finds no server there, not another test's that
+  // took the freed number. The desktop is not running from then on.
   void EndServer();
 
   bool Running() const { return m_problem.empty(); }
@@ -182,8 +183,12 @@ class XDesktop {
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
   bool WaitForWindowsShown();
+  void HoldDisplayNumber();
 
   std::string m_display;
+  // The socket that holds an ended server's name until the desktop goes
+  // (-1 when none).
+  int m_heldName = -1;
   // Where the input goes and the pictures come from: the display itself on
   // X, the X server that shows weston in a Wayland session.
   std::string m_screen;

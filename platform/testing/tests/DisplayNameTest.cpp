@@ -1,5 +1,6 @@
 #include "testing/XDesktop.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,4 +59,20 @@ TEST(DisplayNameFromTheServerAlone, WaitsForTheLinesEndWrittenLater) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the line's end did not reach the reader";
 }
 
+// A test's programs may still be on their way to a server the test ended:
+// no server started after it, by this test or one beside it, takes its number.
+TEST(EndedServer, KeepsItsDisplayNumberFromTheNextServer) {
+  layer::testing::XDesktop ended;
+  if (!ended.Running()) GTEST_SKIP() << "no X server for the test: " << ended.Problem();
+  const std::string display = ended.Display();
+  ended.EndServer();
+  layer::testing::XDesktop next;
+  ASSERT_TRUE(next.Running()) << next.Problem();
+  EXPECT_NE(next.Display(), display);
+  Display* late = XOpenDisplay(display.c_str());
+  EXPECT_EQ(late, nullptr) << "a program found a server at the ended display";
+  if (late) XCloseDisplay(late);
+}
+
 }  // namespace
+
