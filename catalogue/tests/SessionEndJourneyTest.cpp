@@ -229,6 +229,21 @@ class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<
     return programs;
   }
 
+  // The session ends for all the programs at once: each ends as at a normal
+  // end, and the last one removes the window table.
+  void EndTheSessionOf(const std::set<pid_t>& programs) {
+    std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
+    for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
+    for (const layer::testing::HeldProgram& program : held)
+      EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
+    EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+    const std::string left = "/dev/shm" + TableName();
+    EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
+    EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
+    shm_unlink(TableName().c_str());
+  }
+
   const std::string m_space = "session-end-" + std::to_string(getpid()) + "-" + GetParam().code;
 };
 
@@ -254,16 +269,7 @@ TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
   system->Screenshot("where-used");
   ASSERT_EQ(programs.size(), 3u) << "the viewer, the order list and the where-used search do not all run";
 
-  std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
-  for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
-  for (const layer::testing::HeldProgram& program : held)
-    EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
-  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
-  const std::string left = "/dev/shm" + TableName();
-  EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
-  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
-  shm_unlink(TableName().c_str());
+  EndTheSessionOf(programs);
 }
 
 // The viewer shows the print's save dialog as the session ends for all
@@ -285,16 +291,7 @@ TEST_P(SessionEndOfASpace, TheSaveDialogClosesAndTheProgramsLeaveNoWindowTable) 
   system->Screenshot("save-dialog");
 
   const std::set<pid_t> running = ProgramsOnceShown([](const layer::ipc::WindowEntry&) { return true; });
-  std::vector<layer::testing::HeldProgram> held{running.begin(), running.end()};
-  for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
-  for (const layer::testing::HeldProgram& program : held)
-    EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
-  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
-  const std::string left = "/dev/shm" + TableName();
-  EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
-  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
-  shm_unlink(TableName().c_str());
+  EndTheSessionOf(running);
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, SessionEndOfASpace, ::testing::Values(kGerman, kEnglish),

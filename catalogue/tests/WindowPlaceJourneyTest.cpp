@@ -514,6 +514,22 @@ class SeveralScreens : public Journey, public ::testing::WithParamInterface<Scre
 
   RECT ViewersScreen() const { return AreaOf(GetParam().screens[GetParam().viewersScreen]); }
 
+  // The viewer's choice of what to print, asked for through the file menu
+  // by its keys; no window when the menu lacks them or the choice did not come.
+  TopWindow OpenThePrintChoiceByKeys(const TopWindow& viewer) {
+    const Language& language = *GetParam().language;
+    const SeenWindow menus = Look(viewer);
+    const char file = Mnemonic(menus, language.fileMenu), print = Mnemonic(menus, language.printWithChoice);
+    EXPECT_TRUE(file && print) << menus.Dump();
+    if (!file || !print) return {};
+    desktop->Key(std::string("alt+") + file);
+    WaitForOpenMenu();
+    desktop->Key(std::string(1, print));
+    TopWindow choice = WaitForDialog(language.printChoice);
+    if (choice.handle) WaitForText(choice, "OK");
+    return choice;
+  }
+
   // Whether a window's place is where the platform has a window maximised on
   // a screen: its frame beyond the screen's edges on every side.
   static bool MaximisedOn(const RECT& place, const RECT& screen) {
@@ -558,15 +574,8 @@ TEST_P(PrintOnSeveralScreens, ThePrintsWindowsOpenOnTheViewersScreen) {
   ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
   // The start page, printed with the printer's dialog, chosen by keys: a
   // viewer of the least size shows no menu bar.
-  const SeenWindow menus = Look(viewer);
-  const char file = Mnemonic(menus, language.fileMenu), print = Mnemonic(menus, language.printWithChoice);
-  ASSERT_TRUE(file && print) << menus.Dump();
-  desktop->Key(std::string("alt+") + file);
-  WaitForOpenMenu();
-  desktop->Key(std::string(1, print));
-  TopWindow choice = WaitForDialog(language.printChoice);
+  TopWindow choice = OpenThePrintChoiceByKeys(viewer);
   ASSERT_NE(choice.handle, nullptr);
-  WaitForText(choice, "OK");
   ExpectWithin(choice, area, "the-viewers-print-choice");
   ClickButton(choice, "OK");
 
@@ -620,15 +629,8 @@ TEST_P(SaveDialogOnSeveralScreens, TheSaveDialogOpensOnTheViewersScreenAboveTheV
   ASSERT_TRUE(ComesOnTopAndActive(viewer)) << Stacking();
   // The person's hand rests on the primary screen, away from the viewer.
   desktop->MoveTo(400, 400);
-  const SeenWindow menus = Look(viewer);
-  const char file = Mnemonic(menus, language.fileMenu), print = Mnemonic(menus, language.printWithChoice);
-  ASSERT_TRUE(file && print) << menus.Dump();
-  desktop->Key(std::string("alt+") + file);
-  WaitForOpenMenu();
-  desktop->Key(std::string(1, print));
-  TopWindow choice = WaitForDialog(language.printChoice);
+  TopWindow choice = OpenThePrintChoiceByKeys(viewer);
   ASSERT_NE(choice.handle, nullptr);
-  WaitForText(choice, "OK");
   desktop->Key("Return");
   // The printer's dialog proposes the PDF printer.
   TopWindow printer = layer::testing::WaitForWindow([](const TopWindow& window) {
