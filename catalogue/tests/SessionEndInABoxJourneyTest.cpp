@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 using layer::ipc::WindowEntry;
 
 constexpr const char* kDialogClass = "#32770";
+constexpr const char* kMenuClass = "#32768";
 constexpr const char* kNothingToFind = "XYZ-9";
 
 // What a person types and reads in one program language; titles as the
@@ -143,8 +144,7 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
   std::optional<WindowEntry> WaitForWindow(const std::function<bool(const WindowEntry&)>& wanted) {
     std::optional<WindowEntry> found;
     layer::testing::WaitUntil([&] {
-      if (!m_table && TableLeft()) m_table = std::make_unique<layer::ipc::WindowRegistry>(TableName());
-      if (!m_table) return false;
+      if (!TableOpened()) return false;
       for (const WindowEntry& entry : m_table->Entries()) {
         if (!Shown(entry) || !wanted(entry)) continue;
         for (const std::string& title : desktop->ManagedTitles())
@@ -153,6 +153,21 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
       return found.has_value();
     });
     return found;
+  }
+  // The space's table, once its programs made it.
+  bool TableOpened() {
+    if (!m_table && TableLeft()) m_table = std::make_unique<layer::ipc::WindowRegistry>(TableName());
+    return m_table != nullptr;
+  }
+  // A menu of the space shown, waited for: the desktop does not manage
+  // menus, and the journey's own table is not the space's.
+  bool WaitForMenu() {
+    return layer::testing::WaitUntil([&] {
+      if (!TableOpened()) return false;
+      for (const WindowEntry& entry : m_table->Entries())
+        if (Shown(entry) && entry.className == kMenuClass) return true;
+      return false;
+    });
   }
   // A window of a program whose title is that, or begins with it followed by " - ".
   std::optional<WindowEntry> WaitForTitle(const std::string& title, const std::string& className = "") {
@@ -182,8 +197,7 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
     switch (TheBox()) {
       case Box::kViewerRunning:
         desktop->Key("alt+s");
-    WaitForOpenMenu();
-        WaitForOpenMenu();
+        if (!WaitForMenu()) return false;
         desktop->Key(language.whereUsedEntry);
         return WaitForTitle(language.errorBox, kDialogClass).has_value();
       case Box::kOrderListSaveAs:
@@ -229,7 +243,7 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
 
   bool SearchShown() {
     desktop->Key("alt+s");
-    WaitForOpenMenu();
+    if (!WaitForMenu()) return false;
     desktop->Key(TheLanguage().whereUsedEntry);
     const std::optional<WindowEntry> search = WaitForTitle(TheLanguage().whereUsed);
     if (search) m_whereUsed = search->processId;
