@@ -23,8 +23,10 @@
 //           window, waits for the person; after "ready" the program writes
 //           "saved" or "cancelled" as the dialog ends, then waits for
 //           messages
-//   savequit  the same, and Qt's Quit reaches the application once the
-//           dialog shows, as the session manager's word gives it
+//   savequit  the same, and Qt's Quit reaches the application, as the
+//           session manager's word gives it, once the dialog shows and the
+//           file of the next argument is there (the test makes it when it
+//           has seen the dialog on the desktop)
 //   menu    a pop-up menu of the shown window waits in the menu's loop,
 //           from which "ready" comes
 //   box     a message box of the shown window waits in the box's loop
@@ -48,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -134,12 +137,13 @@ std::vector<WORD> DialogTemplate() {
   return words;
 }
 
-// The session manager's word comes while the desktop's save dialog shows.
-void QuitOnceTheDialogShows() {
+// The session manager's word comes while the desktop's save dialog shows,
+// once the file that asks for it is there.
+void QuitOnceTheDialogShows(const std::string& asked) {
   auto* look = new QTimer(QCoreApplication::instance());
-  QObject::connect(look, &QTimer::timeout, [look] {
+  QObject::connect(look, &QTimer::timeout, [look, asked] {
     QWindow* dialog = QGuiApplication::modalWindow();
-    if (!dialog || !dialog->isExposed()) return;
+    if (!dialog || !dialog->isExposed() || !std::filesystem::exists(asked)) return;
     look->stop();
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
@@ -147,8 +151,9 @@ void QuitOnceTheDialogShows() {
   look->start(20);
 }
 
-// Asks where to save, from the shown window.
-void AskWhereToSave(HWND shown) {
+// Asks where to save, from the shown window; quitAsked: the file of the
+// "savequit" mode.
+void AskWhereToSave(HWND shown, const std::string& quitAsked) {
   char file[260] = "Ablage.txt";
   OPENFILENAME dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -157,7 +162,7 @@ void AskWhereToSave(HWND shown) {
   dialog.nMaxFile = sizeof file;
   dialog.lpstrTitle = "Ablage";
   Write("ready");
-  if (mode == "savequit") QuitOnceTheDialogShows();
+  if (mode == "savequit") QuitOnceTheDialogShows(quitAsked);
   Write(GetSaveFileName(&dialog) ? "saved" : "cancelled");
 }
 
@@ -244,8 +249,11 @@ int main(int argc, char** argv) {
   MSG msg;
   if (mode == "starter") {
     if (argc < 5 || !StartAndWaitForTheSessionsEnd(argv[0], argv[3], argv[4])) return 5;
-  } else if (mode == "save" || mode == "savequit") {
-    AskWhereToSave(shown);
+  } else if (mode == "save") {
+    AskWhereToSave(shown, "");
+  } else if (mode == "savequit") {
+    if (argc < 4) return 5;
+    AskWhereToSave(shown, argv[3]);
   } else {
     Write("ready");
   }

@@ -84,6 +84,7 @@ class SessionChild {
   }
   // A further file of its folder.
   std::string Read(const std::string& file) const { return m_folder.Read(file); }
+  void Make(const std::string& file) const { m_folder.Write(file, ""); }
   // Waits until the program's own loop has gone round twice more.
   bool LoopWentRound() const {
     const std::size_t before = Ticks();
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SessionEndOnX, ::testing::ValuesIn(kOnXCases),
 struct SaveDialogEndCase {
   const char* name;
   const char* mode;
-  int signal;  // 0: the program's own doing ends the session
+  int signal;  // 0: the session manager's word, asked for through the program's file "quit.txt"
   const char* reason;
 };
 
@@ -264,7 +265,7 @@ TEST_P(SessionEndInTheSaveDialogOnX, TheDialogClosesAsCancelledAndTheProgramEnds
   const SaveDialogEndCase& test = GetParam();
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server for the test: " << desktop.Problem();
-  SessionChild child(test.mode, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()});
+  SessionChild child(test.mode, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()}, {}, {"quit.txt"});
   ASSERT_TRUE(child.Ready()) << child.Heard();
   ASSERT_TRUE(layer::testing::WaitFor([&] {
     for (const std::string& title : desktop.ManagedTitles())
@@ -272,6 +273,7 @@ TEST_P(SessionEndInTheSaveDialogOnX, TheDialogClosesAsCancelledAndTheProgramEnds
     return false;
   })) << "the save dialog did not show: " << child.Heard();
   if (test.signal) child.Signal(test.signal);
+  else child.Make("quit.txt");
   EXPECT_EQ(child.End(), "0");
   EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen", "Daneben"}, "cancelled\n"));
 }
