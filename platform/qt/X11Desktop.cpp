@@ -4,6 +4,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -15,6 +16,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -166,6 +168,84 @@ std::uint16_t ServerModifiers(unsigned held) {
 bool MadeByTheProgram(xcb_connection_t* connection, xcb_window_t window) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
   return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+// A key that no window of the program took, on its way to another program's window.
+struct KeyOnItsWay {
+  bool pressed;
+  std::uint8_t keycode;
+  unsigned held;
+};
+struct KeysOnTheirWay {
+  std::deque<KeyOnItsWay> keys;  // the first typed first
+  std::chrono::steady_clock::time_point until;
+  QPointer<QTimer> look;
+};
+KeysOnTheirWay& OnTheirWay() {
+  static KeysOnTheirWay way;
+  return way;
+}
+constexpr auto kManagersMoveOfTheKeyboard = std::chrono::seconds(5);
+constexpr auto kLookAgain = std::chrono::milliseconds(20);
+void HandKeysOn();
+
+// Where the server's keyboard is, for a key that no window of the program took.
+enum class KeyboardPlace { kNowhereYet, kWithTheProgram, kWithAnotherProgram };
+
+// The window manager moves the keyboard from a closed window to the next one
+// a little later (on a busy machine, much later): until then the keyboard is
+// with no window, or with one of the manager's own, where a key is lost.
+KeyboardPlace PlaceOfTheKeyboard(xcb_connection_t* connection, xcb_window_t* window) {
+  const auto focus = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+      focus->focus == Root(connection))
+    return KeyboardPlace::kNowhereYet;
+  if (MadeByTheProgram(connection, focus->focus)) return KeyboardPlace::kWithTheProgram;
+  const xcb_window_t top = TopLevelHolding(connection, focus->focus);
+  if (top == XCB_WINDOW_NONE || ProgramWindowIn(connection, top, Atom(connection, "WM_STATE")) == XCB_WINDOW_NONE)
+    return KeyboardPlace::kNowhereYet;
+  *window = focus->focus;
+  return KeyboardPlace::kWithAnotherProgram;
+}
+
+void SendKey(xcb_connection_t* connection, xcb_window_t window, const KeyOnItsWay& typed) {
+  xcb_key_press_event_t key{};
+  static_assert(sizeof key == 32, "the server takes events of 32 bytes to send");
+  key.response_type = typed.pressed ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+  key.detail = typed.keycode;
+  key.time = XCB_CURRENT_TIME;
+  key.root = Root(connection);
+  key.event = window;
+  key.child = XCB_WINDOW_NONE;
+  key.state = ServerModifiers(typed.held);
+  key.same_screen = 1;
+  xcb_send_event(connection, 0, window, typed.pressed ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                 reinterpret_cast<const char*>(&key));
+}
+
+// The keys on their way go, in the order typed, to another program's window
+// once it has the keyboard; they are dropped when the program's own window
+// has it (the program took the keyboard back) or the manager gave it to
+// none in time.
+void HandKeysOn() {
+  KeysOnTheirWay& way = OnTheirWay();
+  xcb_connection_t* connection = Connection();
+  xcb_window_t window = XCB_WINDOW_NONE;
+  const KeyboardPlace place = connection ? PlaceOfTheKeyboard(connection, &window) : KeyboardPlace::kWithTheProgram;
+  if (place == KeyboardPlace::kNowhereYet && std::chrono::steady_clock::now() < way.until) {
+    if (!way.look) {
+      way.look = new QTimer(QCoreApplication::instance());
+      QObject::connect(way.look, &QTimer::timeout, [] { HandKeysOn(); });
+    }
+    if (!way.look->isActive()) way.look->start(kLookAgain);
+    return;
+  }
+  if (place == KeyboardPlace::kWithAnotherProgram) {
+    for (const KeyOnItsWay& key : way.keys) SendKey(connection, window, key);
+    xcb_flush(connection);
+  }
+  way.keys.clear();
+  if (way.look) way.look->stop();
 }
 
 // The program's window in the topmost other shown top-level window of the
@@ -339,25 +419,11 @@ std::optional<QMargins> FrameToCome(QWidget& widget, std::chrono::milliseconds l
 }
 
 void PassKeyToKeyboardWindow(bool pressed, std::uint8_t keycode, unsigned held) {
-  xcb_connection_t* connection = Connection();
-  if (!connection || keycode == 0) return;
-  const auto focus = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-      MadeByTheProgram(connection, focus->focus))
-    return;
-  xcb_key_press_event_t key{};
-  static_assert(sizeof key == 32, "the server takes events of 32 bytes to send");
-  key.response_type = pressed ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-  key.detail = keycode;
-  key.time = XCB_CURRENT_TIME;
-  key.root = Root(connection);
-  key.event = focus->focus;
-  key.child = XCB_WINDOW_NONE;
-  key.state = ServerModifiers(held);
-  key.same_screen = 1;
-  xcb_send_event(connection, 0, focus->focus, pressed ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                 reinterpret_cast<const char*>(&key));
-  xcb_flush(connection);
+  if (!Connection() || keycode == 0) return;
+  KeysOnTheirWay& way = OnTheirWay();
+  way.keys.push_back(KeyOnItsWay{pressed, keycode, held});
+  way.until = std::chrono::steady_clock::now() + kManagersMoveOfTheKeyboard;
+  HandKeysOn();
 }
 
 void RemoveDesktopName(QWidget& widget) {

@@ -42,8 +42,9 @@ std::optional<QMargins> FrameToCome(QWidget& widget, std::chrono::milliseconds l
 // no window of the program takes now, to the window that has the server's
 // keyboard now when that is another program's: the window that a closing
 // window of the program handed the keyboard to, where the person typed on
-// at once. keycode is the server's code of the key, held the modifiers held
-// with it (kHeld... flags).
+// at once. Until the window manager has moved the keyboard there, the keys
+// wait, in the order typed. keycode is the server's code of the key, held the
+// modifiers held with it (kHeld... flags).
 void PassKeyToKeyboardWindow(bool pressed, std::uint8_t keycode, unsigned held);
 // Takes the name away from a widget's native window: Qt names a window
 // without a title after the program, which a window the manager leaves alone
