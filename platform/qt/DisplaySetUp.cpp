@@ -18,6 +18,9 @@
 
 #include "win32/ProgramDisplay.h"
 
+// Last: Xlib's names are macros.
+#include <X11/Xlib.h>
+
 namespace layer {
 namespace {
 
@@ -74,6 +77,22 @@ void Restore() {
   for (std::size_t i = 0; i < std::size(kFaults); ++i) sigaction(kFaults[i], &before[i], nullptr);
 }
 
+// Qt's X11 plug-in opens its connection through Xlib, and gives Xlib its own
+// handler of a broken connection only once it is open: a server that goes
+// while Xlib opens it would end the program in Xlib's words.
+XIOErrorHandler xlibsOwn = nullptr;
+
+int ConnectionBroken(Display* display) {
+  if (syscall(SYS_gettid) == getpid()) ProgramDisplay::EndUnreached();
+  return xlibsOwn ? xlibsOwn(display) : 0;
+}
+
+// Gives Xlib back its handler, unless Qt has set its own meanwhile.
+void RestoreXlibsHandler() {
+  const XIOErrorHandler current = XSetIOErrorHandler(xlibsOwn);
+  if (current != &ConnectionBroken) XSetIOErrorHandler(current);
+}
+
 }  // namespace
 
 void DisplaySetUp::Fault(int) {
@@ -90,12 +109,15 @@ void DisplaySetUp::Run(const std::function<void()>& setUp) {
   fault.sa_handler = &DisplaySetUp::Fault;
   sigemptyset(&fault.sa_mask);
   for (std::size_t i = 0; i < std::size(kFaults); ++i) sigaction(kFaults[i], &fault, &before[i]);
+  xlibsOwn = XSetIOErrorHandler(&ConnectionBroken);
   if (sigsetjmp(setUpFault, 1) == 0) {
     setUp();
     Restore();
+    RestoreXlibsHandler();
     return;
   }
   Restore();
+  RestoreXlibsHandler();
   ProgramDisplay::EndUnreached();
 }
 

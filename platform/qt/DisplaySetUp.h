@@ -1,8 +1,9 @@
 // Qt's X11 plug-in sets its connection up with many questions to the X
 // server and does not check every answer: a server that goes while it asks
 // (a session that ends as the program starts) makes Qt fault where it
-// stands. A program that needs its display (ProgramDisplay.h) then ends as
-// one that cannot reach it; any other fault stays the fault it is.
+// stands, or ends it in Xlib's words. A program that needs its display
+// (ProgramDisplay.h) then ends as one that cannot reach it; any other fault
+// stays the fault it is.
 #pragma once
 
 #include <functional>

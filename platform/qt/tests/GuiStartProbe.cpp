@@ -14,14 +14,17 @@
 // its queue, then end; tells whose the application is ("the first thread's")
 // and shows a window of the first thread.
 //
-//   layer_gui_start_probe program [stays|started|fault]
+//   layer_gui_start_probe program [stays|started|fault|broken]
 //
 // Starts as a program of the class library does, which needs its display:
 // tells the platform, then "shown" once its window shows (what it says on
 // standard error goes to its output). "stays" looks at its queue then
 // until its display goes; "started" ends its start before and stays too;
-// "fault" faults while Qt sets up.
+// "fault" faults while Qt sets up; "broken" loses its Xlib connection to the
+// X server of DISPLAY while Qt sets up, as when the server goes while Xlib
+// opens the connection.
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +44,9 @@
 #include "win32/ProgramDisplay.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
+
+// Last: Xlib's names are macros.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -101,6 +107,15 @@ int StartAsProgram(const std::string& how) {
     // Memory that may not be read, as a reply that Qt takes for one it got.
     void* closed = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     layer::DisplaySetUp::Run([closed] { std::printf("%d\n", *static_cast<volatile int*>(closed)); });
+    return 4;
+  }
+  if (how == "broken") {
+    layer::DisplaySetUp::Run([] {
+      Display* display = XOpenDisplay(nullptr);
+      if (!display) return;
+      shutdown(ConnectionNumber(display), SHUT_RDWR);
+      XSync(display, 0);
+    });
     return 4;
   }
   if (!layer::EnsureGuiApplication()) return 2;

@@ -315,6 +315,17 @@ TEST(GuiStart, AFaultWhileTheDisplayIsThereStaysAFault) {
   EXPECT_EQ(probe.output.find("cannot be reached"), std::string::npos) << probe.output;
 }
 
+// Qt's X11 plug-in opens its connection through Xlib: a server that goes
+// while Xlib opens it ends the program in its own words too, not in Xlib's.
+TEST(GuiStart, AConnectionBrokenWhileXlibOpensItIsAnUnreachedDisplay) {
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
+  auto probe = RunProgram({ProbePath(), "program", "broken"}, {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=",
+                                                               "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+  EXPECT_EQ(probe.exitCode, 1) << probe.output;
+  EXPECT_EQ(probe.output, kProbe + "the display " + desktop.Display() + " to show the windows on cannot be reached\n");
+}
+
 // A Wayland desktop of the test's own (weston, without a screen) that starts
 // its X server (XWayland) for the first X program.
 class WaylandDesktop {
