@@ -190,7 +190,11 @@ class Publisher : public WindowHost, public LocalWindows {
     }
   }
 
+  // Read and published under one lock: a thread that read a window before
+  // another thread changed it, or destroyed it, must not publish what it
+  // read after that thread published the change or withdrew the window.
   void Sync(HWND handle) {
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto window = Windows().Find(handle);
     if (!window || window->IsChild() || window->destroying) return;
     WindowEntry entry;
@@ -203,7 +207,6 @@ class Publisher : public WindowHost, public LocalWindows {
     entry.userData = static_cast<LONG>(window->userData);
     entry.className = window->windowClass ? window->windowClass->name : "";
     entry.title = window->text;
-    std::lock_guard<std::mutex> lock(m_mutex);
     auto known = m_published.find(entry.handle);
     if (known != m_published.end() && SameEntry(known->second, entry)) return;
     if (m_registry.Publish(entry)) m_published[entry.handle] = entry;

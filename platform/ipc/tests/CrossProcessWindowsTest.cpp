@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StartedProgram.h"
@@ -373,4 +375,50 @@ TEST(CrossProcessWindows, AChangeToAnotherProgramsWindowShowsWhenTheCallReturns)
   EXPECT_TRUE(PostMessage(peer, command, 5, 0));
   EXPECT_TRUE(layer::testing::WaitFor([&] { return TitleOf(peer) == "posted"; }));
   EXPECT_EQ(Shows(peer), "1110");
+}
+
+// The table the other programs read holds what the windows of every thread
+// are now: while the user-interface thread brings the table up to date, the
+// other threads show, hide and destroy windows of their own, and no window
+// stays listed as it was before, nor listed at all once it is gone.
+TEST(CrossProcessWindows, TheTableShowsTheWindowsOfOtherThreadsAsTheyAreNotAsTheyWere) {
+  ASSERT_TRUE(layer::ipc::StartCrossProcessWindows());
+  HostFrame(1);  // its class is the churned windows' too
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 300;
+  std::atomic<int> working{kThreads};
+  std::vector<HWND> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        HWND window = CreateWindowEx(0, "HostFrame", "Churned", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(window, SW_SHOWNA);
+        ShowWindow(window, SW_HIDE);
+        if (round + 1 < kRounds) DestroyWindow(window);
+        else kept[t] = window;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      }
+      --working;
+      // The kept window lives as long as its thread: it waits for the check.
+      while (working >= 0) usleep(1000);
+    });
+  }
+  while (working > 0) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  }
+  MSG msg;
+  PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  int listed = 0, shown = 0;
+  for (const auto& entry : layer::ipc::WindowRegistry::OfUser().Entries()) {
+    if (entry.processId != GetCurrentProcessId() || entry.title != "Churned") continue;
+    ++listed;
+    if (entry.flags & layer::ipc::kWindowVisible) ++shown;
+  }
+  EXPECT_EQ(listed, kThreads) << "windows destroyed are still listed";
+  EXPECT_EQ(shown, 0) << "windows hidden are listed as shown";
+  working = -1;
+  for (auto& thread : threads) thread.join();
 }
