@@ -1,7 +1,10 @@
 #include "qt/DesktopFileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QInputEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -86,8 +89,22 @@ void DesktopFileDialog::done(int result) {
     // The keyboard goes on to the window the dialog was asked from, as the
     // program's own windows hand it on as they close.
     if (isVisible()) HandKeyboardOver(*this, m_owner ? WidgetShowing(m_owner) : nullptr, CurrentUserAction().desktopTime);
+    LetNoCompletionListComeUp();
   }
   QFileDialog::done(result);
+}
+
+// A completion list that found nothing waits for the folder's listing to
+// change, and comes up when it does: as the program writes the file chosen,
+// with the dialog long gone. Up, it would take the person's next click in
+// the program, to close itself.
+void DesktopFileDialog::LetNoCompletionListComeUp() {
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    QCompleter* completer = field->completer();
+    if (!completer) continue;
+    completer->popup()->hide();
+    field->setCompleter(nullptr);
+  }
 }
 
 bool DesktopFileDialog::eventFilter(QObject* watched, QEvent* event) {

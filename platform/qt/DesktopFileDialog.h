@@ -33,6 +33,7 @@ class DesktopFileDialog : public QFileDialog {
 
  private:
   void PlaceOverOwner();
+  void LetNoCompletionListComeUp();
 
   HWND m_owner;  // the top-level window the dialog was asked from; null for none
   QStringList m_filters;
