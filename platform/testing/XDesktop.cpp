@@ -572,8 +572,22 @@ XDesktop::~XDesktop() {
 void XDesktop::EndServer() {
   ResumeWindowManager();
   Stop(m_manager);
+  // The number is held the moment the server lets go of its socket, before
+  // it has quite ended: a server that a test beside starts in the meantime
+  // finds it taken.
+  if (m_server > 0) {
+    kill(m_server, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!HoldDisplayNumber() && Clock::now() < deadline) {
+      if (waitpid(m_server, nullptr, WNOHANG) == m_server) {
+        m_server = -1;  // ended: what holding could do is done
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
   Stop(m_server);
-  HoldDisplayNumber();
+  if (m_heldName < 0) HoldDisplayNumber();
   m_problem = "its X server was ended";
 }
 
@@ -582,21 +596,22 @@ void XDesktop::EndServer() {
 // the ended server's name, without listening: a program of the test still
 // on its way to the ended server finds no server there, instead of coming
 // to the next server that a test beside it starts and running on there.
-void XDesktop::HoldDisplayNumber() {
-  if (m_screen.size() < 2 || m_screen.front() != ':') return;
+bool XDesktop::HoldDisplayNumber() {
+  if (m_screen.size() < 2 || m_screen.front() != ':') return false;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::string name = "/tmp/.X11-unix/X" + m_screen.substr(1);
-  if (name.size() + 1 >= sizeof address.sun_path) return;
+  if (name.size() + 1 >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path + 1, name.data(), name.size());  // the abstract name, after its leading zero
   const int holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (holder < 0) return;
+  if (holder < 0) return false;
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   if (bind(holder, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-    close(holder);  // another server took the number in between
-    return;
+    close(holder);  // the server still has it, or another server took it in between
+    return false;
   }
   m_heldName = holder;
+  return true;
 }
 
 void XDesktop::PauseWindowManager() const {

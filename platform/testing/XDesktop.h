@@ -183,7 +183,8 @@ class XDesktop {
   bool WestonTakesThePointer();
   bool WaitForWindowManager();
   bool WaitForWindowsShown();
-  void HoldDisplayNumber();
+  // Whether the ended server's number is held now.
+  bool HoldDisplayNumber();
 
   std::string m_display;
   // The socket that holds an ended server's name until the desktop goes
