@@ -270,7 +270,8 @@ TEST_P(DesktopFileDialogPlaceOnX, ItOpensWhollyOnItsOwnersScreenAboveTheOwner) {
         shown = ShownDialog();
         frame = shown.id ? desktop->FrameOf(shown.id) : layer::testing::DesktopWindow{};
         stacking = desktop->StackedWindows();
-        if (shown.id == 0 || frame.id == shown.id) return false;  // the manager has not framed it yet
+        // The manager has not framed it yet, or its new frame still waits to be placed round it.
+        if (shown.id == 0 || frame.id == shown.id || frame.width < shown.width || frame.height < shown.height) return false;
         dialog.reject();
         return true;
       },
