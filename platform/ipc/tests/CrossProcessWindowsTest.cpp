@@ -387,16 +387,14 @@ TEST(CrossProcessWindows, TheTableShowsTheWindowsOfOtherThreadsAsTheyAreNotAsThe
   constexpr int kThreads = 6;
   constexpr int kRounds = 300;
   std::atomic<int> working{kThreads};
-  std::vector<HWND> kept(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
+    threads.emplace_back([&] {
       for (int round = 0; round < kRounds; ++round) {
         HWND window = CreateWindowEx(0, "HostFrame", "Churned", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
         ShowWindow(window, SW_SHOWNA);
         ShowWindow(window, SW_HIDE);
-        if (round + 1 < kRounds) DestroyWindow(window);
-        else kept[t] = window;
+        if (round + 1 < kRounds) DestroyWindow(window);  // the last one is kept
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
       }
