@@ -68,6 +68,14 @@ void DisplayLoss::Drop() {
 void DisplayLoss::Hear(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   {
     std::unique_lock<std::mutex> lock(heldMutex);
+    // Qt's X11 plug-in hands Xlib its own handler of a broken connection as
+    // soon as the connection is open, before the application that could be
+    // asked about it is made: its word of the break is all there is.
+    if (holding && text.startsWith(QLatin1String("The X11 connection broke")) && ProgramDisplay::Starting()) {
+      held.clear();
+      lock.unlock();
+      ProgramDisplay::EndUnreached();
+    }
     if (holding && type != QtFatalMsg) {
       held.push_back(HeldMessage{type, context.category ? context.category : "", text});
       return;

@@ -1,21 +1,13 @@
 #include "qt/DisplaySetUp.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <setjmp.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
-#include <optional>
-#include <string>
-#include <string_view>
 
+#include "qt/DisplayServer.h"
 #include "win32/ProgramDisplay.h"
 
 // Last: Xlib's names are macros.
@@ -27,54 +19,30 @@ namespace {
 constexpr int kFaults[] = {SIGSEGV, SIGBUS};
 struct sigaction before[std::size(kFaults)];
 sigjmp_buf setUpFault;
+volatile sig_atomic_t settingUp = 0;
 
-// Where the X server of a display listens, worked out before the set-up:
-// the fault's handler may only knock there.
-struct Listener {
-  sockaddr_storage address{};
-  socklen_t length = 0;
-};
-std::optional<Listener> listener;
+bool OnMainThread() { return syscall(SYS_gettid) == getpid(); }
 
-std::optional<Listener> ListenerOf(std::string_view display) {
-  const std::size_t colon = display.rfind(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  std::string_view host = display.substr(0, colon);
-  if (const std::size_t slash = host.rfind('/'); slash != std::string_view::npos) host.remove_prefix(slash + 1);
-  const std::string_view rest = display.substr(colon + 1);
-  const std::string number(rest.substr(0, rest.find('.')));
-  if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  Listener found;
-  if (host.empty() || host == "unix") {
-    auto* local = reinterpret_cast<sockaddr_un*>(&found.address);
-    local->sun_family = AF_UNIX;
-    const std::string path = "/tmp/.X11-unix/X" + number;
-    std::memcpy(local->sun_path, path.c_str(), path.size() + 1);
-    found.length = sizeof(sockaddr_un);
-    return found;
-  }
-  auto* remote = reinterpret_cast<sockaddr_in*>(&found.address);
-  const std::string name(host == "localhost" ? "127.0.0.1" : host);
-  if (inet_pton(AF_INET, name.c_str(), &remote->sin_addr) != 1) return std::nullopt;
-  remote->sin_family = AF_INET;
-  remote->sin_port = htons(static_cast<uint16_t>(6000 + std::stoi(number)));
-  found.length = sizeof(sockaddr_in);
-  return found;
+void GuardFaults(void (*handler)(int)) {
+  struct sigaction fault {};
+  fault.sa_handler = handler;
+  sigemptyset(&fault.sa_mask);
+  for (std::size_t i = 0; i < std::size(kFaults); ++i) sigaction(kFaults[i], &fault, &before[i]);
 }
 
-// Only calls a signal handler may make.
-bool ServerAnswers() {
-  if (!listener) return true;  // cannot tell
-  const int fd = socket(listener->address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return true;
-  const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&listener->address), listener->length) == 0;
-  close(fd);
-  return answers;
-}
-
-void Restore() {
+void RestoreFaultHandlers() {
   for (std::size_t i = 0; i < std::size(kFaults); ++i) sigaction(kFaults[i], &before[i], nullptr);
+}
+
+// A program that handles or ignores the broken pipe itself keeps doing so.
+void GuardWrites(void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction broken {};
+  broken.sa_handler = handler;
+  sigemptyset(&broken.sa_mask);
+  broken.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &broken, nullptr);
 }
 
 // Qt's X11 plug-in opens its connection through Xlib, and gives Xlib its own
@@ -83,41 +51,44 @@ void Restore() {
 XIOErrorHandler xlibsOwn = nullptr;
 
 int ConnectionBroken(Display* display) {
-  if (syscall(SYS_gettid) == getpid()) ProgramDisplay::EndUnreached();
+  if (OnMainThread() && ProgramDisplay::Starting()) ProgramDisplay::EndUnreached();
   return xlibsOwn ? xlibsOwn(display) : 0;
-}
-
-// Gives Xlib back its handler, unless Qt has set its own meanwhile.
-void RestoreXlibsHandler() {
-  const XIOErrorHandler current = XSetIOErrorHandler(xlibsOwn);
-  if (current != &ConnectionBroken) XSetIOErrorHandler(current);
 }
 
 }  // namespace
 
 void DisplaySetUp::Fault(int) {
-  const bool mainThread = syscall(SYS_gettid) == getpid();
-  if (mainThread && !ServerAnswers()) siglongjmp(setUpFault, 1);
+  if (OnMainThread() && ProgramDisplay::Starting() && !DisplayServer::Answers()) {
+    if (settingUp) siglongjmp(setUpFault, 1);
+    // Qt faulted reading an answer that never came, on this thread and in
+    // none of the C runtime's own work: the program ends as it would have
+    // ended where the set-up broke off.
+    ProgramDisplay::EndUnreached();
+  }
   // Not the display's going: the fault happens again as it would have unguarded.
-  Restore();
+  RestoreFaultHandlers();
+}
+
+void DisplaySetUp::BrokenPipe(int) {
+  if (!DisplayServer::Answers()) return;
+  // Another pipe: the signal ends the program as it would have unguarded,
+  // once this handler returns.
+  signal(SIGPIPE, SIG_DFL);
+  raise(SIGPIPE);
 }
 
 void DisplaySetUp::Run(const std::function<void()>& setUp) {
-  const char* display = std::getenv("DISPLAY");
-  listener = display ? ListenerOf(display) : std::nullopt;
-  struct sigaction fault {};
-  fault.sa_handler = &DisplaySetUp::Fault;
-  sigemptyset(&fault.sa_mask);
-  for (std::size_t i = 0; i < std::size(kFaults); ++i) sigaction(kFaults[i], &fault, &before[i]);
+  DisplayServer::Locate();
+  GuardFaults(&DisplaySetUp::Fault);
+  GuardWrites(&DisplaySetUp::BrokenPipe);
   xlibsOwn = XSetIOErrorHandler(&ConnectionBroken);
+  settingUp = 1;
   if (sigsetjmp(setUpFault, 1) == 0) {
     setUp();
-    Restore();
-    RestoreXlibsHandler();
+    settingUp = 0;
     return;
   }
-  Restore();
-  RestoreXlibsHandler();
+  settingUp = 0;
   ProgramDisplay::EndUnreached();
 }
 

@@ -14,20 +14,26 @@
 // its queue, then end; tells whose the application is ("the first thread's")
 // and shows a window of the first thread.
 //
-//   layer_gui_start_probe program [stays|started|fault|broken]
+//   layer_gui_start_probe program [stays|started|fault|later-fault|pipe|broken|broken-open]
 //
 // Starts as a program of the class library does, which needs its display:
 // tells the platform, then "shown" once its window shows (what it says on
 // standard error goes to its output). "stays" looks at its queue then
 // until its display goes; "started" ends its start before and stays too;
-// "fault" faults while Qt sets up; "broken" loses its Xlib connection to the
-// X server of DISPLAY while Qt sets up, as when the server goes while Xlib
-// opens the connection.
+// "fault" faults while Qt sets up; "later-fault" once Qt is set up, while
+// the program still starts; "pipe" then writes to a pipe that nobody reads,
+// and says "the write failed" where it goes on. "broken" loses its Xlib
+// connection to the X server of DISPLAY while Qt sets up, as when the
+// server goes while Xlib opens the connection; "broken-open" once the
+// connection is open and Xlib tells Qt of its break, as Qt's X11 plug-in
+// has it told.
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +45,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include "qt/DisplayLoss.h"
 #include "qt/DisplaySetUp.h"
 #include "qt/GuiApplication.h"
 #include "win32/ProgramDisplay.h"
@@ -47,6 +54,10 @@
 
 // Last: Xlib's names are macros.
 #include <X11/Xlib.h>
+
+// Xlib's own handler of a broken connection, which Qt's ends with; its
+// header's types clash with the layer's.
+extern "C" int _XDefaultIOError(Display* display);
 
 namespace {
 
@@ -99,8 +110,27 @@ int StartInThreads() {
   return ShowAWindow() ? 0 : 3;
 }
 
+int WriteToAPipeNobodyReads() {
+  int ends[2];
+  if (pipe(ends) != 0) return 5;
+  close(ends[0]);
+  const char byte = 0;
+  if (write(ends[1], &byte, 1) < 0 && errno == EPIPE) std::printf("the write failed\n");
+  return 0;
+}
+
+// Qt's X11 plug-in's own handler of a broken Xlib connection: its word,
+// then Xlib's end of the program.
+int TellAsQtDoes(Display* display) {
+  qWarning("The X11 connection broke: I/O error (code 1)");
+  return _XDefaultIOError(display);
+}
+
 int StartAsProgram(const std::string& how) {
   dup2(STDOUT_FILENO, STDERR_FILENO);
+  // As the desktop starts a program: a broken pipe's signal would end it
+  // (a test runner may have passed it on ignored).
+  signal(SIGPIPE, SIG_DFL);
   layer::ProgramDisplay::Claim();
   if (how == "started") layer::ProgramDisplay::StartIsOver();
   if (how == "fault") {
@@ -109,10 +139,21 @@ int StartAsProgram(const std::string& how) {
     layer::DisplaySetUp::Run([closed] { std::printf("%d\n", *static_cast<volatile int*>(closed)); });
     return 4;
   }
-  if (how == "broken") {
+  if (how == "later-fault" || how == "pipe") {
+    layer::DisplaySetUp::Run([] {});
+    if (how == "pipe") return WriteToAPipeNobodyReads();
+    void* closed = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    std::printf("%d\n", *static_cast<volatile int*>(closed));
+    return 4;
+  }
+  if (how == "broken" || how == "broken-open") {
+    layer::DisplayLoss::Watch();
+    layer::DisplayLoss::Hold();
+    static bool toldAsQt = how == "broken-open";
     layer::DisplaySetUp::Run([] {
       Display* display = XOpenDisplay(nullptr);
       if (!display) return;
+      if (toldAsQt) XSetIOErrorHandler(&TellAsQtDoes);
       shutdown(ConnectionNumber(display), SHUT_RDWR);
       XSync(display, 0);
     });

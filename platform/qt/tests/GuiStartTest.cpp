@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/GoingXServer.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
@@ -304,26 +305,62 @@ const DisplayGoneCase kDisplayGoneCases[] = {
 INSTANTIATE_TEST_SUITE_P(Moments, GuiStartDisplayGone, ::testing::ValuesIn(kDisplayGoneCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A fault while Qt sets up that is not the display's going stays a fault.
+std::vector<std::string> SessionOn(const std::string& display) {
+  return {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+          "ASAN_OPTIONS=handle_segv=0"};
+}
+
+struct GoingCase {
+  const char* mode;  // the probe's
+  int exitCode;
+  const char* said;  // %s for the display
+};
+
+// The X server goes as the program starts, still taking Qt's new
+// connections but answering none (closing its clients, then its socket):
+// a fault of Qt's or its write to the connection ends the program as one
+// that cannot reach its display, or lets the write fail.
+TEST(GuiStart, AServerThatGoesAsTheProgramStartsIsAnUnreachedDisplay) {
+  const GoingCase cases[] = {
+      {"fault", 1, "layer_gui_start_probe: the display %s to show the windows on cannot be reached\n"},
+      {"later-fault", 1, "layer_gui_start_probe: the display %s to show the windows on cannot be reached\n"},
+      {"pipe", 0, "the write failed\n"},
+  };
+  for (const GoingCase& test : cases) {
+    SCOPED_TRACE(test.mode);
+    layer::testing::GoingXServer going;
+    ASSERT_FALSE(going.Display().empty());
+    auto probe = RunProgram({ProbePath(), "program", test.mode}, SessionOn(going.Display()));
+    EXPECT_EQ(probe.exitCode, test.exitCode) << probe.output;
+    EXPECT_EQ(probe.output, Filled(test.said, going.Display()));
+  }
+}
+
+// A fault or a broken pipe while the display is there stays what it is.
 TEST(GuiStart, AFaultWhileTheDisplayIsThereStaysAFault) {
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
-  auto probe = RunProgram({ProbePath(), "program", "fault"},
-                          {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                           "ASAN_OPTIONS=handle_segv=0"});
-  EXPECT_EQ(probe.exitCode, -1) << probe.output;
-  EXPECT_EQ(probe.output.find("cannot be reached"), std::string::npos) << probe.output;
+  for (const char* mode : {"fault", "later-fault", "pipe"}) {
+    SCOPED_TRACE(mode);
+    auto probe = RunProgram({ProbePath(), "program", mode}, SessionOn(desktop.Display()));
+    EXPECT_EQ(probe.exitCode, -1) << probe.output;
+    EXPECT_EQ(probe.output, "");
+  }
 }
 
-// Qt's X11 plug-in opens its connection through Xlib: a server that goes
-// while Xlib opens it ends the program in its own words too, not in Xlib's.
-TEST(GuiStart, AConnectionBrokenWhileXlibOpensItIsAnUnreachedDisplay) {
+// Qt's X11 plug-in opens its connection through Xlib, then hands Xlib its
+// own handler of the connection's break: a server that goes while Xlib
+// opens it, or right after, ends the program in its own words too, not in
+// Xlib's or Qt's.
+TEST(GuiStart, AConnectionBrokenWhileQtOpensItIsAnUnreachedDisplay) {
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
-  auto probe = RunProgram({ProbePath(), "program", "broken"}, {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=",
-                                                               "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
-  EXPECT_EQ(probe.exitCode, 1) << probe.output;
-  EXPECT_EQ(probe.output, kProbe + "the display " + desktop.Display() + " to show the windows on cannot be reached\n");
+  for (const char* mode : {"broken", "broken-open"}) {
+    SCOPED_TRACE(mode);
+    auto probe = RunProgram({ProbePath(), "program", mode}, SessionOn(desktop.Display()));
+    EXPECT_EQ(probe.exitCode, 1) << probe.output;
+    EXPECT_EQ(probe.output, kProbe + "the display " + desktop.Display() + " to show the windows on cannot be reached\n");
+  }
 }
 
 // A Wayland desktop of the test's own (weston, without a screen) that starts
