@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -44,11 +43,14 @@ std::optional<Listener> ListenerOf(std::string_view display) {
     found.length = sizeof(sockaddr_un);
     return found;
   }
+  // Display N of a host listens on port 6000 + N.
+  const int port = 6000 + std::stoi(number);
+  if (port > 65535) return std::nullopt;
   auto* remote = reinterpret_cast<sockaddr_in*>(&found.address);
   const std::string name(host == "localhost" ? "127.0.0.1" : host);
   if (inet_pton(AF_INET, name.c_str(), &remote->sin_addr) != 1) return std::nullopt;
   remote->sin_family = AF_INET;
-  remote->sin_port = htons(static_cast<uint16_t>(6000 + std::stoi(number)));
+  remote->sin_port = htons(static_cast<uint16_t>(port));
   found.length = sizeof(sockaddr_in);
   return found;
 }
@@ -75,7 +77,7 @@ bool WaitFor(int fd, short events, const timespec& deadline) {
 
 bool Connected(int fd, const timespec& deadline) {
   if (connect(fd, reinterpret_cast<const sockaddr*>(&listener->address), listener->length) == 0) return true;
-  if (errno != EINPROGRESS && errno != EAGAIN) return false;
+  if (errno != EINPROGRESS) return false;  // a local server whose queue is full takes no one either
   if (!WaitFor(fd, POLLOUT, deadline)) return false;
   int error = 0;
   socklen_t size = sizeof error;

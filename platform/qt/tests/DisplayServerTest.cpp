@@ -35,7 +35,7 @@ TEST(DisplayServer, AnswersNotOnceItIsGoing) {
 }
 
 TEST(DisplayServer, CannotTellWithoutAnXDisplay) {
-  for (const char* display : {"", "wayland-0", ":x", "no-such-host.invalid:0"}) {
+  for (const char* display : {"", "wayland-0", ":x", "no-such-host.invalid:0", "127.0.0.1:99999"}) {
     SCOPED_TRACE(display);
     EXPECT_TRUE(AnswersOn(display));
   }

@@ -149,8 +149,8 @@ int StartAsProgram(const std::string& how) {
   if (how == "broken" || how == "broken-open") {
     layer::DisplayLoss::Watch();
     layer::DisplayLoss::Hold();
-    static bool toldAsQt = how == "broken-open";
-    layer::DisplaySetUp::Run([] {
+    const bool toldAsQt = how == "broken-open";
+    layer::DisplaySetUp::Run([toldAsQt] {
       Display* display = XOpenDisplay(nullptr);
       if (!display) return;
       if (toldAsQt) XSetIOErrorHandler(&TellAsQtDoes);
