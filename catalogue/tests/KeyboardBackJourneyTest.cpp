@@ -5,6 +5,7 @@
 // front again, the table has the keys at the row it had: the next arrow key
 // moves on from it, on the start page and on an assembly's page alike, on a
 // page whose context menu was never opened.
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -35,6 +36,7 @@ struct Language {
   const char* printWithChoiceKeys[2];  // the File menu's entry that asks for the printer
   const char* printCaption;            // of the viewer's choice of what to print
   const char* saveCaption;             // of the desktop's dialog that asks where the file goes
+  const char* desktop;                 // the desktop's language (LANG)
 };
 
 const Language kGerman{"German",
@@ -49,7 +51,8 @@ const Language kGerman{"German",
                        "Sprache w\xC3\xA4hlen",
                        {"alt+d", "a"},
                        "Drucken",
-                       "Druckausgabe speichern unter"};
+                       "Druckausgabe speichern unter",
+                       "LANG=de_DE.UTF-8"};
 const Language kEnglish{"English",
                         "GB",
                         {"Engine", "Handle", "Housing"},
@@ -62,7 +65,8 @@ const Language kEnglish{"English",
                         "Choose language",
                         {"alt+f", "c"},
                         "Print",
-                        "Save Print Output As"};
+                        "Save Print Output As",
+                        "LANG=en_US.UTF-8"};
 
 // The housing's parts, in the order of their rows.
 const std::vector<std::string> kHousingParts{"RM-1001", "RM-1002", "RM-1003"};
@@ -366,6 +370,90 @@ TEST_P(KeyboardBackJourney, TheTableHasTheKeysWheneverTheViewerIsInFrontAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KeyboardBackJourney, ::testing::ValuesIn(kBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The time between two keys of a person who types on without waiting for
+// what the first one does.
+constexpr std::chrono::milliseconds kPersonsPace{100};
+
+// A person who works by keys in a Wayland session with the hand resting on
+// the mouse. weston places the viewer's about box where it likes; on a
+// screen this small the box comes up under the screen's middle wherever it
+// goes, and so under the pointer that rests there, over the viewer.
+class TypedOnJourney : public KeyboardBackJourney {
+ protected:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  void SetUp() override {
+    desktop = std::make_unique<layer::testing::XDesktop>(kWidth, kHeight, GetParam().session);
+    if (!desktop->Running()) GTEST_SKIP() << "no desktop for the journey: " << desktop->Problem();
+    system = std::make_unique<InstalledSystem>(*desktop, Name());
+  }
+
+  // Opens the about box by keys and waits until it has the keyboard.
+  TopWindow AboutBoxByKeys() {
+    const Language& language = Speaks();
+    for (const char* key : language.aboutKeys) desktop->Key(key);
+    TopWindow about = WaitForDialog(Latin1(language.aboutCaption));
+    EXPECT_NE(about.handle, nullptr) << "the Help menu's keys opened no about box";
+    EXPECT_TRUE(KeyboardGoesTo(language.aboutCaption)) << "the about box did not get the keyboard; it is with \""
+                                                       << desktop->KeyboardWindow().title << "\"";
+    return about;
+  }
+};
+
+const BackCase kTypedOnCases[] = {
+    {"German_InAWaylandSession", &kGerman, Page::kStartPage, Session::kWayland, {Away::kAboutBox}},
+    {"English_InAWaylandSession", &kEnglish, Page::kStartPage, Session::kWayland, {Away::kAboutBox}},
+};
+
+// From a fresh page on, the pointer resting over the viewer: the about box
+// opened by keys comes up under the pointer, Escape closes it and Down
+// follows at a person's pace, while weston still takes the box away. Down
+// moves the table's row on; once the desktop has given the viewer the
+// keyboard and the pointer back, Up moves it back. The pointer never moved:
+// the table keeps the keys, its row lit, round after round.
+TEST_P(TypedOnJourney, TheTableKeepsTheKeysThroughAnAboutBoxThatCameUnderThePointer) {
+  const Language& language = Speaks();
+  TopWindow viewer = StartViewerInLanguage(language.code, {language.desktop});
+  ASSERT_NE(viewer.handle, nullptr);
+  std::vector<std::string> rows;
+  const SeenWindow page = PageByKeys(viewer, rows);
+  ASSERT_TRUE(page.Shows(rows.back())) << page.Dump();
+  const POINT hand{kWidth / 2, kHeight / 2};
+  const RECT place = Place(viewer);
+  ASSERT_TRUE(hand.x >= place.left && hand.x < place.right && hand.y >= place.top && hand.y < place.bottom)
+      << "the viewer does not lie under the screen's middle (" << system->Screenshot("viewer-aside") << ")";
+  desktop->MoveTo(hand.x, hand.y);
+  desktop->Key("Tab");
+  ASSERT_EQ(LitBecomes(page, rows, rows[0]), rows[0]) << "Tab did not light the first row";
+  desktop->Key("Down");
+  ASSERT_EQ(LitBecomes(page, rows, rows[1]), rows[1]) << "Down did not light the second row";
+  constexpr int kRounds = 4;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const TopWindow about = AboutBoxByKeys();
+    if (HasFailure()) return;
+    system->Screenshot("about-box-under-the-pointer");
+    desktop->KeysAtAPace({"Escape", "Down"}, kPersonsPace);
+    ASSERT_TRUE(WaitUntilGone(about)) << "Escape did not close the about box";
+    std::string lit = LitBecomes(page, rows, rows[2]);
+    ASSERT_EQ(lit, rows[2]) << "Down typed as the about box closed did not move the table's row on from " << rows[1]
+                            << ": " << (lit.empty() ? "no row is lit" : lit + " is lit") << " ("
+                            << system->Screenshot("down-lost-in-round-" + std::to_string(round)) << ")";
+    ASSERT_TRUE(ViewerHasTheKeyboard(viewer)) << "the viewer did not get the keyboard back after the about box";
+    ASSERT_TRUE(layer::testing::WaitUntil([&] { return desktop->PointerAt(hand.x, hand.y); }))
+        << "the viewer's X server did not get the pointer back after the about box";
+    desktop->Key("Up");
+    lit = LitBecomes(page, rows, rows[1]);
+    ASSERT_EQ(lit, rows[1]) << "Up once the viewer was in front again did not move the table's row back from "
+                            << rows[2] << ": " << (lit.empty() ? "no row is lit" : lit + " is lit") << " ("
+                            << system->Screenshot("up-lost-in-round-" + std::to_string(round)) << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TypedOnJourney, ::testing::ValuesIn(kTypedOnCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

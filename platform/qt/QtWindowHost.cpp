@@ -216,6 +216,9 @@ class CanvasWidget : public QWidget {
   }
   // The widget the layer last asked Qt to activate, until Qt reports it active.
   static inline CanvasWidget* expectedActivation = nullptr;
+  // Whether the desktop's place of the pointer is where it is on the screen,
+  // as at the pointer's last input: see Pointer.
+  static inline bool desktopTellsThePointersPlace = true;
   // The program brought the window to the front before it was shown: the
   // window manager, which knows no window before, is asked once it is.
   bool frontWanted = false;
@@ -255,14 +258,14 @@ class CanvasWidget : public QWidget {
   // went to no window of the program.
   void leaveEvent(QEvent* event) override {
     QWidget::leaveEvent(event);
-    if (!RealScreenShown()) return;
+    if (!RealScreenShown() || !desktopTellsThePointersPlace) return;
     MouseInput(ScreenPoint(QCursor::pos()), WM_MOUSEMOVE,
                MouseKeys(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()));
   }
   void wheelEvent(QWheelEvent* event) override {
     NoteModifiers(event->modifiers(), event->buttons());
-    MouseInput(ScreenPoint(event->globalPosition()), WM_MOUSEWHEEL, MouseKeys(event->buttons(), event->modifiers()),
-               event->angleDelta().y());
+    Pointer(event->position(), event->globalPosition(), WM_MOUSEWHEEL, MouseKeys(event->buttons(), event->modifiers()),
+            event->angleDelta().y());
   }
   // Tab and Shift+Tab are keys of the windows (dialogs and tables move
   // their focus themselves), not Qt's way between widgets.
@@ -338,7 +341,23 @@ class CanvasWidget : public QWidget {
 
   void Mouse(const QMouseEvent& event, WPARAM message) {
     NoteModifiers(event.modifiers(), event.buttons());
-    MouseInput(ScreenPoint(event.globalPosition()), static_cast<UINT>(message), MouseKeys(event.buttons(), event.modifiers()));
+    Pointer(event.position(), event.globalPosition(), static_cast<UINT>(message),
+            MouseKeys(event.buttons(), event.modifiers()));
+  }
+
+  // The pointer's input at a place in the window, which the desktop also
+  // gives as a place on its screen. The input reaches the window at that
+  // place, counted from where the program has the window: where the desktop
+  // placed the window on its own (weston does so with a dialog), it still
+  // reaches the window the desktop gave it to. The desktop's place is where
+  // the pointer is only while the two agree: XWayland gives it for such a
+  // window in a frame of its own, not the screen's, and a pointer at rest
+  // would seem to move as the window comes up under it and goes again. The
+  // pointer then keeps the place the program last knew.
+  void Pointer(const QPointF& inWindow, const QPointF& onDesktop, UINT message, WPARAM keys, int wheelDelta = 0) {
+    const QPoint place = facts.shownPart.topLeft() + inWindow.toPoint();
+    desktopTellsThePointersPlace = place == onDesktop.toPoint();
+    MouseInput(POINT{place.x(), place.y()}, message, keys, wheelDelta, desktopTellsThePointersPlace);
   }
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
@@ -349,6 +368,7 @@ class CanvasWidget : public QWidget {
   // now, as after a press that activated it (the desktop's own stacking
   // tells whether the pointer is on this window).
   void ReportPointerOnWindow() {
+    if (!desktopTellsThePointersPlace) return;
     const QPoint at = QCursor::pos();
     if (QGuiApplication::topLevelAt(at) != windowHandle()) return;
     MouseInput(ScreenPoint(at), WM_MOUSEMOVE,
@@ -457,7 +477,7 @@ class QtWindowHost : public WindowHost {
   // Asked on another thread, where Qt's thread last found the pointer.
   std::optional<POINT> PointerPlace() override {
     std::optional<POINT> now;
-    if (OnGuiThread() && RealScreen()) now = ScreenPoint(QCursor::pos());
+    if (OnGuiThread() && RealScreen() && CanvasWidget::desktopTellsThePointersPlace) now = ScreenPoint(QCursor::pos());
     std::lock_guard<std::mutex> lock(m_screensMutex);
     if (now) m_pointer = now;
     return m_pointer;

@@ -706,8 +706,10 @@ void XDesktop::Drag(int fromX, int fromY, int toX, int toY) {
 
 void XDesktop::Key(const std::string& keys) { Xdo({"key", "--clearmodifiers", keys}); }
 
-void XDesktop::KeysInOneGo(const std::vector<std::string>& keys) {
-  std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", "0"};
+void XDesktop::KeysInOneGo(const std::vector<std::string>& keys) { KeysAtAPace(keys, std::chrono::milliseconds(0)); }
+
+void XDesktop::KeysAtAPace(const std::vector<std::string>& keys, std::chrono::milliseconds apart) {
+  std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", std::to_string(apart.count())};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   Xdo(arguments);
 }
@@ -844,6 +846,11 @@ unsigned long XDesktop::ActiveWindow() const {
   if (!look.Open()) return 0;
   auto active = look.Items(look.Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? 0 : active.front();
+}
+
+bool XDesktop::PointerAt(int x, int y) const {
+  XLook programs(m_display);
+  return programs.Open() && programs.PointerAt(x, y);
 }
 
 DesktopWindow XDesktop::KeyboardWindow() const {

@@ -118,6 +118,10 @@ class XDesktop {
   // Keys one after the other, each as Key's, with no pause between them: the
   // server has them all before any program can answer the first.
   void KeysInOneGo(const std::vector<std::string>& keys);
+  // Keys one after the other at a person's pace: each a while after the one
+  // before, in one go to the server, which takes the next then whatever the
+  // programs do meanwhile.
+  void KeysAtAPace(const std::vector<std::string>& keys, std::chrono::milliseconds apart);
   // Holds a key (an X name) down for a while before it lets it go, as a
   // loaded machine's xdotool may hold the keys it presses.
   void HoldKey(const std::string& key, std::chrono::milliseconds time);
@@ -170,6 +174,10 @@ class XDesktop {
   // The window the X server gives the keys to now (its input focus); id 0
   // when none has it.
   DesktopWindow KeyboardWindow() const;
+  // Whether the programs' X server has the pointer at a point of the screen:
+  // weston hands it the pointer late, after a move and when a window went
+  // from under a resting pointer.
+  bool PointerAt(int x, int y) const;
 
  private:
   void Xdo(const std::vector<std::string>& arguments) const;

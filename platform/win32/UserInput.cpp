@@ -365,8 +365,8 @@ InputOutcome ConvertInput(const MSG& raw, bool remove, MSG* out) {
   return ConvertMouse(raw, remove, out);
 }
 
-bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta) {
-  SetCursorPosition(screen);
+bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta, bool pointerThere) {
+  if (pointerThere) SetCursorPosition(screen);
   NoteButton(message);
   DWORD thread = message == WM_MOUSEWHEEL ? 0 : ThreadAt(screen);
   if (message == WM_MOUSEWHEEL) {

@@ -167,8 +167,12 @@ void SetCursorPosition(POINT point);
 // go to the thread of the foreground window). The message it becomes is
 // worked out when that thread reads its queue. message is WM_MOUSEMOVE, a
 // button's WM_xBUTTONDOWN or WM_xBUTTONUP, or WM_MOUSEWHEEL with its delta;
-// keys the MK_ flags held. False when no window takes it.
-bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0);
+// keys the MK_ flags held. False when no window takes it. pointerThere says
+// whether screen is where the pointer is on the screen, which GetCursorPos
+// tells from then on; not so for the place in a window that the desktop
+// shows elsewhere than the program has it, where the input still reaches
+// the window and the pointer keeps the place it had.
+bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0, bool pointerThere = true);
 // A key: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN or WM_SYSKEYUP with its flags.
 // held (kHeld... flags) gives the modifier keys held as it was pressed: the
 // key state the program reads is then the one of the key it is handling,

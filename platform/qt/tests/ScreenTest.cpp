@@ -160,6 +160,44 @@ TEST(Screen, MouseAndKeysBecomeQueuedMessagesWithKeyStates) {
   layer::PumpUntilIdle();
 }
 
+// A desktop that placed a window on its own may give the pointer's place
+// over it in a frame of its own (XWayland does so for a dialog weston
+// placed): the input reaches the window at its place in the window, and the
+// pointer keeps the place on the screen it had, until the desktop's place
+// and the window's agree again.
+TEST(Screen, APointerPlaceInAFrameOfTheDesktopsOwnLeavesThePointerWhereItWas) {
+  ScreenWindow screen;
+  QWidget* widget = screen.Widget();
+  ASSERT_NE(widget, nullptr);
+  const QPointF resting = screen.OnWidget(25, 35), inTheWindow = screen.OnWidget(60, 50);
+  QMouseEvent told(QEvent::MouseMove, resting, widget->mapToGlobal(resting), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &told);
+  layer::PumpUntilIdle();
+  POINT before{};
+  GetCursorPos(&before);
+  const QPointF elsewhere = inTheWindow + QPointF(400, 300);
+  QMouseEvent own(QEvent::MouseMove, inTheWindow, elsewhere, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &own);
+  layer::PumpUntilIdle();
+  POINT after{};
+  GetCursorPos(&after);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].hwnd, screen.window);
+  EXPECT_EQ(GET_X_LPARAM(received[1].lParam), 60);
+  EXPECT_EQ(GET_Y_LPARAM(received[1].lParam), 50);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+
+  QMouseEvent agreeing(QEvent::MouseMove, inTheWindow, widget->mapToGlobal(inTheWindow), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+  QApplication::sendEvent(widget, &agreeing);
+  layer::PumpUntilIdle();
+  GetCursorPos(&after);
+  const QPoint shown = widget->mapToGlobal(inTheWindow).toPoint();
+  EXPECT_EQ(after.x, shown.x());
+  EXPECT_EQ(after.y, shown.y());
+}
+
 // What crosses to the desktop as text: a title goes with its umlauts; a key
 // whose character Windows-1252 lacks types nothing, and a box over the window
 // names the character.
