@@ -38,6 +38,7 @@
 #include "win32/Codepage.h"
 #include "win32/DesktopRole.h"
 #include "win32/Monitors.h"
+#include "win32/OwnIds.h"
 #include "win32/UserAction.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
@@ -555,7 +556,7 @@ class QtWindowHost : public WindowHost {
 
   static bool OnGuiThread() {
     if (!QCoreApplication::instance()) {
-      if (GetCurrentThreadId() != static_cast<DWORD>(getpid())) return false;
+      if (!OwnIds::OnMainThread()) return false;
       return EnsureGuiApplication();
     }
     return QThread::currentThread() == QCoreApplication::instance()->thread();
