@@ -3,8 +3,11 @@
 // goes to one of the desktop's save dialogs (Export as a text file,
 // cancelled or answered with a name; a print to the PDF file) or to the
 // order list's own Save as, and the next arrow key moves the lit line on at
-// once.
+// once. "No" to the question whether a file is to be replaced brings the
+// desktop's dialog back as the person left it: Return there asks again for
+// the file the person chose.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ struct Language {
   const char* saveAsCaption;    // of the order list's own dialog
   const char* exportCaption;    // of the desktop's dialog that asks where the text goes
   const char* printCaption;     // of the desktop's dialog that asks where the print goes
+  const char* replaceQuestion;  // a part of the question whether a file is replaced
 };
 
 const Language kGerman{"German",
@@ -44,7 +48,8 @@ const Language kGerman{"German",
                        {"alt+d", "u"},
                        "Speichern unter",
                        "Speichern unter",
-                       "Druckausgabe speichern unter"};
+                       "Druckausgabe speichern unter",
+                       "existiert bereits"};
 const Language kEnglish{"English",
                         "GB",
                         "LANG=en_US.UTF-8",
@@ -56,7 +61,8 @@ const Language kEnglish{"English",
                         {"alt+f", "a"},
                         "Save as",
                         "Save As",
-                        "Save Print Output As"};
+                        "Save Print Output As",
+                        "already exists"};
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 // The ways a person leaves the list for a dialog and comes back to it.
@@ -156,6 +162,14 @@ class OrderListDialogsJourney : public Journey, public ::testing::WithParamInter
     return count;
   }
 
+  // The order list's question whether a file is replaced (waited for).
+  TopWindow ReplaceQuestion(const TopWindow& orderList) {
+    return layer::testing::WaitForWindow([&](const TopWindow& window) {
+      return window.visible && window.processId == orderList.processId && window.className == "#32770" &&
+             Look(window).FindContaining("text", Speaks().replaceQuestion) != nullptr;
+    });
+  }
+
   // Leaves the list for a dialog one way and comes back to it by keys.
   void GoAwayAndBack(Away away) {
     const Language& language = Speaks();
@@ -245,6 +259,46 @@ TEST_P(OrderListDialogsJourney, TheListHasTheKeysAgainAsEachDialogCloses) {
     line = lit;
   }
   system->Screenshot("done");
+}
+
+// The path of another folder's file typed into the export's dialog, "No"
+// to replacing it: the dialog is back as the person left it, and Return
+// there asks again for that file, which "Yes" then replaces.
+TEST_P(OrderListDialogsJourney, NoToReplacingAFileBringsTheDialogBackAsThePersonLeftIt) {
+  const Language& language = Speaks();
+  const fs::path other = fs::path(system->Home()) / "Listen";
+  fs::create_directories(other);
+  const fs::path chosen = other / "a.txt";
+  std::ofstream(chosen) << "alt";
+  TopWindow orderList = OrderListWithTwoLines();
+  ASSERT_NE(orderList.handle, nullptr);
+  ASSERT_TRUE(ComesOnTopAndActive(orderList)) << Stacking();
+
+  OpenExportDialog();
+  if (HasFatalFailure()) return;
+  TypePath(chosen);
+  desktop->Key("Return");
+  TopWindow question = ReplaceQuestion(orderList);
+  ASSERT_NE(question.handle, nullptr) << "Return asked nothing about " << chosen;
+  system->Screenshot("question");
+  desktop->Key("n");  // its button "No"
+  ASSERT_TRUE(WaitUntilGone(question)) << "\"n\" did not answer the question";
+  ASSERT_TRUE(KeyboardGoesTo(language.exportCaption))
+      << "the export's dialog did not come back with the keyboard; it is with \"" << desktop->KeyboardWindow().title << "\"";
+  system->Screenshot("dialog-back");
+
+  desktop->Key("Return");
+  question = ReplaceQuestion(orderList);
+  ASSERT_NE(question.handle, nullptr) << "Return in the dialog that came back asked nothing about " << chosen;
+  EXPECT_NE(Look(question).FindContaining("text", chosen.string()), nullptr) << Look(question).Dump();
+  desktop->Key("Return");  // its first button, "Yes"
+  EXPECT_TRUE(WaitUntilGone(question)) << "Return did not answer the question";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return FileText(chosen.string()).find("RM-1002") != std::string::npos; }))
+      << chosen << " holds \"" << FileText(chosen.string()) << "\"";
+  EXPECT_FALSE(fs::exists(fs::path(system->Folder()) / "protokoll" / "a.txt")) << "a.txt went where the dialog began";
+  int line = LitLineBecomes(orderList, 1);
+  ASSERT_EQ(line, 1);
+  ArrowMovesTheLitLine(orderList, line, "the export's dialog that came back");
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderListDialogsJourney, OrderListDialogsJourney, ::testing::Values(kGerman, kEnglish),
