@@ -47,7 +47,7 @@ void SignalAsked() {
   errno = interrupted;
 }
 
-bool ending = false;  // the watching thread's own
+std::atomic<bool> ending{false};  // set by the watching thread alone
 
 }  // namespace
 
@@ -89,6 +89,8 @@ void SessionEnd::Ask(LPARAM reason) {
 
 bool SessionEnd::Asked() { return asked.load(); }
 
+bool SessionEnd::Running() { return ending.load(); }
+
 int SessionEnd::AskedDescriptor() { return AskedEvent(); }
 
 void SessionEnd::RunIfAsked() {
@@ -97,8 +99,7 @@ void SessionEnd::RunIfAsked() {
 }
 
 void SessionEnd::End(LPARAM reason) {
-  if (ending) return;
-  ending = true;
+  if (ending.exchange(true)) return;
   // What the program started would outlive it otherwise, holding what the
   // session's programs share; they end as this one does, at once.
   SignalStartedChildren(SIGTERM);

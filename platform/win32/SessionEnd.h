@@ -27,6 +27,9 @@ class SessionEnd {
   // yet. Any thread: a program that is asked to end does not begin what it
   // would have to break off.
   static bool Asked();
+  // Whether the end runs: its windows hear of it, keep what they keep and
+  // go, until the program ends. Any thread.
+  static bool Running();
   // A descriptor that turns readable once the session's end is asked for,
   // for a wait that does not look at the queue to end by (poll): the end
   // comes promptly at the caller's next look. Any thread.
