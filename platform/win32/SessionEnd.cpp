@@ -53,7 +53,8 @@ std::atomic<bool> ending{false};  // set by the watching thread alone
 
 LPARAM SessionEnd::ReasonOfSignal(int signal) {
   // The program cannot tell a logout from a shut-down, and cannot refuse
-  // either: it is forced to end. A hang-up is its session gone.
+  // either: it is forced to end, as by an interrupt. A hang-up is its
+  // session gone.
   return signal == SIGHUP ? static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF) : ENDSESSION_CRITICAL;
 }
 
@@ -71,8 +72,9 @@ void SessionEnd::Watch() {
   sigemptyset(&action.sa_mask);
   // A call the signal interrupted goes on; the end comes at the next look at the queue.
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGHUP}) {
-    // A program started to outlive its session (nohup) was told to ignore the hang-up, and does.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // A program started to outlive its session (nohup) was told to ignore
+    // the hang-up, and does; a shell's background job, the interrupt.
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(signal, &action, nullptr);

@@ -133,6 +133,7 @@ void PrintTo(const EndCase& test, std::ostream* out) { *out << test.name; }
 const EndCase kEndCases[] = {
     {"TerminationIsAForcedEnd", "wait", SIGTERM, "40000000"},
     {"AHangUpIsTheUsersSessionGone", "wait", SIGHUP, "c0000000"},
+    {"AnInterruptIsAForcedEndToo", "wait", SIGINT, "40000000"},
     {"AWindowThatObjectsDoesNotHoldTheEnd", "refuse", SIGTERM, "40000000"},
     {"ALoopOfTheProgramsOwnHearsIt", "loop", SIGTERM, "40000000"},
     {"TheSessionManagersQuitEndsTheSession", "quit", 0, "c0000000"},
@@ -155,17 +156,37 @@ INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A program started to outlive its session (nohup) goes on after the
-// hang-up, until the session's end reaches it another way.
-TEST(SessionEndAfterNohup, AnIgnoredHangUpStaysIgnored) {
-  SessionChild child("loop", {"QT_QPA_PLATFORM=offscreen"}, {SIGHUP});
+// hang-up, one started as a background job of a shell that reads no
+// terminal after an interrupt, until the session's end reaches it another
+// way.
+struct IgnoredCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const IgnoredCase& test, std::ostream* out) { *out << test.name; }
+
+class SessionEndIgnored : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(SessionEndIgnored, ASignalTheProgramWasStartedToIgnoreStaysIgnored) {
+  const int ignored = GetParam().signal;
+  SessionChild child("loop", {"QT_QPA_PLATFORM=offscreen"}, {ignored});
   ASSERT_TRUE(child.Ready()) << child.Heard();
-  child.Signal(SIGHUP);
-  ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the hang-up: " << child.Heard();
+  child.Signal(ignored);
+  ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the signal: " << child.Heard();
   EXPECT_EQ(child.Heard(), "ready\n");
   child.Signal(SIGTERM);
   EXPECT_EQ(child.End(), "0");
   EXPECT_EQ(child.Heard(), EndHeard("40000000"));
 }
+
+const IgnoredCase kIgnoredCases[] = {
+    {"TheHangUpUnderNohup", SIGHUP},
+    {"TheInterruptInABackgroundJob", SIGINT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Starts, SessionEndIgnored, ::testing::ValuesIn(kIgnoredCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The session ends for a program while it starts others: its wait for the
 // loop of one it started ends at once (a wait of the start that does not
