@@ -45,6 +45,7 @@ struct Language {
   const char* printWithChoiceKey;  // its entry that prints with the printer's dialog
   const char* printChoice;      // the caption of the viewer's choice of what to print
   const char* saveTitle;        // the desktop's save dialog of a print to the PDF printer
+  const char* displayGone;      // a program's line when its display went; %s stands for the display
 };
 const Language kGerman{"German",
                        "D",
@@ -57,7 +58,8 @@ const Language kGerman{"German",
                        "d",
                        "a",
                        "Drucken",
-                       "Druckausgabe speichern unter"};
+                       "Druckausgabe speichern unter",
+                       "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"};
 const Language kEnglish{"English",
                         "GB",
                         "Housing",
@@ -68,7 +70,8 @@ const Language kEnglish{"English",
                         "f",
                         "c",
                         "Print",
-                        "Save Print Output As"};
+                        "Save Print Output As",
+                        "the display %s to show the windows on cannot be reached"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
@@ -212,7 +215,15 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   EXPECT_EQ(IniValue(settings, "WindowPos"), std::to_string(place.left) + "," + std::to_string(place.top))
       << "the viewer's settings:\n" << settings;
   EXPECT_TRUE(fs::exists(orderListSettings)) << "the order list kept no settings";
-  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
+  const std::string errors = system->ViewerErrors();
+  EXPECT_TRUE(EndedWithoutFault(errors)) << errors;
+  if (GetParam().ending == Ending::kXServerGone) {
+    // In the program's own words and language, not in Qt's.
+    std::string gone = std::string("varno4: ") + language.displayGone + "\n";
+    gone.replace(gone.find("%s"), 2, desktop->Display());
+    EXPECT_NE(errors.find(gone), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("X11 connection"), std::string::npos) << errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SessionEndJourney, ::testing::ValuesIn(kEndCases),

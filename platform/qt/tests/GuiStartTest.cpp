@@ -272,34 +272,39 @@ struct DisplayGoneCase {
   const char* name;
   const char* mode;
   int exitCode;
-  bool saysSo;
+  const std::vector<std::string>* language;
+  const char* said;  // after the program's name; %s for the display
 };
 
 void PrintTo(const DisplayGoneCase& test, std::ostream* out) { *out << test.name; }
 
 // The X server goes while a program runs on it: while it starts, it ends as
 // one that cannot reach its display; once started, as at the session's end
-// (its windows hear of it and keep what they keep; SessionEndTest).
+// (its windows hear of it and keep what they keep; SessionEndTest). Either
+// way it says so in its own words, not in Qt's.
 class GuiStartDisplayGone : public ::testing::TestWithParam<DisplayGoneCase> {};
 
 TEST_P(GuiStartDisplayGone, TheProgramEnds) {
+  const DisplayGoneCase& test = GetParam();
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
-  RunningProbe probe({ProbePath(), "program", GetParam().mode},
-                     {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                      "LSAN_OPTIONS=print_suppressions=0"});
+  std::vector<std::string> session{"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                                   "LSAN_OPTIONS=print_suppressions=0"};
+  session.insert(session.end(), test.language->begin(), test.language->end());
+  RunningProbe probe({ProbePath(), "program", test.mode}, session);
   ASSERT_TRUE(probe.Said("shown")) << probe.End().output;
   const std::string display = desktop.Display();
   desktop.EndServer();
   const auto end = probe.End();
-  EXPECT_EQ(end.exitCode, GetParam().exitCode) << end.output;
-  const std::string said = "layer_gui_start_probe: the display " + display + " to show the windows on cannot be reached\n";
-  EXPECT_EQ(end.output.find(said) != std::string::npos, GetParam().saysSo) << end.output;
+  EXPECT_EQ(end.exitCode, test.exitCode) << end.output;
+  EXPECT_NE(end.output.find(kProbe + Filled(test.said, display) + "\n"), std::string::npos) << end.output;
+  EXPECT_EQ(end.output.find("X11 connection"), std::string::npos) << end.output;
 }
 
 const DisplayGoneCase kDisplayGoneCases[] = {
-    {"WhileItStarts", "stays", 1, true},
-    {"OnceItStarted", "started", 0, false},
+    {"WhileItStarts", "stays", 1, &kEnglish, "the display %s to show the windows on cannot be reached"},
+    {"OnceItStarted_English", "started", 0, &kEnglish, "the display %s to show the windows on cannot be reached"},
+    {"OnceItStarted_German", "started", 0, &kGerman, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, GuiStartDisplayGone, ::testing::ValuesIn(kDisplayGoneCases),
