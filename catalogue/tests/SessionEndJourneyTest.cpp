@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Journey.h"
@@ -79,8 +80,17 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 // to both, the X server's end, or SIGTERM that reaches the order list while
 // the viewer still runs (the viewer's comes once the order list has ended);
 // or Ctrl+C in the viewer's terminal, which reaches the viewer alone (the
-// order list runs in a process group of its own), or SIGINT to both.
-enum class Ending { kTerminated, kHungUp, kXServerGone, kOrderListFirst, kInterrupted, kInterruptedEach };
+// order list runs in a process group of its own), or SIGINT to both; or a
+// logout that ends the X server and signals both at the same moment.
+enum class Ending {
+  kTerminated,
+  kHungUp,
+  kXServerGone,
+  kOrderListFirst,
+  kInterrupted,
+  kInterruptedEach,
+  kLoggedOut
+};
 
 struct EndCase {
   const char* name;
@@ -107,6 +117,8 @@ const EndCase kEndCases[] = {
     {"CtrlCInTheViewersTerminal_English", &kEnglish, Ending::kInterrupted},
     {"InterruptedEach_German", &kGerman, Ending::kInterruptedEach},
     {"InterruptedEach_English", &kEnglish, Ending::kInterruptedEach},
+    {"LoggedOutWithTheXServer_German", &kGerman, Ending::kLoggedOut},
+    {"LoggedOutWithTheXServer_English", &kEnglish, Ending::kLoggedOut},
 };
 
 // Whether the desktop shows a window with a title.
@@ -149,6 +161,13 @@ class SessionEndJourney : public Journey, public ::testing::WithParamInterface<E
         programs.front().Signal(SIGTERM);
         return;
       case Ending::kInterrupted: programs.front().Signal(SIGINT); return;
+      case Ending::kLoggedOut: {
+        // Whichever the programs hear of first, the other comes while their end runs.
+        std::thread server([this] { desktop->EndServer(); });
+        for (const layer::testing::HeldProgram& program : programs) program.Signal(SIGTERM);
+        server.join();
+        return;
+      }
       default:
         for (const layer::testing::HeldProgram& program : programs) program.Signal(SignalOf(ending));
     }
