@@ -11,4 +11,6 @@ LANGID ProgramLanguageId(const char* code) {
   return german ? MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT) : MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT);
 }
 
+bool IsGermanProgramLanguage(const char* code) { return PRIMARYLANGID(ProgramLanguageId(code)) == LANG_GERMAN; }
+
 void FollowProgramLanguage(const char* code) { SetThreadUILanguage(ProgramLanguageId(code)); }

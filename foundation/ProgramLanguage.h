@@ -9,5 +9,7 @@
 // The language of a program-language code: German for "D" and the usual
 // codes of German ("DE", "DEU", "GER", any case), English for every other.
 LANGID ProgramLanguageId(const char* code);
+// Whether a program-language code speaks German (else the program speaks English).
+bool IsGermanProgramLanguage(const char* code);
 // Makes the calling thread's platform texts follow the program language.
 void FollowProgramLanguage(const char* code);

@@ -33,7 +33,7 @@ CString LeadingText(const CDynBuf& data, int start = 0) {
 // The log's note of a kept order, in the program language: who ended the
 // order list, and where its unsaved order went.
 CString KeptOrderNote(const CString& language, CMainFrame::Ender ender, bool written, const CString& path) {
-  const bool german = PRIMARYLANGID(ProgramLanguageId(language)) == LANG_GERMAN;
+  const bool german = IsGermanProgramLanguage(language);
   const bool session = ender == CMainFrame::Ender::kSession;
   const char* ended = german ? (session ? "Das Ende der Sitzung hat die Bestellliste beendet"
                                         : "Der Viewer hat die Bestellliste beendet")

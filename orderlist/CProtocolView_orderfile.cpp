@@ -12,6 +12,7 @@
 
 #include "foundation/CompanionDatabase.h"
 #include "foundation/FileBytes.h"
+#include "foundation/ProgramLanguage.h"
 #include "mfc/CFile.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CFileException.h"
@@ -491,8 +492,11 @@ int CProtocolView::ConvertOrderFile(const char* path) {
 }
 
 bool CProtocolView::ChooseExportFile(CString& path) {
-  CFileDialog dialog(FALSE, "TXT", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                     "Textdateien (*.TXT)|*.TXT|Alle Dateien (*.*)|*.*||", this);
+  // The types' names speak the program language.
+  const char* filter = IsGermanProgramLanguage(m_app.m_prg_language)
+                           ? "Textdateien (*.TXT)|*.TXT|Alle Dateien (*.*)|*.*||"
+                           : "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||";
+  CFileDialog dialog(FALSE, "TXT", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter, this);
   if (dialog.DoModal() != IDOK) return false;
   path = dialog.GetPathName();
   return true;

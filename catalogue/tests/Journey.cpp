@@ -218,6 +218,14 @@ TopWindow Journey::StartViewer(const std::vector<std::string>& changes) {
   return viewer;
 }
 
+bool Journey::PrintEnded() {
+  return layer::testing::WaitUntil([] {
+    for (const TopWindow& window : layer::testing::TopWindows())
+      if (window.visible && window.title.starts_with("VOD")) return false;
+    return true;
+  });
+}
+
 TopWindow Journey::StartViewerInLanguage(const std::string& code, const std::vector<std::string>& changes) {
   KeepLanguage(code);
   return StartViewer(changes);

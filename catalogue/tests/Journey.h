@@ -141,6 +141,10 @@ class Journey : public ::testing::Test {
   // program hands it on.
   void CloseAndTypeAtOnce(const std::string& closing, const std::string& next);
 
+  // Waits until a print has ended: the printing library's box that stands
+  // while it prints is gone, as a person waits for it; whether it went.
+  static bool PrintEnded();
+
   // Starts the viewer in the program and data language a person chose before
   // ("D", "GB": the viewer's user settings).
   TopWindow StartViewerInLanguage(const std::string& code, const std::vector<std::string>& changes = {});

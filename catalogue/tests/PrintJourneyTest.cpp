@@ -341,7 +341,10 @@ struct TypingOn {
   const char* fileMenu;
   const char* printWithChoice;
   const char* printChoice;  // the caption of the viewer's choice of what to print
-  const char* key;        // typed right after Return
+  // Typed right after Return: a letter, which the name field would take.
+  // (The printing library's box that takes over has the keys again, where
+  // Space would press its focused Cancel button.)
+  const char* key;
   layer::testing::Session session = layer::testing::Session::kX;
 };
 
@@ -392,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypingOn{"German", "D", "Geh\xC3\xA4use", "RM 46 - Geh\xC3\xA4use", "Datei",
                                "Drucken mit Druckerauswahl...", "Drucken", "x"},
                       TypingOn{"English", "GB", "Housing", "RM 46 - Housing", "File", "Print with printer choice...",
-                               "Print", "space"},
+                               "Print", "y"},
                       // Through the X server of a Wayland desktop.
                       TypingOn{"German_InAWaylandSession", "D", "Geh\xC3\xA4use", "RM 46 - Geh\xC3\xA4use", "Datei",
                                "Drucken mit Druckerauswahl...", "Drucken", "x", layer::testing::Session::kWayland}),

@@ -1,9 +1,10 @@
 // The desktop's session ends while a person works: a logout or a shut-down
 // sends SIGTERM to the running programs, a session that went sends SIGHUP,
-// and the X server may go before them. Each program ends as at a normal
-// end: the viewer keeps its settings and ends the order list, the order
-// list keeps the order it was not told to save, and the last program of a
-// space removes the space's window table.
+// and the X server may go before them; or the person types Ctrl+C in the
+// terminal that started the viewer (SIGINT). Each program ends as at a
+// normal end: the viewer keeps its settings and ends the order list, the
+// order list keeps the order it was not told to save, and the last program
+// of a space removes the space's window table.
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Journey.h"
@@ -44,6 +46,7 @@ struct Language {
   const char* printWithChoiceKey;  // its entry that prints with the printer's dialog
   const char* printChoice;      // the caption of the viewer's choice of what to print
   const char* saveTitle;        // the desktop's save dialog of a print to the PDF printer
+  const char* displayGone;      // a program's line when its display went; %s stands for the display
 };
 const Language kGerman{"German",
                        "D",
@@ -56,7 +59,8 @@ const Language kGerman{"German",
                        "d",
                        "a",
                        "Drucken",
-                       "Druckausgabe speichern unter"};
+                       "Druckausgabe speichern unter",
+                       "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"};
 const Language kEnglish{"English",
                         "GB",
                         "Housing",
@@ -67,14 +71,26 @@ const Language kEnglish{"English",
                         "f",
                         "c",
                         "Print",
-                        "Save Print Output As"};
+                        "Save Print Output As",
+                        "the display %s to show the windows on cannot be reached"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 // How the session ends for the programs: SIGTERM to both at once, SIGHUP
 // to both, the X server's end, or SIGTERM that reaches the order list while
-// the viewer still runs (the viewer's comes once the order list has ended).
-enum class Ending { kTerminated, kHungUp, kXServerGone, kOrderListFirst };
+// the viewer still runs (the viewer's comes once the order list has ended);
+// or Ctrl+C in the viewer's terminal, which reaches the viewer alone (the
+// order list runs in a process group of its own), or SIGINT to both; or a
+// logout that ends the X server and signals both at the same moment.
+enum class Ending {
+  kTerminated,
+  kHungUp,
+  kXServerGone,
+  kOrderListFirst,
+  kInterrupted,
+  kInterruptedEach,
+  kLoggedOut
+};
 
 struct EndCase {
   const char* name;
@@ -97,6 +113,12 @@ const EndCase kEndCases[] = {
     {"TerminatedInTheSaveDialog_German", &kGerman, Ending::kTerminated, true},
     {"TerminatedInTheSaveDialog_English", &kEnglish, Ending::kTerminated, true},
     {"HungUpInTheSaveDialog_German", &kGerman, Ending::kHungUp, true},
+    {"CtrlCInTheViewersTerminal_German", &kGerman, Ending::kInterrupted},
+    {"CtrlCInTheViewersTerminal_English", &kEnglish, Ending::kInterrupted},
+    {"InterruptedEach_German", &kGerman, Ending::kInterruptedEach},
+    {"InterruptedEach_English", &kEnglish, Ending::kInterruptedEach},
+    {"LoggedOutWithTheXServer_German", &kGerman, Ending::kLoggedOut},
+    {"LoggedOutWithTheXServer_English", &kEnglish, Ending::kLoggedOut},
 };
 
 // Whether the desktop shows a window with a title.
@@ -138,9 +160,23 @@ class SessionEndJourney : public Journey, public ::testing::WithParamInterface<E
             << "the order list runs on";
         programs.front().Signal(SIGTERM);
         return;
+      case Ending::kInterrupted: programs.front().Signal(SIGINT); return;
+      case Ending::kLoggedOut: {
+        // Whichever the programs hear of first, the other comes while their end runs.
+        std::thread server([this] { desktop->EndServer(); });
+        for (const layer::testing::HeldProgram& program : programs) program.Signal(SIGTERM);
+        server.join();
+        return;
+      }
       default:
-        for (const layer::testing::HeldProgram& program : programs)
-          program.Signal(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
+        for (const layer::testing::HeldProgram& program : programs) program.Signal(SignalOf(ending));
+    }
+  }
+  static int SignalOf(Ending ending) {
+    switch (ending) {
+      case Ending::kHungUp: return SIGHUP;
+      case Ending::kInterruptedEach: return SIGINT;
+      default: return SIGTERM;
     }
   }
 };
@@ -198,7 +234,15 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   EXPECT_EQ(IniValue(settings, "WindowPos"), std::to_string(place.left) + "," + std::to_string(place.top))
       << "the viewer's settings:\n" << settings;
   EXPECT_TRUE(fs::exists(orderListSettings)) << "the order list kept no settings";
-  EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();
+  const std::string errors = system->ViewerErrors();
+  EXPECT_TRUE(EndedWithoutFault(errors)) << errors;
+  if (GetParam().ending == Ending::kXServerGone) {
+    // In the program's own words and language, not in Qt's.
+    std::string gone = std::string("varno4: ") + language.displayGone + "\n";
+    gone.replace(gone.find("%s"), 2, desktop->Display());
+    EXPECT_NE(errors.find(gone), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("X11 connection"), std::string::npos) << errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SessionEndJourney, ::testing::ValuesIn(kEndCases),
@@ -210,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, SessionEndJourney, ::testing::ValuesIn(kEndCas
 class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<Language> {
  protected:
   std::string TableName() const { return "/varno4-" + std::to_string(getuid()) + "-windows-" + m_space; }
+  void StartThreePrograms(std::set<pid_t>& programs);
 
   // The programs' windows, as this test finds them in the space's table: the
   // processes of those that satisfy wanted (waited for), all of them.
@@ -229,11 +274,14 @@ class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<
     return programs;
   }
 
-  // The session ends for all the programs at once: each ends as at a normal
+  // The session ends for the programs: a signal reaches all of them at
+  // once, or the viewer alone (Ctrl+C in its terminal; the programs it
+  // started run in process groups of their own). Each ends as at a normal
   // end, and the last one removes the window table.
-  void EndTheSessionOf(const std::set<pid_t>& programs) {
+  void EndTheSessionOf(const std::set<pid_t>& programs, int signal = SIGTERM, bool viewerAlone = false) {
     std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
-    for (const layer::testing::HeldProgram& program : held) program.Signal(SIGTERM);
+    for (const layer::testing::HeldProgram& program : held)
+      if (!viewerAlone || program.Pid() == system->ViewerProcess()) program.Signal(signal);
     const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
     for (const layer::testing::HeldProgram& program : held)
       EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
@@ -247,7 +295,9 @@ class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<
   const std::string m_space = "session-end-" + std::to_string(getpid()) + "-" + GetParam().code;
 };
 
-TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
+// Starts the viewer in the space, and its where-used search by keys: the
+// viewer, its order list and the search run (waited for).
+void SessionEndOfASpace::StartThreePrograms(std::set<pid_t>& programs) {
   const Language& language = GetParam();
   KeepLanguage(language.code);
   ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + m_space}));
@@ -263,13 +313,25 @@ TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
   desktop->Key("alt+s");
   desktop->Key(language.whereUsedEntryKey);
   const std::string caption = Latin1(language.whereUsedCaption);
-  const std::set<pid_t> programs = ProgramsOnceShown([&](const layer::ipc::WindowEntry& entry) {
+  programs = ProgramsOnceShown([&](const layer::ipc::WindowEntry& entry) {
     return (entry.flags & layer::ipc::kWindowVisible) && entry.title.find(caption) != std::string::npos;
   });
   system->Screenshot("where-used");
   ASSERT_EQ(programs.size(), 3u) << "the viewer, the order list and the where-used search do not all run";
+}
 
+TEST_P(SessionEndOfASpace, ProgramsEndedTogetherLeaveNoWindowTable) {
+  std::set<pid_t> programs;
+  ASSERT_NO_FATAL_FAILURE(StartThreePrograms(programs));
   EndTheSessionOf(programs);
+}
+
+// Ctrl+C in the terminal that started the viewer ends it as the session's
+// end does, and the programs it started end with it.
+TEST_P(SessionEndOfASpace, CtrlCInTheViewersTerminalEndsItsProgramsAndLeavesNoWindowTable) {
+  std::set<pid_t> programs;
+  ASSERT_NO_FATAL_FAILURE(StartThreePrograms(programs));
+  EndTheSessionOf(programs, SIGINT, true);
 }
 
 // The viewer shows the print's save dialog as the session ends for all

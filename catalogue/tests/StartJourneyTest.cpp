@@ -14,6 +14,7 @@
 
 #include "Journey.h"
 #include "ipc/WindowRegistry.h"
+#include "testing/XServerRelay.h"
 
 // A namespace of its own: the journeys compile together, where their helpers' names would meet.
 namespace catalogue::testing::start_journey {
@@ -135,6 +136,20 @@ bool Runs(const std::string& program) {
   return false;
 }
 
+// A viewer of an installation that could not reach its display started no
+// order list, and none of the space's programs left its window table
+// behind (which goes here where it was).
+void ExpectNothingStartedOrLeft(const std::string& installation, const std::string& space) {
+  EXPECT_FALSE(Runs(installation + "/protokoll/protocol")) << "the viewer started the order list";
+  const std::string table = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
+  const int left = shm_open(table.c_str(), O_RDONLY, 0);
+  EXPECT_LT(left, 0) << "the window table " << table << " was left behind";
+  if (left >= 0) {
+    close(left);
+    shm_unlink(table.c_str());
+  }
+}
+
 class StartWithoutADisplay : public Journey, public ::testing::WithParamInterface<WithoutDisplay> {};
 
 TEST_P(StartWithoutADisplay, EachProgramSaysSoAndStartsNothing) {
@@ -157,14 +172,7 @@ TEST_P(StartWithoutADisplay, EachProgramSaysSoAndStartsNothing) {
     EXPECT_EQ(system->WaitForEnd(started), 1);
     EXPECT_EQ(system->Errors(command + ".err"), command + ": " + said + "\n");
   }
-  EXPECT_FALSE(Runs(orderList)) << "the viewer started the order list";
-  const std::string table = "/varno4-" + std::to_string(getuid()) + "-windows-" + space;
-  const int left = shm_open(table.c_str(), O_RDONLY, 0);
-  EXPECT_LT(left, 0) << "the window table " << table << " was left behind";
-  if (left >= 0) {
-    close(left);
-    shm_unlink(table.c_str());
-  }
+  ExpectNothingStartedOrLeft(system->Folder(), space);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, StartWithoutADisplay, ::testing::ValuesIn(kWithoutDisplay),
@@ -230,6 +238,59 @@ TEST_P(DisplayEndsAsTheViewerStarts, TheProgramsEndCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, DisplayEndsAsTheViewerStarts, ::testing::ValuesIn(kDisplayEndMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The viewer is started on a display whose X server has stopped (a frozen
+// session, a forwarded display whose far end hangs): it waits for the
+// server in the window system's start, which takes its connection and never
+// answers. Asked to end then (a logout, the session's hang-up, Ctrl+C in its
+// terminal), it ends at once with a failure, saying in the desktop's
+// language that it cannot reach its display; it started no order list, and
+// leaves no window table.
+struct StalledDisplayCase {
+  const char* name;
+  const char* desktop;  // LC_ALL and LANG
+  int signal;
+  const char* said;  // after the program's name; %s stands for the display
+};
+
+void PrintTo(const StalledDisplayCase& test, std::ostream* out) { *out << test.name; }
+
+const StalledDisplayCase kStalledDisplayCases[] = {
+    {"Terminated_German", "de_DE.UTF-8", SIGTERM, kUnreachedGerman},
+    {"HungUp_English", "C.UTF-8", SIGHUP, kUnreachedEnglish},
+    {"CtrlC_German", "de_DE.UTF-8", SIGINT, kUnreachedGerman},
+    {"CtrlC_English", "C.UTF-8", SIGINT, kUnreachedEnglish},
+};
+
+class StartOnAStalledDisplay : public Journey, public ::testing::WithParamInterface<StalledDisplayCase> {};
+
+TEST_P(StartOnAStalledDisplay, TheViewerEndsOnTheSignalSayingItCannotReachIt) {
+  const StalledDisplayCase& test = GetParam();
+  layer::testing::XDesktop stopped;
+  if (!stopped.Running()) GTEST_SKIP() << "no second desktop: " << stopped.Problem();
+  // The display's socket, through which the journey sees the viewer come to the server.
+  using Place = layer::testing::XServerRelay::Place;
+  layer::testing::XServerRelay socket({Place::kSocketFile, Place::kAbstractSocket}, stopped.Display());
+  ASSERT_GE(socket.Number(), 0) << "no display number free";
+  const std::string display = ":" + std::to_string(socket.Number());
+  stopped.PauseServer();
+  const std::string space = "journey-stalled-" + std::to_string(getpid());
+  ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + space, "DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                                       "LC_ALL=" + std::string(test.desktop), "LANG=" + std::string(test.desktop)}));
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return socket.Clients() > 0; })) << "the viewer did not come to its display";
+  kill(system->ViewerProcess(), test.signal);
+  EXPECT_EQ(system->WaitForViewerEnd(), 1) << system->ViewerErrors();
+  std::string said = "varno4: " + std::string(test.said) + "\n";
+  said.replace(said.find("%s"), 2, display);
+  const std::string errors = system->ViewerErrors();
+  EXPECT_NE(errors.find(said), std::string::npos) << errors;
+  for (const char* fault : {"Sanitizer", "runtime error", "X11 connection", "core dumped"})
+    EXPECT_EQ(errors.find(fault), std::string::npos) << errors;
+  ExpectNothingStartedOrLeft(system->Folder(), space);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartOnAStalledDisplay, ::testing::ValuesIn(kStalledDisplayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -285,4 +285,31 @@ TEST_F(OrderView, TheTextExportIntoAFileTheUserChooses) {
   layer::SetFileDialogPresenter(previous);
 }
 
+// The save dialog names the types in the program language; their patterns stay.
+TEST_F(OrderView, TheExportsDialogNamesTheFileTypesInTheProgramLanguage) {
+  Open();
+  using Filter = std::pair<std::string, std::string>;
+  const struct {
+    const char* language;
+    std::vector<Filter> filters;
+  } cases[] = {
+      {"D", {{"Textdateien (*.TXT)", "*.TXT"}, {"Alle Dateien (*.*)", "*.*"}}},
+      {"GB", {{"Text Files (*.TXT)", "*.TXT"}, {"All Files (*.*)", "*.*"}}},
+  };
+  std::vector<layer::FileDialogRequest> requests;
+  auto previous = layer::SetFileDialogPresenter([&](const layer::FileDialogRequest& request, std::string&, int&) {
+    requests.push_back(request);
+    return false;
+  });
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.language);
+    m_app->m_prg_language = each.language;
+    requests.clear();
+    EXPECT_EQ(m_view->ExportText(nullptr), 1) << "cancelled, the export writes nothing and fails not";
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].filters, each.filters);
+  }
+  layer::SetFileDialogPresenter(previous);
+}
+
 }  // namespace

@@ -40,7 +40,8 @@ bool IsUserInput(QEvent::Type type) {
 DesktopFileDialog::DesktopFileDialog(const DesktopFileChoice& choice)
     : QFileDialog(nullptr, QString::fromUtf8(Cp1252ToUtf8(choice.title).c_str()), QString::fromStdString(choice.folder)),
       m_owner(choice.owner ? TopLevelOf(choice.owner) : nullptr),
-      m_filters(QString::fromUtf8(choice.filters.c_str()).split('\n', Qt::SkipEmptyParts)) {
+      m_filters(QString::fromUtf8(choice.filters.c_str()).split('\n', Qt::SkipEmptyParts)),
+      m_accepts(choice.accepts) {
   setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   setFileMode(choice.save || !choice.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   setOption(QFileDialog::DontConfirmOverwrite, true);  // the layer asks as the platform does
@@ -67,11 +68,25 @@ bool DesktopFileDialog::Ask(std::string& chosenPath, int& filterIndex) {
     if (SessionEnd::Asked() && !m_answered) reject();
   });
   sessionLook.start(kSessionLook);
-  exec();
-  if (m_chosen.isEmpty()) return false;
-  chosenPath = m_chosen.toUtf8().toStdString();
-  filterIndex = m_filterIndex;
-  return true;
+  for (;;) {
+    exec();
+    if (m_chosen.isEmpty()) return false;
+    chosenPath = m_chosen.toUtf8().toStdString();
+    filterIndex = m_filterIndex;
+    if (!m_accepts || m_accepts(chosenPath)) return true;
+    if (SessionEnd::Asked()) return false;
+    ComeBackAsLeft();
+  }
+}
+
+// The program did not let the name stand (the person would not replace the
+// file, say): the same dialog shows again, in the folder, with the name and
+// the type the person left it with, where it stood.
+void DesktopFileDialog::ComeBackAsLeft() {
+  m_answered = false;
+  m_chosen.clear();
+  m_filterIndex = -1;
+  for (auto [field, completer] : std::exchange(m_completers, {})) field->setCompleter(completer);
 }
 
 void DesktopFileDialog::LetGo() { DeleteOnceItsKeysArrived(*this); }
@@ -104,6 +119,7 @@ void DesktopFileDialog::LetNoCompletionListComeUp() {
     if (!completer) continue;
     completer->popup()->hide();
     field->setCompleter(nullptr);
+    m_completers.emplace_back(field, completer);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QThread>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ std::vector<HeldMessage> held;
 void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (previous) previous(type, context, text);
 }
+
+// Qt's English word of the break, which the program's own line replaces.
+bool TellsOfTheBreak(const QString& text) { return text.startsWith(QLatin1String("The X11 connection broke")); }
 
 }  // namespace
 
@@ -71,7 +75,7 @@ void DisplayLoss::Hear(QtMsgType type, const QMessageLogContext& context, const 
     // Qt's X11 plug-in hands Xlib its own handler of a broken connection as
     // soon as the connection is open, before the application that could be
     // asked about it is made: its word of the break is all there is.
-    if (holding && text.startsWith(QLatin1String("The X11 connection broke")) && ProgramDisplay::Starting()) {
+    if (holding && TellsOfTheBreak(text) && ProgramDisplay::Starting()) {
       held.clear();
       lock.unlock();
       ProgramDisplay::EndUnreached();
@@ -97,7 +101,9 @@ void DisplayLoss::Hear(QtMsgType type, const QMessageLogContext& context, const 
   }
   InstallWindowHost(nullptr);
   if (ProgramDisplay::Starting()) ProgramDisplay::EndUnreached();
-  PassOn(type, context, text);
+  if (!TellsOfTheBreak(text)) PassOn(type, context, text);
+  std::fprintf(stderr, "%s\n", ProgramDisplay::UnreachedText().c_str());
+  std::fflush(stderr);
   SessionEnd::End(static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF));
 }
 

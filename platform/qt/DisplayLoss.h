@@ -1,10 +1,13 @@
 // The X server goes away under a running program (its session ended, it was
-// killed): Qt's xcb plug-in says so and ends the program where it stands.
-// The layer takes Qt's word first: the windows go on in memory only, and the
-// session's end runs for them (win32/SessionEnd.h), so that what can be
-// written without a screen (an order, the settings) is written before the
-// program ends. A program that is still starting (ProgramDisplay.h) ends as
-// one that could not reach its display: it has nothing to keep yet.
+// killed): Qt's xcb plug-in says so and ends the program where it stands,
+// as its handler of Xlib's broken connection does. The layer takes Qt's
+// word first: the windows go on in memory only, and the session's end runs
+// for them (win32/SessionEnd.h), so that what can be written without a
+// screen (an order, the settings) is written before the program ends. The
+// program says in its own words, in its language, that its display cannot
+// be reached, instead of Qt's. A program that is still starting
+// (ProgramDisplay.h) ends as one that could not reach its display: it has
+// nothing to keep yet.
 #pragma once
 
 #include <QtGlobal>

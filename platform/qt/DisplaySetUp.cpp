@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "qt/DisplayServer.h"
+#include "qt/StalledDisplayWatch.h"
 #include "win32/ProgramDisplay.h"
 
 // Last: Xlib's names are macros.
@@ -82,6 +83,7 @@ void DisplaySetUp::Run(const std::function<void()>& setUp) {
   GuardFaults(&DisplaySetUp::Fault);
   GuardWrites(&DisplaySetUp::BrokenPipe);
   xlibsOwn = XSetIOErrorHandler(&ConnectionBroken);
+  const StalledDisplayWatch watch;
   settingUp = 1;
   if (sigsetjmp(setUpFault, 1) == 0) {
     setUp();

@@ -15,9 +15,11 @@ class DisplaySetUp {
   // Runs Qt's set-up (the making of the application) on the main thread,
   // and guards the rest of the program's start: where Qt faults on the
   // main thread while the X server of DISPLAY no longer answers, the
-  // program says so and ends (ProgramDisplay::EndUnreached). A write to the
-  // server that went fails, for as long as the program runs, instead of
-  // ending it: Qt then tells of the broken connection (DisplayLoss.h).
+  // program says so and ends (ProgramDisplay::EndUnreached), as it does
+  // when it is asked to end while the server does not answer
+  // (StalledDisplayWatch.h). A write to the server that went fails, for as
+  // long as the program runs, instead of ending it: Qt then tells of the
+  // broken connection (DisplayLoss.h).
   static void Run(const std::function<void()>& setUp);
 
  private:

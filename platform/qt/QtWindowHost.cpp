@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -38,6 +39,8 @@
 #include "win32/Codepage.h"
 #include "win32/DesktopRole.h"
 #include "win32/Monitors.h"
+#include "win32/OwnIds.h"
+#include "win32/SessionEnd.h"
 #include "win32/UserAction.h"
 #include "win32/UserInternal.h"
 #include "win32/UserMessages.h"
@@ -459,6 +462,9 @@ class QtWindowHost : public WindowHost {
     });
   }
   void CursorChanged(HCURSOR cursor) override {
+    // Qt makes a cursor through Xlib, which ends the program where it stands
+    // on a broken connection: the session's end shows none.
+    if (SessionEnd::Running()) return;
     OnGui([this, cursor] {
       QCursor shape = CursorFor(cursor);
       for (auto& [handle, widget] : m_widgets) widget->setCursor(shape);
@@ -504,6 +510,11 @@ class QtWindowHost : public WindowHost {
     return m_screens;
   }
   bool ProcessEvents(DWORD wait) override {
+    // Qt ends the program where it stands once it finds its connection to
+    // the X server broken, which it looks at as it handles events: while the
+    // session's end runs, which a logout may bring together with the X
+    // server's end, the windows keep what they keep without Qt's events.
+    if (SessionEnd::Running()) return AwaitWake(wait);
     if (!EnsureGuiApplication()) return false;
     // Qt deletes a widget given up with deleteLater only from an event loop of
     // its own, which the layer never runs; the outermost pump deletes them,
@@ -523,7 +534,7 @@ class QtWindowHost : public WindowHost {
     return true;
   }
   void TakeInputGivenSoFar() override {
-    if (!QCoreApplication::instance() || !OnGuiThread()) return;
+    if (!QCoreApplication::instance() || !OnGuiThread() || SessionEnd::Running()) return;
     // The X server tells of the input it gave in its order: all of it is
     // in once a word the program sends itself through the server is back.
     constexpr auto kServersAnswer = std::chrono::seconds(10);
@@ -536,6 +547,11 @@ class QtWindowHost : public WindowHost {
     OnGui([pressed, keycode, held] { PassKeyToKeyboardWindow(pressed, keycode, held); });
   }
   void Wake() override {
+    {
+      std::lock_guard<std::mutex> lock(m_wakeMutex);
+      m_woken = true;
+    }
+    m_wake.notify_all();
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))
       dispatcher->wakeUp();
   }
@@ -552,7 +568,17 @@ class QtWindowHost : public WindowHost {
   }
 
  private:
+  bool AwaitWake(DWORD wait) {
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(wait), [this] { return m_woken; });
+    m_woken = false;
+    return true;
+  }
+
   int m_pumpDepth = 0;  // ProcessEvents calls on the stack
+  std::mutex m_wakeMutex;  // guards m_woken
+  std::condition_variable m_wake;
+  bool m_woken = false;
   // Qt's widgets live on one thread: the program's first one, where the
   // application is made.
   // The primary screen alone, which the system's metrics ask for often.
@@ -575,7 +601,7 @@ class QtWindowHost : public WindowHost {
 
   static bool OnGuiThread() {
     if (!QCoreApplication::instance()) {
-      if (GetCurrentThreadId() != static_cast<DWORD>(getpid())) return false;
+      if (!OwnIds::OnMainThread()) return false;
       return EnsureGuiApplication();
     }
     return QThread::currentThread() == QCoreApplication::instance()->thread();

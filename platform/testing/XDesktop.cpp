@@ -563,6 +563,7 @@ bool XDesktop::PlaceWestonOutputs(int width, int outputs) {
 }
 
 XDesktop::~XDesktop() {
+  ResumeServer();
   ResumeWindowManager();
   Stop(m_manager);
   Stop(m_server);
@@ -570,6 +571,7 @@ XDesktop::~XDesktop() {
 }
 
 void XDesktop::EndServer() {
+  ResumeServer();
   ResumeWindowManager();
   Stop(m_manager);
   // The number is held the moment the server lets go of its socket, before
@@ -620,6 +622,14 @@ void XDesktop::PauseWindowManager() const {
 
 void XDesktop::ResumeWindowManager() const {
   if (m_manager > 0) kill(m_manager, SIGCONT);
+}
+
+void XDesktop::PauseServer() const {
+  if (m_server > 0) kill(m_server, SIGSTOP);
+}
+
+void XDesktop::ResumeServer() const {
+  if (m_server > 0) kill(m_server, SIGCONT);
 }
 
 bool XDesktop::WaitForWindowManager() {

@@ -137,6 +137,11 @@ class XDesktop {
   // meanwhile waits.
   void PauseWindowManager() const;
   void ResumeWindowManager() const;
+  // Stops the X server until it is resumed, as a session frozen or a
+  // forwarded display whose far end hangs: the system still queues the
+  // programs' connections, and nothing answers them.
+  void PauseServer() const;
+  void ResumeServer() const;
 
   // Writes what the screen shows as a PNG file; false when it could not.
   bool Screenshot(const std::string& path) const;

@@ -72,29 +72,6 @@ std::string DesktopFilters(const FileDialogRequest& request) {
   return lines;
 }
 
-bool AskDesktop(const FileDialogRequest& request, std::string& path, int& filterIndex) {
-  DesktopFileChoice choice;
-  choice.save = request.save;
-  choice.owner = request.owner;
-  choice.title = request.title;
-  choice.filters = DesktopFilters(request);
-  choice.filterIndex = request.filterIndex;
-  choice.folder = request.initialFolder.empty() ? std::string() : HostPath(request.initialFolder);
-  choice.name = Cp1252ToUtf8(request.initialName);
-  choice.defaultSuffix = request.defaultExtension;
-  choice.mustExist = (request.flags & OFN_FILEMUSTEXIST) != 0;
-  HWND owner = request.owner;
-  bool disable = owner && IsWindowEnabled(owner);
-  if (disable) EnableWindow(owner, FALSE);
-  std::string chosen;
-  bool accepted = ShowDesktopFileDialog(choice, chosen);
-  if (disable) EnableWindow(owner, TRUE);
-  if (!accepted) return false;
-  path = chosen;
-  filterIndex = choice.filterIndex;
-  return true;
-}
-
 bool Exists(const std::string& path, bool folder) {
   struct stat status;
   if (stat(HostPath(path).c_str(), &status) != 0) return false;
@@ -147,6 +124,83 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
   if (extension.empty() || path.empty()) return path;
   std::string name = path.substr(NameStart(path));
   return name.find('.') == std::string::npos ? path + "." + extension : path;
+}
+
+// The system's form of a path the person chose; nothing, once they are
+// told so, for a name the system cannot write.
+std::optional<std::string> SystemFormOf(const FileDialogRequest& request, const std::string& chosen) {
+  if (chosen.empty() || chosen[0] != '/') return chosen;
+  std::optional<std::string> system = PlatformPathOf(chosen);
+  if (!system) TellRefusedCharacter(request.owner, LackingCharacter(chosen));
+  return system;
+}
+
+// The path the program gets for the one the person chose, once the checks
+// the flags ask for let it stand; nothing when the person chooses again.
+std::optional<std::string> Checked(const FileDialogRequest& request, const std::string& chosen) {
+  std::optional<std::string> path = SystemFormOf(request, chosen);
+  if (!path || path->empty()) return std::nullopt;
+  *path = WithDefaultExtension(*path, request.defaultExtension);
+  if (!Acceptable(request, *path)) return std::nullopt;
+  return path;
+}
+
+// The checks' questions belong to the desktop's dialog: it asks them while
+// it waits, and a path they refuse brings the person back to it as they
+// left it.
+bool AskDesktop(const FileDialogRequest& request, std::string& path, int& filterIndex) {
+  DesktopFileChoice choice;
+  choice.save = request.save;
+  choice.owner = request.owner;
+  choice.title = request.title;
+  choice.filters = DesktopFilters(request);
+  choice.filterIndex = request.filterIndex;
+  choice.folder = request.initialFolder.empty() ? std::string() : HostPath(request.initialFolder);
+  choice.name = Cp1252ToUtf8(request.initialName);
+  choice.defaultSuffix = request.defaultExtension;
+  choice.mustExist = (request.flags & OFN_FILEMUSTEXIST) != 0;
+  choice.accepts = [&](const std::string& chosen) {
+    std::optional<std::string> checked = Checked(request, chosen);
+    if (checked) path = *checked;
+    return checked.has_value();
+  };
+  HWND owner = request.owner;
+  bool disable = owner && IsWindowEnabled(owner);
+  if (disable) EnableWindow(owner, FALSE);
+  std::string chosen;
+  bool accepted = ShowDesktopFileDialog(choice, chosen);
+  if (disable) EnableWindow(owner, TRUE);
+  if (!accepted || path.empty()) return false;
+  filterIndex = choice.filterIndex;
+  return true;
+}
+
+// The request of the next attempt shows the dialog as the person left it:
+// the type, and the folder and the name of a path the system can write.
+void KeepAsLeft(FileDialogRequest& request, const std::string& chosen, int filterIndex) {
+  if (filterIndex >= 0 && filterIndex < static_cast<int>(request.filters.size())) request.filterIndex = filterIndex;
+  const std::optional<std::string> path = chosen[0] == '/' ? PlatformPathOf(chosen) : chosen;
+  if (!path) return;
+  request.initialName = path->substr(NameStart(*path));
+  if (const std::string folder = FolderOf(*path); !folder.empty()) request.initialFolder = folder;
+}
+
+// A presenter stands for the person at the dialog: asked again for a path
+// the checks refused, as the desktop's dialog comes back.
+bool AskPresenter(const FileDialogPresenter& presenter, FileDialogRequest request, std::string& path,
+                  int& filterIndex) {
+  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+    std::string chosen;
+    int index = request.filterIndex;
+    if (!presenter(request, chosen, index) || chosen.empty()) return false;
+    if (std::optional<std::string> checked = Checked(request, chosen)) {
+      path = *checked;
+      filterIndex = index;
+      return true;
+    }
+    KeepAsLeft(request, chosen, index);
+  }
+  return false;
 }
 
 FileDialogRequest RequestOf(const OPENFILENAMEA& ofn, bool save) {
@@ -206,28 +260,12 @@ BOOL Run(LPOPENFILENAME ofn, bool save) {
     std::lock_guard<std::mutex> lock(presenterMutex);
     presenter = Presenter();
   }
-  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
-    std::string path;
-    int filterIndex = request.filterIndex;
-    bool chosen = presenter ? presenter(request, path, filterIndex) : AskDesktop(request, path, filterIndex);
-    if (!chosen || path.empty()) return FALSE;
-    if (path[0] == '/') {
-      std::optional<std::string> system = PlatformPathOf(path);
-      if (!system) {
-        // The person typed or chose a name the system cannot write: told so, they choose again.
-        TellRefusedCharacter(request.owner, LackingCharacter(path));
-        continue;
-      }
-      path = *system;
-    }
-    path = WithDefaultExtension(path, request.defaultExtension);
-    if (!Acceptable(request, path)) {
-      request.initialName = path.substr(NameStart(path));
-      continue;
-    }
-    return WriteBack(*ofn, path, filterIndex) ? TRUE : FALSE;
-  }
-  return FALSE;
+  std::string path;
+  int filterIndex = request.filterIndex;
+  const bool chosen =
+      presenter ? AskPresenter(presenter, request, path, filterIndex) : AskDesktop(request, path, filterIndex);
+  if (!chosen) return FALSE;
+  return WriteBack(*ofn, path, filterIndex) ? TRUE : FALSE;
 }
 
 }  // namespace

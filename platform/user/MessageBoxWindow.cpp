@@ -10,6 +10,7 @@
 #include "user/Dialogs.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
+#include "win32/Locale.h"
 #include "win32/Monitors.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindow.h"
@@ -23,13 +24,21 @@ struct Button {
   const char* text;
 };
 
+// The buttons speak the language of the program that shows the box, as the
+// texts the layer gives it do (the file dialogs' questions, say).
 std::vector<Button> ButtonsOf(UINT type) {
+  const bool german = SpeaksGerman();
+  const char* cancel = german ? "Abbrechen" : "Cancel";
+  const char* retry = german ? "&Wiederholen" : "&Retry";
+  const Button yes{IDYES, german ? "&Ja" : "&Yes"};
+  const Button no{IDNO, german ? "&Nein" : "&No"};
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abbrechen"}, {IDRETRY, "&Wiederholen"}, {IDIGNORE, "&Ignorieren"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}, {IDCANCEL, "Abbrechen"}};
-    case MB_YESNO: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Wiederholen"}, {IDCANCEL, "Abbrechen"}};
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, cancel}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, german ? "&Abbrechen" : "&Abort"}, {IDRETRY, retry}, {IDIGNORE, german ? "&Ignorieren" : "&Ignore"}};
+    case MB_YESNOCANCEL: return {yes, no, {IDCANCEL, cancel}};
+    case MB_YESNO: return {yes, no};
+    case MB_RETRYCANCEL: return {{IDRETRY, retry}, {IDCANCEL, cancel}};
     default: return {{IDOK, "OK"}};
   }
 }

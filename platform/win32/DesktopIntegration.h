@@ -4,6 +4,7 @@
 // installed into the layer when the backend loads).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win32/Types.h"
@@ -30,6 +31,11 @@ struct DesktopFileChoice {
   std::string name;
   std::string defaultSuffix;
   bool mustExist = false;
+  // Asked, while the dialog waits, whether a path the person gave stands
+  // (it may ask the person, whether to replace the file, say); one that
+  // does not brings the person back to the dialog as they left it. None:
+  // every path stands.
+  std::function<bool(const std::string& path)> accepts;
 };
 bool ShowDesktopFileDialog(DesktopFileChoice& choice, std::string& chosenPath);
 

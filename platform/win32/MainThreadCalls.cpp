@@ -1,14 +1,12 @@
 #include "win32/MainThreadCalls.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 
-#include "win32/UserMessages.h"
+#include "win32/OwnIds.h"
 
 namespace layer {
 namespace {
@@ -46,7 +44,7 @@ void RunCall(Call& call) {
 
 }  // namespace
 
-bool MainThreadCalls::OnMainThread() { return GetCurrentThreadId() == static_cast<DWORD>(getpid()); }
+bool MainThreadCalls::OnMainThread() { return OwnIds::OnMainThread(); }
 
 bool MainThreadCalls::Run(const std::function<void()>& work, std::chrono::milliseconds limit) {
   if (OnMainThread()) {

@@ -25,6 +25,7 @@
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
 #include "win32/MainThreadCalls.h"
+#include "win32/OwnIds.h"
 #include "win32/Paths.h"
 #include "win32/ProcessTable.h"
 #include "win32/SessionEnd.h"
@@ -683,7 +684,7 @@ DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
   return 0;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId() { return layer::OwnIds::Process(); }
 
 HANDLE GetCurrentProcess() { return CurrentProcessHandle(); }
 

@@ -1,6 +1,7 @@
 #include "win32/ProgramDisplay.h"
 
 #include <errno.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -54,6 +55,12 @@ std::string ProgramDisplay::UnreachedText() {
 }
 
 void ProgramDisplay::EndUnreached() {
+  // One thread says so and ends the program; another that comes to it
+  // meanwhile (a watch of the display beside the start) waits for the end.
+  static std::atomic<pid_t> ender{0};
+  pid_t none = 0;
+  if (!ender.compare_exchange_strong(none, gettid()) && none != gettid())
+    for (;;) pause();
   std::fprintf(stderr, "%s\n", UnreachedText().c_str());
   std::fflush(stderr);
   std::quick_exit(kExitCode);

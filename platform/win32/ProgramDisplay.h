@@ -32,7 +32,8 @@ class ProgramDisplay {
   // Says so on standard error and ends the program with kExitCode, at
   // once: it has not started, so it has nothing to keep, and what it made
   // so far may be half-made (the toolkit broken off in its set-up). What it
-  // registered with at_quick_exit runs (its leaving the window table).
+  // registered with at_quick_exit runs (its leaving the window table). Any
+  // thread: one that finds another ending the program so waits for the end.
   [[noreturn]] static void EndUnreached();
 };
 

@@ -47,13 +47,14 @@ void SignalAsked() {
   errno = interrupted;
 }
 
-bool ending = false;  // the watching thread's own
+std::atomic<bool> ending{false};  // set by the watching thread alone
 
 }  // namespace
 
 LPARAM SessionEnd::ReasonOfSignal(int signal) {
   // The program cannot tell a logout from a shut-down, and cannot refuse
-  // either: it is forced to end. A hang-up is its session gone.
+  // either: it is forced to end, as by an interrupt. A hang-up is its
+  // session gone.
   return signal == SIGHUP ? static_cast<LPARAM>(ENDSESSION_CRITICAL | ENDSESSION_LOGOFF) : ENDSESSION_CRITICAL;
 }
 
@@ -71,8 +72,9 @@ void SessionEnd::Watch() {
   sigemptyset(&action.sa_mask);
   // A call the signal interrupted goes on; the end comes at the next look at the queue.
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGHUP}) {
-    // A program started to outlive its session (nohup) was told to ignore the hang-up, and does.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // A program started to outlive its session (nohup) was told to ignore
+    // the hang-up, and does; a shell's background job, the interrupt.
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(signal, &action, nullptr);
@@ -89,6 +91,8 @@ void SessionEnd::Ask(LPARAM reason) {
 
 bool SessionEnd::Asked() { return asked.load(); }
 
+bool SessionEnd::Running() { return ending.load(); }
+
 int SessionEnd::AskedDescriptor() { return AskedEvent(); }
 
 void SessionEnd::RunIfAsked() {
@@ -97,8 +101,7 @@ void SessionEnd::RunIfAsked() {
 }
 
 void SessionEnd::End(LPARAM reason) {
-  if (ending) return;
-  ending = true;
+  if (ending.exchange(true)) return;
   // What the program started would outlive it otherwise, holding what the
   // session's programs share; they end as this one does, at once.
   SignalStartedChildren(SIGTERM);

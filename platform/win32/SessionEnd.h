@@ -3,8 +3,9 @@
 // windows, after which the program ends. On Linux the session ends a program
 // with SIGTERM (a logout, a shut-down) or SIGHUP (the session it ran in
 // went), or through the desktop's session manager; the X server may also be
-// gone already. Each of these ends the program here the same way, so that it
-// keeps what it keeps at a normal end.
+// gone already. A person who types Ctrl+C in the terminal that started the
+// program (SIGINT) asks it to end too. Each of these ends the program here
+// the same way, so that it keeps what it keeps at a normal end.
 #pragma once
 
 #include "win32/UserTypes.h"
@@ -13,8 +14,9 @@ namespace layer {
 
 class SessionEnd {
  public:
-  // From now on SIGTERM and SIGHUP end the session for the program (one
-  // that the program was started to ignore stays ignored). The
+  // From now on SIGTERM, SIGHUP and SIGINT end the session for the program
+  // (one that the program was started to ignore stays ignored: the hang-up
+  // under nohup, the interrupt in a background job of a shell). The
   // calling thread, whose windows are the program's, ends it the next time
   // it looks at its queue (GetMessage and PeekMessage, modal loops too, as
   // the platform delivers the session's messages); the handler only notes
@@ -27,6 +29,9 @@ class SessionEnd {
   // yet. Any thread: a program that is asked to end does not begin what it
   // would have to break off.
   static bool Asked();
+  // Whether the end runs: its windows hear of it, keep what they keep and
+  // go, until the program ends. Any thread.
+  static bool Running();
   // A descriptor that turns readable once the session's end is asked for,
   // for a wait that does not look at the queue to end by (poll): the end
   // comes promptly at the caller's next look. Any thread.

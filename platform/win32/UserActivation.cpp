@@ -167,9 +167,12 @@ bool ActivateWindow(HWND handle, bool byMouse) {
     SendMessage(handle, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(previous));
     SendMessage(handle, WM_ACTIVATE, MAKEWPARAM(byMouse ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(handle) ? 1 : 0),
                 reinterpret_cast<LPARAM>(previous));
-    // A procedure that handled WM_ACTIVATE itself still leaves the focus inside the new window.
+    // A procedure that handled WM_ACTIVATE itself still leaves the focus
+    // inside the new window; one still disabled (its dialog ended before its
+    // caller enabled it again) takes it only as it is enabled.
     HWND focus = Own().focus;
-    if (Own().active == handle && (!focus || TopLevelOf(focus) != handle)) MoveFocus(handle);
+    if (Own().active == handle && (!focus || TopLevelOf(focus) != handle))
+      MoveFocus(CanTakeFocus(handle) ? handle : nullptr);
   } else {
     MoveFocus(nullptr);
   }

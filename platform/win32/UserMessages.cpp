@@ -1,8 +1,5 @@
 #include "win32/UserMessages.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <atomic>
@@ -20,6 +17,7 @@
 #include "win32/Errors.h"
 #include "win32/KeyCharacter.h"
 #include "win32/MainThreadCalls.h"
+#include "win32/OwnIds.h"
 #include "win32/Process.h"
 #include "win32/RefusedCharacter.h"
 #include "win32/SessionEnd.h"
@@ -98,7 +96,7 @@ struct QueueOwner {
   DWORD threadId = 0;
   ~QueueOwner() {
     if (!threadId) return;
-    if (threadId != static_cast<DWORD>(getpid())) DestroyThreadWindows(threadId);
+    if (threadId != OwnIds::Process()) DestroyThreadWindows(threadId);
     std::lock_guard<std::mutex> lock(queuesMutex);
     Queues().erase(threadId);
   }
@@ -522,10 +520,7 @@ bool QuitPending(int* exitCode) {
 
 }  // namespace layer
 
-DWORD GetCurrentThreadId() {
-  thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
-  return id;
-}
+DWORD GetCurrentThreadId() { return layer::OwnIds::Thread(); }
 
 BOOL GetMessage(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (!msg) {

@@ -62,6 +62,8 @@ class Window {
   // Of a window that owns others and has no owner itself: the window of its
   // family (itself or one it owns, directly or not) that was last active.
   HWND lastActivePopup = nullptr;
+  // The window, itself or one of its children, whose keys its disabling took.
+  HWND focusWhenDisabled = nullptr;
   std::vector<HWND> children;  // in z-order, the topmost first
   RECT rect{};    // in the parent's client coordinates; on the screen for top-level windows
   RECT client{};  // the client area in the window's own coordinates, as WM_NCCALCSIZE gave it

@@ -152,6 +152,16 @@ void PlaceNewWindow(Window& window, bool shownAtOnce, int& x, int& y, int& width
   height = std::clamp(height, 0, 32767);
 }
 
+// An active window enabled again takes back the keys that its disabling
+// took (its caller disabled it before a dialog it owns, which ended before
+// the caller enabled it again); else it takes them as its activation gives
+// them (a frame to its view, a dialog to its control).
+void GiveKeysBack(Window& window) {
+  const HWND had = std::exchange(window.focusWhenDisabled, nullptr);
+  if (had && (had == window.handle || IsChild(window.handle, had))) SetFocus(had);
+  if (!had || GetFocus() != had) SetFocus(window.handle);
+}
+
 }  // namespace
 
 namespace layer {
@@ -481,16 +491,19 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
   if (!window) return FALSE;
   BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
   if (static_cast<bool>(wasDisabled) == !enable) return wasDisabled;
+  const HWND focus = GetFocus();
+  const bool focusInside = focus == handle || IsChild(handle, focus);
   if (!enable) {
     window->style |= WS_DISABLED;
-    HWND focus = GetFocus();
-    if (focus == handle || IsChild(handle, focus)) SetFocus(nullptr);
+    window->focusWhenDisabled = focusInside ? focus : nullptr;
+    if (focusInside) SetFocus(nullptr);
     if (GetCapture() == handle) ReleaseCapture();
   } else {
     window->style &= ~static_cast<DWORD>(WS_DISABLED);
   }
   SendMessage(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
   layer::NotifyHost(handle);
+  if (enable && !focusInside && GetActiveWindow() == handle) GiveKeysBack(*window);
   return wasDisabled;
 }
 

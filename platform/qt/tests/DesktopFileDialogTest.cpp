@@ -15,12 +15,14 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -166,7 +168,8 @@ class DesktopFileDialogOnX : public ::testing::Test {
   // the dialog shows, to step until step says it is done with it; a dialog
   // still shown long after is cancelled. Whether the person chose; the path
   // chosen.
-  bool Show(const std::function<bool(QFileDialog&)>& step, std::string& chosen) {
+  bool Show(const std::function<bool(QFileDialog&)>& step, std::string& chosen,
+            const std::function<bool(const std::string&)>& accepts = {}) {
     QTimer look;
     bool done = false;
     const auto end = std::chrono::steady_clock::now() + layer::testing::kPatience;
@@ -181,9 +184,10 @@ class DesktopFileDialogOnX : public ::testing::Test {
     choice.save = true;
     choice.owner = owner;
     choice.title = kTitle;
-    choice.filters = "PDF (*.pdf *.PDF)\n";
+    choice.filters = "PDF (*.pdf *.PDF)\nAlle Dateien (*)\n";
     choice.folder = folder / "";
     choice.name = "Motor.pdf";
+    choice.accepts = accepts;
     return layer::ShowDesktopFileDialog(choice, chosen);
   }
 
@@ -241,6 +245,64 @@ TEST_F(DesktopFileDialogOnX, ReturnGivesTheNameShownAndTheNextKeyGoesToTheOwner)
   EXPECT_EQ(chosen, folder / "Motor.pdf");
   EXPECT_TRUE(layer::testing::PumpUntil([] { return typedAtOwner == "x"; }))
       << "the owner was typed \"" << typedAtOwner << "\"";
+}
+
+// What the dialog shows of the person's choice.
+struct Left {
+  std::string folder;
+  std::string name;
+  std::string type;
+  QRect place;
+  bool operator==(const Left&) const = default;
+};
+
+void PrintTo(const Left& left, std::ostream* out) {
+  *out << left.folder << " | " << left.name << " | " << left.type << " | " << left.place.x() << "," << left.place.y();
+}
+
+Left AsLeft(QFileDialog& dialog) {
+  QLineEdit* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+  return {dialog.directory().absolutePath().toStdString(), field ? field->text().toStdString() : std::string(),
+          dialog.selectedNameFilter().toStdString(), dialog.geometry()};
+}
+
+// The program does not let the name stand that the person gave (the person
+// would not replace the file): the dialog comes back as the person left
+// it, in the folder they went to, with the name they typed and the type
+// they chose, where it stood; then it gives the name that the program
+// lets stand.
+TEST_F(DesktopFileDialogOnX, ARefusedNameBringsTheDialogBackAsThePersonLeftIt) {
+  ASSERT_NO_FATAL_FAILURE(ShowOwner(RECT{200, 100, 900, 600}));
+  layer::testing::TempFolder other;
+  other.Write("Motor.pdf", "%PDF");
+  std::vector<std::string> asked;
+  std::vector<Left> shown;
+  std::string chosen;
+  const bool answered = Show(
+      [&](QFileDialog& dialog) {
+        if (ShownDialog().id == 0 || shown.size() > asked.size()) return false;
+        if (shown.empty()) {
+          dialog.setDirectory(QString::fromStdString(other.Path()));
+          dialog.selectNameFilter("Alle Dateien (*)");
+          dialog.selectFile("Motor.pdf");
+        }
+        shown.push_back(AsLeft(dialog));
+        desktop->Key("Return");
+        return shown.size() == 2;
+      },
+      chosen, [&](const std::string& path) {
+        asked.push_back(path);
+        return asked.size() > 1;
+      });
+  EXPECT_TRUE(answered);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], other / "Motor.pdf");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].folder, std::filesystem::canonical(other.Path()).string());
+  EXPECT_EQ(shown[0].name, "Motor.pdf");
+  EXPECT_EQ(shown[0].type, "Alle Dateien (*)");
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_EQ(chosen, other / "Motor.pdf");
 }
 
 // Where the owner lies and where the pointer rests; the screen the dialog

@@ -1,22 +1,31 @@
 // Whether the X server of the program's display still serves, as a signal
-// handler asks it when Qt faults or writes to a broken connection.
+// handler asks it when Qt faults or writes to a broken connection, and as
+// the program's start asks it when it is to end: looked for where the X
+// library connects for the display's name.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "qt/DisplayServer.h"
 #include "testing/GoingXServer.h"
 #include "testing/ScopedVariable.h"
+#include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
+#include "testing/XServerRelay.h"
+
+#include <xcb/xcb.h>
 
 namespace {
 
 using layer::DisplayServer;
+using Place = layer::testing::XServerRelay::Place;
 
-bool AnswersOn(const std::string& display) {
+bool AnswersOn(const std::string& display, std::chrono::milliseconds within = DisplayServer::kAnswerWithin) {
   layer::testing::ScopedVariable named("DISPLAY", display);
   DisplayServer::Locate();
-  return DisplayServer::Answers();
+  return DisplayServer::Answers(within);
 }
 
 TEST(DisplayServer, AnswersWhileItServes) {
@@ -35,10 +44,76 @@ TEST(DisplayServer, AnswersNotOnceItIsGoing) {
 }
 
 TEST(DisplayServer, CannotTellWithoutAnXDisplay) {
-  for (const char* display : {"", "wayland-0", ":x", "no-such-host.invalid:0", "127.0.0.1:99999"}) {
+  for (const char* display : {"", "wayland-0", ":x", "no-such-host.invalid:0", "127.0.0.1:99999", "decnet::0",
+                              "/tmp/launchd-1/org.xquartz:0", "carrier-pigeon/host:0"}) {
     SCOPED_TRACE(display);
     EXPECT_TRUE(AnswersOn(display));
   }
 }
+
+struct AddressCase {
+  const char* name;
+  std::vector<Place> places;  // where the server listens
+  const char* display;        // its name, %d for the number
+};
+
+void PrintTo(const AddressCase& test, std::ostream* out) { *out << test.name; }
+
+const AddressCase kAddressCases[] = {
+    {"TheSocketFileOfTheNumber", {Place::kSocketFile}, ":%d"},
+    {"TheAbstractSocketAlone", {Place::kAbstractSocket}, ":%d"},
+    {"TcpAloneWhereTheLocalSocketsFail", {Place::kTcp}, ":%d"},
+    {"ANumberWithALeadingZero", {Place::kSocketFile, Place::kAbstractSocket}, ":0%d"},
+    {"AScreenAfterTheNumber", {Place::kAbstractSocket}, ":%d.0"},
+    {"TheLocalSocketOfUnixSlashAHost", {Place::kSocketFile}, "unix/localhost:%d"},
+    {"AHostsNameResolved", {Place::kTcp}, "localhost:%d"},
+    {"TcpAskedFor", {Place::kTcp}, "tcp/localhost:%d"},
+    {"AnIPv4Address", {Place::kTcp}, "127.0.0.1:%d"},
+    {"AnIPv6AddressInBrackets", {Place::kTcp6}, "[::1]:%d"},
+    {"AnIPv6Address", {Place::kTcp6}, "::1:%d"},
+};
+
+std::string DisplayNamed(const char* display, int number) {
+  std::string name = display;
+  name.replace(name.find("%d"), 2, std::to_string(number));
+  return name;
+}
+
+// A server of the test's own at one place alone: the check finds it there,
+// where the X library connects to it, and tells it answers, or, kept
+// silent, that it does not.
+class DisplayServerAt : public ::testing::TestWithParam<AddressCase> {
+ protected:
+  static void SetUpTestSuite() { serving = new layer::testing::XDesktop; }
+  static void TearDownTestSuite() {
+    delete serving;
+    serving = nullptr;
+  }
+  static layer::testing::XDesktop* serving;
+};
+
+layer::testing::XDesktop* DisplayServerAt::serving = nullptr;
+
+TEST_P(DisplayServerAt, IsFoundWhereTheXLibraryConnects) {
+  if (!serving->Running()) GTEST_SKIP() << "no X server: " << serving->Problem();
+  const AddressCase& test = GetParam();
+  {
+    layer::testing::XServerRelay relay(test.places, serving->Display());
+    ASSERT_GE(relay.Number(), 0) << "no display number free at the places";
+    const std::string display = DisplayNamed(test.display, relay.Number());
+    xcb_connection_t* library = xcb_connect(display.c_str(), nullptr);
+    EXPECT_EQ(xcb_connection_has_error(library), 0) << "the X library does not reach " << display;
+    xcb_disconnect(library);
+    EXPECT_TRUE(AnswersOn(display)) << display;
+  }
+  layer::testing::XServerRelay silent(test.places, "");
+  ASSERT_GE(silent.Number(), 0);
+  const std::string display = DisplayNamed(test.display, silent.Number());
+  EXPECT_FALSE(AnswersOn(display, std::chrono::milliseconds(300))) << display << " kept silent";
+  EXPECT_TRUE(layer::testing::WaitFor([&] { return silent.Clients() > 0; })) << "the check did not come to " << display;
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayNames, DisplayServerAt, ::testing::ValuesIn(kAddressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,9 +16,10 @@
 //
 //   layer_gui_start_probe program [stays|started|fault|later-fault|pipe|broken|broken-open]
 //
-// Starts as a program of the class library does, which needs its display:
-// tells the platform, then "shown" once its window shows (what it says on
-// standard error goes to its output). "stays" looks at its queue then
+// Starts as a program of the class library does, which needs its display
+// and ends as the session does on its signals: tells the platform, then
+// "shown" once its window shows (what it says on standard error goes to
+// its output). "stays" looks at its queue then
 // until its display goes; "started" ends its start before and stays too;
 // "fault" faults while Qt sets up; "later-fault" once Qt is set up, while
 // the program still starts; "pipe" then writes to a pipe that nobody reads,
@@ -49,6 +50,7 @@
 #include "qt/DisplaySetUp.h"
 #include "qt/GuiApplication.h"
 #include "win32/ProgramDisplay.h"
+#include "win32/SessionEnd.h"
 #include "win32/UserMessages.h"
 #include "win32/UserWindows.h"
 
@@ -131,6 +133,7 @@ int StartAsProgram(const std::string& how) {
   // As the desktop starts a program: a broken pipe's signal would end it
   // (a test runner may have passed it on ignored).
   signal(SIGPIPE, SIG_DFL);
+  layer::SessionEnd::Watch();
   layer::ProgramDisplay::Claim();
   if (how == "started") layer::ProgramDisplay::StartIsOver();
   if (how == "fault") {

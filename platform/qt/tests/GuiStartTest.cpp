@@ -20,6 +20,7 @@
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/XDesktop.h"
+#include "testing/XServerRelay.h"
 #include "qt/GuiApplication.h"
 
 extern char** environ;
@@ -240,6 +241,12 @@ class RunningProbe {
     }
     return true;
   }
+  void Signal(int signal) const { kill(m_pid, signal); }
+  // Whether it has ended (not yet reaped).
+  bool Ended() const {
+    siginfo_t ended{};
+    return waitid(P_PID, static_cast<id_t>(m_pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == m_pid;
+  }
   // Its end: its exit code (-1 when a signal ended it) and all it said.
   layer::testing::ProgramOutput End() {
     while (ReadSome()) {
@@ -272,38 +279,111 @@ struct DisplayGoneCase {
   const char* name;
   const char* mode;
   int exitCode;
-  bool saysSo;
+  const std::vector<std::string>* language;
+  const char* said;  // after the program's name; %s for the display
 };
 
 void PrintTo(const DisplayGoneCase& test, std::ostream* out) { *out << test.name; }
 
 // The X server goes while a program runs on it: while it starts, it ends as
 // one that cannot reach its display; once started, as at the session's end
-// (its windows hear of it and keep what they keep; SessionEndTest).
+// (its windows hear of it and keep what they keep; SessionEndTest). Either
+// way it says so in its own words, not in Qt's.
 class GuiStartDisplayGone : public ::testing::TestWithParam<DisplayGoneCase> {};
 
 TEST_P(GuiStartDisplayGone, TheProgramEnds) {
+  const DisplayGoneCase& test = GetParam();
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
-  RunningProbe probe({ProbePath(), "program", GetParam().mode},
-                     {"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                      "LSAN_OPTIONS=print_suppressions=0"});
+  std::vector<std::string> session{"DISPLAY=" + desktop.Display(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                                   "LSAN_OPTIONS=print_suppressions=0"};
+  session.insert(session.end(), test.language->begin(), test.language->end());
+  RunningProbe probe({ProbePath(), "program", test.mode}, session);
   ASSERT_TRUE(probe.Said("shown")) << probe.End().output;
   const std::string display = desktop.Display();
   desktop.EndServer();
   const auto end = probe.End();
-  EXPECT_EQ(end.exitCode, GetParam().exitCode) << end.output;
-  const std::string said = "layer_gui_start_probe: the display " + display + " to show the windows on cannot be reached\n";
-  EXPECT_EQ(end.output.find(said) != std::string::npos, GetParam().saysSo) << end.output;
+  EXPECT_EQ(end.exitCode, test.exitCode) << end.output;
+  EXPECT_NE(end.output.find(kProbe + Filled(test.said, display) + "\n"), std::string::npos) << end.output;
+  EXPECT_EQ(end.output.find("X11 connection"), std::string::npos) << end.output;
 }
 
 const DisplayGoneCase kDisplayGoneCases[] = {
-    {"WhileItStarts", "stays", 1, true},
-    {"OnceItStarted", "started", 0, false},
+    {"WhileItStarts", "stays", 1, &kEnglish, "the display %s to show the windows on cannot be reached"},
+    {"OnceItStarted_English", "started", 0, &kEnglish, "the display %s to show the windows on cannot be reached"},
+    {"OnceItStarted_German", "started", 0, &kGerman, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, GuiStartDisplayGone, ::testing::ValuesIn(kDisplayGoneCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An X server that takes the program's connection and never answers (one
+// that was stopped, a forwarded display whose far end hangs): the program
+// waits in Qt's set-up, looking at no queue. Asked to end by a signal, it
+// ends at once as one that cannot reach its display, in its language.
+struct StalledCase {
+  const char* name;
+  int signal;
+  const std::vector<std::string>* language;
+  const char* said;  // after the program's name; %s for the display
+};
+
+void PrintTo(const StalledCase& test, std::ostream* out) { *out << test.name; }
+
+const StalledCase kStalledCases[] = {
+    {"Terminated_English", SIGTERM, &kEnglish, "the display %s to show the windows on cannot be reached"},
+    {"HungUp_German", SIGHUP, &kGerman, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
+    {"Interrupted_German", SIGINT, &kGerman, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
+    {"Interrupted_English", SIGINT, &kEnglish, "the display %s to show the windows on cannot be reached"},
+};
+
+class GuiStartOnAStalledDisplay : public ::testing::TestWithParam<StalledCase> {};
+
+TEST_P(GuiStartOnAStalledDisplay, TheSignalEndsTheProgramAsOneThatCannotReachIt) {
+  const StalledCase& test = GetParam();
+  using Place = layer::testing::XServerRelay::Place;
+  layer::testing::XServerRelay stalled({Place::kSocketFile, Place::kAbstractSocket}, "");
+  ASSERT_GE(stalled.Number(), 0) << "no display number free";
+  const std::string display = ":" + std::to_string(stalled.Number());
+  std::vector<std::string> session{"DISPLAY=" + display, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                                   "LSAN_OPTIONS=print_suppressions=0"};
+  session.insert(session.end(), test.language->begin(), test.language->end());
+  RunningProbe probe({ProbePath(), "program"}, session);
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return stalled.Clients() > 0; })) << "the program did not connect";
+  probe.Signal(test.signal);
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return probe.Ended(); })) << "the program waits on";
+  const auto end = probe.End();
+  EXPECT_EQ(end.exitCode, 1) << end.output;
+  EXPECT_EQ(end.output, kProbe + Filled(test.said, display) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GuiStartOnAStalledDisplay, ::testing::ValuesIn(kStalledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A display that answers slowly is no stalled one: asked to end while Qt
+// sets up, the program waits for the set-up and ends as at the session's
+// end, saying nothing of its display.
+TEST(GuiStart, ASlowDisplayIsNoStalledOne) {
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
+  using Place = layer::testing::XServerRelay::Place;
+  layer::testing::XServerRelay slow({Place::kSocketFile, Place::kAbstractSocket}, desktop.Display());
+  ASSERT_GE(slow.Number(), 0) << "no display number free";
+  slow.HoldFirstClient();
+  layer::testing::TempFolder runtime;
+  RunningProbe probe({ProbePath(), "program"},
+                     {"DISPLAY=:" + std::to_string(slow.Number()), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+                      "XDG_RUNTIME_DIR=" + runtime.Path(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                      "LSAN_OPTIONS=print_suppressions=0"});
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return slow.Clients() > 0; })) << "the program did not connect";
+  probe.Signal(SIGTERM);
+  // The program's look at the server, which answers it.
+  ASSERT_TRUE(layer::testing::WaitFor([&] { return slow.Answered() > 0; })) << "the server was not asked";
+  slow.Release();
+  const auto end = probe.End();
+  EXPECT_EQ(end.exitCode, 0) << end.output;
+  EXPECT_EQ(end.output, "xcb\n");
+}
 
 std::vector<std::string> SessionOn(const std::string& display) {
   return {"DISPLAY=" + display, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",

@@ -27,6 +27,11 @@
 //           session manager's word gives it, once the dialog shows and the
 //           file of the next argument is there (the test makes it when it
 //           has seen the dialog on the desktop)
+//   keep    the shown window keeps what it keeps as the session ends, a
+//           while: it writes "keeping", looks at its queue until the X
+//           server has gone and the session's end was asked for (a signal
+//           or the X server's end, whichever came second), shows the wait
+//           cursor and looks at its queue some more, then writes "kept"
 //   menu    a pop-up menu of the shown window waits in the menu's loop,
 //           from which "ready" comes
 //   box     a message box of the shown window waits in the box's loop
@@ -58,6 +63,7 @@
 #include "user/CommonDialogs.h"
 #include "user/Dialogs.h"
 #include "user/Menus.h"
+#include "qt/X11Desktop.h"
 #include "win32/SessionEnd.h"
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
@@ -98,9 +104,25 @@ void WriteHeard(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Write(line);
 }
 
+// Looks at the queue, as a window that waits for something while it keeps
+// what it keeps does, until both ends of the session have come.
+void KeepAWhile() {
+  Write("keeping");
+  MSG msg;
+  auto look = [&msg] {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    Sleep(5);
+  };
+  while (!layer::DisplayConnectionBroken() || !layer::SessionEnd::Asked()) look();
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  for (int round = 0; round < 20; ++round) look();
+  Write("kept");
+}
+
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsSessionMessage(message)) {
     WriteHeard(window, message, wParam, lParam);
+    if (message == WM_ENDSESSION && mode == "keep" && NameOf(window) == "Vorn") KeepAWhile();
     if (message == WM_QUERYENDSESSION && mode == "refuse" && NameOf(window) == "Vorn") return FALSE;
   }
   if (message == WM_DESTROY) Write(NameOf(window) + " destroyed");

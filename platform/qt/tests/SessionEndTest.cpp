@@ -107,13 +107,15 @@ class SessionChild {
 // What the windows (the topmost first) hear as the session ends for a
 // reason (hexadecimal lParam), after what the program itself said (before):
 // the end, then their own as the program ends, before its exit, in which
-// the global object that held the shown window finds it gone.
+// the global object that held the shown window finds it gone. What the
+// topmost window says as it hears of the end (inItsEnd) comes right after.
 std::string EndHeard(const std::string& reason,
                      const std::vector<std::string>& windows = {"Vorn", "Verborgen", "Daneben"},
-                     const std::string& before = "") {
+                     const std::string& before = "", const std::string& inItsEnd = "") {
   std::string heard = "ready\n" + before;
-  for (const char* asked : {" query 0 ", " end 1 "})
-    for (const std::string& window : windows) heard += window + asked + reason + "\n";
+  for (const std::string& window : windows) heard += window + " query 0 " + reason + "\n";
+  for (const std::string& window : windows)
+    heard += window + " end 1 " + reason + "\n" + (window == windows.front() ? inItsEnd : "");
   for (const std::string& window : windows) heard += window + " destroyed\n";
   return heard + "exit\nheld window gone\n";
 }
@@ -131,6 +133,7 @@ void PrintTo(const EndCase& test, std::ostream* out) { *out << test.name; }
 const EndCase kEndCases[] = {
     {"TerminationIsAForcedEnd", "wait", SIGTERM, "40000000"},
     {"AHangUpIsTheUsersSessionGone", "wait", SIGHUP, "c0000000"},
+    {"AnInterruptIsAForcedEndToo", "wait", SIGINT, "40000000"},
     {"AWindowThatObjectsDoesNotHoldTheEnd", "refuse", SIGTERM, "40000000"},
     {"ALoopOfTheProgramsOwnHearsIt", "loop", SIGTERM, "40000000"},
     {"TheSessionManagersQuitEndsTheSession", "quit", 0, "c0000000"},
@@ -153,17 +156,37 @@ INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A program started to outlive its session (nohup) goes on after the
-// hang-up, until the session's end reaches it another way.
-TEST(SessionEndAfterNohup, AnIgnoredHangUpStaysIgnored) {
-  SessionChild child("loop", {"QT_QPA_PLATFORM=offscreen"}, {SIGHUP});
+// hang-up, one started as a background job of a shell that reads no
+// terminal after an interrupt, until the session's end reaches it another
+// way.
+struct IgnoredCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const IgnoredCase& test, std::ostream* out) { *out << test.name; }
+
+class SessionEndIgnored : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(SessionEndIgnored, ASignalTheProgramWasStartedToIgnoreStaysIgnored) {
+  const int ignored = GetParam().signal;
+  SessionChild child("loop", {"QT_QPA_PLATFORM=offscreen"}, {ignored});
   ASSERT_TRUE(child.Ready()) << child.Heard();
-  child.Signal(SIGHUP);
-  ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the hang-up: " << child.Heard();
+  child.Signal(ignored);
+  ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the signal: " << child.Heard();
   EXPECT_EQ(child.Heard(), "ready\n");
   child.Signal(SIGTERM);
   EXPECT_EQ(child.End(), "0");
   EXPECT_EQ(child.Heard(), EndHeard("40000000"));
 }
+
+const IgnoredCase kIgnoredCases[] = {
+    {"TheHangUpUnderNohup", SIGHUP},
+    {"TheInterruptInABackgroundJob", SIGINT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Starts, SessionEndIgnored, ::testing::ValuesIn(kIgnoredCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The session ends for a program while it starts others: its wait for the
 // loop of one it started ends at once (a wait of the start that does not
@@ -240,6 +263,44 @@ TEST_P(SessionEndOnX, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, SessionEndOnX, ::testing::ValuesIn(kOnXCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A logout ends the X server and signals the program at once: whichever
+// comes first, the other comes while the windows keep what they keep,
+// looking at their queue meanwhile. The end that came first goes on to its
+// last window, and the program ends with its exit, not where it stands.
+struct BothEndsCase {
+  const char* name;
+  bool signalFirst;  // else the X server's end comes first
+  const char* reason;
+};
+
+void PrintTo(const BothEndsCase& test, std::ostream* out) { *out << test.name; }
+
+const BothEndsCase kBothEndsCases[] = {
+    {"TheSignalFirst", true, "40000000"},
+    {"TheXServersEndFirst", false, "c0000000"},
+};
+
+class SessionEndAndXServersEnd : public ::testing::TestWithParam<BothEndsCase> {};
+
+TEST_P(SessionEndAndXServersEnd, TheWindowsKeepWhatTheyKeepAndTheProgramEndsWithItsExit) {
+  const BothEndsCase& test = GetParam();
+  layer::testing::XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no X server for the test: " << desktop.Problem();
+  SessionChild child("keep", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + desktop.Display()});
+  ASSERT_TRUE(child.Ready()) << child.Heard();
+  auto keeping = [&] { return child.Heard().find("keeping\n") != std::string::npos; };
+  if (test.signalFirst) child.Signal(SIGTERM);
+  else desktop.EndServer();
+  ASSERT_TRUE(layer::testing::WaitFor(keeping)) << child.Heard();
+  if (test.signalFirst) desktop.EndServer();
+  else child.Signal(SIGTERM);
+  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen", "Daneben"}, "", "keeping\nkept\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SessionEndAndXServersEnd, ::testing::ValuesIn(kBothEndsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The desktop's save dialog stands as the session ends: it closes as

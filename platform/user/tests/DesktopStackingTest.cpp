@@ -308,3 +308,55 @@ TEST_P(ClosingOnADesktop, AKeyTypedAsADialogClosesReachesTheWindowThatTakesOver)
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ClosingOnADesktop, ::testing::ValuesIn(kClosingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// How the person leaves the desktop's save dialog, and how soon F5 follows.
+struct LeavingCase {
+  const char* name;
+  const char* closing;  // the key that closes the dialog
+  Typing typing;
+};
+
+void PrintTo(const LeavingCase& leaving, std::ostream* out) { *out << leaving.name; }
+
+const LeavingCase kLeavingCases[] = {
+    {"ByEscape", "Escape", Typing::kOnceTheKeyboardLeft},
+    {"ByReturn", "Return", Typing::kOnceTheKeyboardLeft},
+    {"ByReturn_InOneGo", "Return", Typing::kInOneGo},
+};
+
+class LeavingTheSaveDialog : public ::testing::TestWithParam<LeavingCase> {};
+
+}  // namespace
+
+// A window whose field has the keys asks for a file through the desktop's
+// save dialog; the person cancels it or accepts the name it proposes, and
+// presses F5: the key reaches the field, which had the keys before the
+// dialog opened, not the window that activating it would give them to.
+TEST_P(LeavingTheSaveDialog, TheControlThatHadTheKeysHasThemAgain) {
+  const LeavingCase& leaving = GetParam();
+  XDesktop desktop;
+  if (!desktop.Running()) GTEST_SKIP() << "no desktop for the test: " << desktop.Problem();
+  layer::testing::TempFolder folder;
+  const std::string typed = folder.Path() + "/F5 typed";
+  Peer fields(PeerPath(), desktop.Display(), {"save", typed, folder.Path()});
+  ASSERT_TRUE(fields.Started());
+  const unsigned long dialog = KeyboardWindowOnceTitled(desktop, "Liste speichern").id;
+  ASSERT_NE(dialog, 0u) << "the save dialog did not get the keyboard; it is with \"" << desktop.KeyboardWindow().title
+                        << "\"";
+  if (leaving.typing == Typing::kInOneGo) {
+    desktop.KeysInOneGo({leaving.closing, "F5"});
+  } else {
+    desktop.Key(leaving.closing);
+    ASSERT_NE(KeyboardWindowOnceTitled(desktop, "Felder").id, 0u)
+        << "the window did not get the keyboard back; it is with \"" << desktop.KeyboardWindow().title << "\"";
+    desktop.Key("F5");
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !folder.Read("F5 typed").empty(); }))
+      << "F5 reached no window; the keyboard is with \"" << desktop.KeyboardWindow().title << "\"";
+  EXPECT_EQ(folder.Read("F5 typed"), "field");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheSaveDialog, ::testing::ValuesIn(kLeavingCases),
+                         [](const auto& info) { return std::string(info.param.name); });

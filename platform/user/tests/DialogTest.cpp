@@ -287,6 +287,28 @@ TEST_F(Dialogs, AModelessDialogRunsBesideItsOwner) {
   EXPECT_FALSE(IsWindow(dialog));
 }
 
+// A printing library disables the owner of its dialog before the dialog
+// begins and enables it once the dialog has returned: the owner, active
+// again as the dialog ended, takes the keys only as it is enabled, and its
+// activation gives them where it keeps them (a dialog to its field that had
+// them).
+TEST_F(Dialogs, AnOwnerItsCallerDisabledGivesTheKeysBackAsItIsEnabled) {
+  HWND form = CreateDialogParam(ThisProgram(), MAKEINTRESOURCE(IDD_SMALL), nullptr, ModelessProc, 0);
+  ASSERT_NE(form, nullptr);
+  SetActiveWindow(form);
+  PressKey(form, VK_TAB);
+  const HWND field = GetDlgItem(form, IDC_PASSWORD);
+  ASSERT_EQ(GetFocus(), field);
+  EnableWindow(form, FALSE);
+  ModalScript script([](HWND dialog) { PressKey(dialog, VK_ESCAPE); });
+  EXPECT_EQ(DialogBoxParam(ThisProgram(), MAKEINTRESOURCE(IDD_ALL), form, RecordingProc, 0), IDCANCEL);
+  EXPECT_EQ(GetActiveWindow(), form);
+  EXPECT_EQ(GetFocus(), nullptr) << "a disabled window took the keys";
+  EnableWindow(form, TRUE);
+  EXPECT_EQ(GetFocus(), field);
+  DestroyWindow(form);
+}
+
 // A dialog opens wholly in the work area of its owner's screen, the one
 // where the most of the owner lies, moved from its template place as little
 // as it takes: placed from the corner of an owner whose corner lies on

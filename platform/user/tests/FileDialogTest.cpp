@@ -123,18 +123,26 @@ TEST(FileDialogs, APathLongerThanTheBufferFailsAndTellsTheSizeNeeded) {
   EXPECT_EQ(needed, path.size() + 1);
 }
 
-TEST(FileDialogs, OverwritingAnExistingFileIsAskedAndNoAsksForAnotherName) {
-  TempFolder folder;
-  folder.Write("da.txt", "alt");
-  Answers answers({folder / "da.txt", folder / "neu.txt"});
+// "No" to replacing a file that the person chose in another folder than the
+// dialog began in brings the dialog back as they left it: in that folder,
+// with that name and the type they chose.
+TEST(FileDialogs, OverwritingAnExistingFileIsAskedAndNoBringsTheDialogBackAsThePersonLeftIt) {
+  TempFolder begun, other;
+  other.Write("da.txt", "alt");
+  Answers answers({other / "da.txt", other / "neu.txt"}, 1);
   BoxAnswers boxes(IDNO);
   Record record(kTextFilter, "txt", OFN_OVERWRITEPROMPT);
+  const std::string initialFolder = *layer::SystemPath(begun.Path());
+  record.ofn.lpstrInitialDir = initialFolder.c_str();
   ASSERT_TRUE(GetSaveFileName(&record.ofn));
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(boxes.texts[0].find("da.txt"), std::string::npos);
-  EXPECT_EQ(answers.requests.size(), 2u);
+  ASSERT_EQ(answers.requests.size(), 2u);
+  EXPECT_EQ(answers.requests[1].initialFolder, *layer::SystemPath(other.Path()));
   EXPECT_EQ(answers.requests[1].initialName, "da.txt");
-  EXPECT_EQ(std::string(record.file).substr(std::string(record.file).size() - 7), "neu.txt");
+  EXPECT_EQ(answers.requests[1].filterIndex, 1);
+  EXPECT_EQ(std::string(record.file), *layer::SystemPath(other.Path()) + "/neu.txt");
+  EXPECT_EQ(other.Read("da.txt"), "alt");
 }
 
 TEST(FileDialogs, AFileThatMustExistButDoesNotIsRefusedWithAMessage) {

@@ -10,6 +10,7 @@
 #include "user/MessageBoxWindow.h"
 #include "testing/ScreenStandIn.h"
 #include "win32/Icons.h"
+#include "win32/Locale.h"
 
 using namespace layer::testing;
 
@@ -32,42 +33,54 @@ std::vector<std::string> ButtonTexts(HWND box) {
   return texts;
 }
 
+// The buttons speak the language of the program that shows the box.
 TEST(MessageBoxes, EachTypeShowsItsButtonsAndAnswersTheOnePressed) {
   OwnerWindow owner;
   WindowBoxes windows;
   struct Case {
     const char* name;
     UINT type;
-    std::vector<std::string> buttons;
-    int key;
+    std::vector<std::string> german;
+    std::vector<std::string> english;
+    int germanKey;  // a letter is a mnemonic, typed with Alt
+    int englishKey;
     int expected;
   } cases[] = {
-      {"OK, Enter", MB_OK, {"OK"}, VK_RETURN, IDOK},
-      {"OK, Escape", MB_OK, {"OK"}, VK_ESCAPE, IDOK},
-      {"OK/Cancel, Escape", MB_OKCANCEL, {"OK", "Abbrechen"}, VK_ESCAPE, IDCANCEL},
-      {"Yes/No, Enter", MB_YESNO | MB_ICONQUESTION, {"&Ja", "&Nein"}, VK_RETURN, IDYES},
-      {"Yes/No, second default", MB_YESNO | MB_DEFBUTTON2, {"&Ja", "&Nein"}, VK_RETURN, IDNO},
-      {"Yes/No/Cancel, Escape", MB_YESNOCANCEL, {"Abbrechen", "&Ja", "&Nein"}, VK_ESCAPE, IDCANCEL},
+      {"OK, Enter", MB_OK, {"OK"}, {"OK"}, VK_RETURN, VK_RETURN, IDOK},
+      {"OK, Escape", MB_OK, {"OK"}, {"OK"}, VK_ESCAPE, VK_ESCAPE, IDOK},
+      {"OK/Cancel, Escape", MB_OKCANCEL, {"OK", "Abbrechen"}, {"OK", "Cancel"}, VK_ESCAPE, VK_ESCAPE, IDCANCEL},
+      {"Yes/No, Enter", MB_YESNO | MB_ICONQUESTION, {"&Ja", "&Nein"}, {"&Yes", "&No"}, VK_RETURN, VK_RETURN, IDYES},
+      {"Yes/No, second default", MB_YESNO | MB_DEFBUTTON2, {"&Ja", "&Nein"}, {"&Yes", "&No"}, VK_RETURN, VK_RETURN, IDNO},
+      {"Yes/No/Cancel, Escape", MB_YESNOCANCEL, {"Abbrechen", "&Ja", "&Nein"}, {"Cancel", "&Yes", "&No"}, VK_ESCAPE,
+       VK_ESCAPE, IDCANCEL},
       {"Abort/Retry/Ignore, third default", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3,
-       {"&Abbrechen", "&Wiederholen", "&Ignorieren"}, VK_RETURN, IDIGNORE},
-      {"Retry/Cancel, mnemonic", MB_RETRYCANCEL, {"Abbrechen", "&Wiederholen"}, 'W', IDRETRY},
+       {"&Abbrechen", "&Wiederholen", "&Ignorieren"}, {"&Abort", "&Retry", "&Ignore"}, VK_RETURN, VK_RETURN, IDIGNORE},
+      {"Retry/Cancel, mnemonic", MB_RETRYCANCEL, {"Abbrechen", "&Wiederholen"}, {"Cancel", "&Retry"}, 'W', 'R', IDRETRY},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> buttons;
-    bool ownerDisabled = false;
-    ModalScript script([&](HWND box) {
-      buttons = ButtonTexts(box);
-      ownerDisabled = !IsWindowEnabled(owner.Handle());
-      EXPECT_EQ(GetParent(box), owner.Handle()) << c.name;
-      EXPECT_EQ(TextOf(box), "Frage") << c.name;
-      if (c.key == 'W') PressKey(box, 'W', kAlt, 'w');
-      else PressKey(box, c.key);
-    });
-    EXPECT_EQ(MessageBox(owner.Handle(), "Weiter?", "Frage", c.type), c.expected) << c.name;
-    EXPECT_EQ(buttons, c.buttons) << c.name;
-    EXPECT_TRUE(ownerDisabled) << c.name;
-    EXPECT_TRUE(IsWindowEnabled(owner.Handle())) << c.name;
+  const LANGID germanProgram = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), englishProgram = MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT);
+  for (const LANGID language : {germanProgram, englishProgram}) {
+    SetThreadUILanguage(language);
+    const bool german = PRIMARYLANGID(language) == LANG_GERMAN;
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (german ? " (German)" : " (English)");
+      std::vector<std::string> buttons;
+      bool ownerDisabled = false;
+      ModalScript script([&](HWND box) {
+        buttons = ButtonTexts(box);
+        ownerDisabled = !IsWindowEnabled(owner.Handle());
+        EXPECT_EQ(GetParent(box), owner.Handle()) << name;
+        EXPECT_EQ(TextOf(box), "Frage") << name;
+        const int key = german ? c.germanKey : c.englishKey;
+        if (key >= 'A' && key <= 'Z') PressKey(box, key, kAlt, key + 32);
+        else PressKey(box, key);
+      });
+      EXPECT_EQ(MessageBox(owner.Handle(), "Weiter?", "Frage", c.type), c.expected) << name;
+      EXPECT_EQ(buttons, german ? c.german : c.english) << name;
+      EXPECT_TRUE(ownerDisabled) << name;
+      EXPECT_TRUE(IsWindowEnabled(owner.Handle())) << name;
+    }
   }
+  SetThreadUILanguage(0);
 }
 
 // A box stands centred on its owner and wholly in the work area of its

@@ -22,12 +22,19 @@
 //   user_stacking_peer dialog
 // It shows a modal dialog without owner, which Escape closes; the program
 // stays on until it is ended.
+//
+//   user_stacking_peer save FILE FOLDER
+// It shows a window "Felder" whose field has the keys, and from it the
+// desktop's save dialog "Liste speichern" for Liste.txt in FOLDER; once the
+// dialog has closed, F5 writes to FILE which window it reached first: "field"
+// or "window".
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "PeerNotice.h"
 #include "res/resource.h"
+#include "user/CommonDialogs.h"
 #include "user/Dialogs.h"
 #include "win32/Clock.h"
 #include "win32/Gdi.h"
@@ -95,6 +102,49 @@ LRESULT CALLBACK KeysProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+// The first window that F5 reaches, written down.
+void NoteF5In(const char* where) {
+  if (!std::filesystem::exists(g_word)) std::ofstream(g_word) << where;
+}
+
+LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && wParam == VK_F5) NoteF5In("field");
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+std::string g_folder;
+
+void AskForAFile(HWND owner) {
+  char file[MAX_PATH] = "Liste.txt";
+  OPENFILENAME dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = "Text (*.txt)\0*.txt\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = sizeof file;
+  dialog.lpstrInitialDir = g_folder.c_str();
+  dialog.lpstrTitle = "Liste speichern";
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  GetSaveFileName(&dialog);
+}
+
+// A window of the platform's default behaviour: its activation gives the
+// keys to itself, not to its field.
+LRESULT CALLBACK FieldsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && wParam == VK_F5) NoteF5In("window");
+  if (message == WM_APP) AskForAFile(window);
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+void RegisterPeerClass(const char* name, WNDPROC procedure, int colour) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = procedure;
+  windowClass.lpszClassName = name;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1));
+  RegisterClass(&windowClass);
+}
+
 int RunUntilEnded() {
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
@@ -102,16 +152,27 @@ int RunUntilEnded() {
 }
 
 int ShowKeysWindow(HMODULE program, bool withDialog) {
-  WNDCLASSA keysClass{};
-  keysClass.lpfnWndProc = KeysProc;
-  keysClass.lpszClassName = "PeerKeys";
-  keysClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  RegisterClass(&keysClass);
+  RegisterPeerClass("PeerKeys", KeysProc, COLOR_WINDOW);
   HWND window = CreateWindowEx(0, "PeerKeys", "Tasten", WS_OVERLAPPEDWINDOW, 100, 100, 500, 400, nullptr, nullptr,
                                program, nullptr);
   if (!window) return 1;
   ShowWindow(window, SW_SHOW);
   if (withDialog && DialogBoxParam(program, MAKEINTRESOURCE(IDD_ALL), window, ClosedByEscape, 0) == -1) return 1;
+  return RunUntilEnded();
+}
+
+// The window with its field, which has the keys as the window asks for a file.
+int ShowFieldsAndAsk(HMODULE program) {
+  RegisterPeerClass("PeerFields", FieldsProc, COLOR_WINDOW);
+  RegisterPeerClass("PeerField", FieldProc, COLOR_BTNFACE);
+  HWND window = CreateWindowEx(0, "PeerFields", "Felder", WS_OVERLAPPEDWINDOW, 100, 100, 500, 400, nullptr, nullptr,
+                               program, nullptr);
+  if (!window) return 1;
+  HWND field = CreateWindowEx(0, "PeerField", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 20, 200, 24, window, nullptr,
+                              program, nullptr);
+  ShowWindow(window, SW_SHOW);
+  SetFocus(field);
+  PostMessage(window, WM_APP, 0, 0);
   return RunUntilEnded();
 }
 
@@ -122,6 +183,11 @@ int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && std::string(argv[1]) == "keys") {
     g_word = argv[2];
     return ShowKeysWindow(program, argc == 4 && std::string(argv[3]) == "dialog");
+  }
+  if (argc == 4 && std::string(argv[1]) == "save") {
+    g_word = argv[2];
+    g_folder = argv[3];
+    return ShowFieldsAndAsk(program);
   }
   if (argc == 2 && std::string(argv[1]) == "dialog") {
     if (DialogBoxParam(program, MAKEINTRESOURCE(IDD_ALL), nullptr, ClosedByEscape, 0) == -1) return 1;

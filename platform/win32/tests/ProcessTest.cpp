@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/ChildProcess.h"
@@ -19,8 +21,10 @@
 #include "testing/WaitFor.h"
 #include "win32/Codepage.h"
 #include "win32/Errors.h"
+#include "win32/MainThreadCalls.h"
 #include "win32/Process.h"
 #include "win32/ProcessTable.h"
+#include "win32/UserMessages.h"
 
 using layer::testing::kPatienceMilliseconds;
 using layer::testing::TempFolder;
@@ -452,3 +456,41 @@ TEST(Processes, WaitForInputIdleWaitsForTheFirstIdleLoop) {
     EXPECT_EQ(WaitForInputIdle(child.info.hProcess, kPatienceMilliseconds), WAIT_FAILED);
   }
 }
+
+// A child made by fork() alone is a process of its own, and its one thread
+// its main thread, whatever its parent had asked and kept before.
+struct ForkCase {
+  const char* name;
+  bool fromAnotherThread;
+};
+
+void PrintTo(const ForkCase& test, std::ostream* out) { *out << test.name; }
+
+class ForkedChild : public ::testing::TestWithParam<ForkCase> {};
+
+TEST_P(ForkedChild, AsksForItsOwnIds) {
+  GetCurrentProcessId();
+  GetCurrentThreadId();
+  const auto forkAndCheck = [] {
+    layer::testing::ChildProcess child([](layer::testing::ChildProcess&) {
+      const bool ownProcess = GetCurrentProcessId() == static_cast<DWORD>(getpid());
+      const bool ownThread = GetCurrentThreadId() == static_cast<DWORD>(syscall(SYS_gettid));
+      return (ownProcess ? 0 : 1) | (ownThread ? 0 : 2) | (layer::MainThreadCalls::OnMainThread() ? 0 : 4);
+    });
+    return child.Started() ? child.Wait() : -1;
+  };
+  int code = -1;
+  if (GetParam().fromAnotherThread) {
+    std::thread([&] {
+      GetCurrentThreadId();
+      code = forkAndCheck();
+    }).join();
+  } else {
+    code = forkAndCheck();
+  }
+  EXPECT_EQ(code, 0) << "1: the parent's process id, 2: another thread's id, 4: not its main thread";
+}
+
+const ForkCase kForkCases[] = {{"FromTheMainThread", false}, {"FromAnotherThread", true}};
+INSTANTIATE_TEST_SUITE_P(Processes, ForkedChild, ::testing::ValuesIn(kForkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
