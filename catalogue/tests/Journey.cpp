@@ -45,6 +45,16 @@ std::string Background(const std::string& pixels) {
   return most == counts.end() ? std::string() : most->first;
 }
 
+// Whether a window takes input, waited for: a program that has just closed a
+// dialog takes back its input a moment later, and a click before then does
+// nothing, so a person clicks once it responds.
+bool TakesInput(const TopWindow& window) {
+  return layer::testing::WaitUntil([&] {
+    return std::ranges::any_of(layer::testing::TopWindows(),
+                               [&](const TopWindow& shown) { return shown.handle == window.handle && shown.enabled; });
+  });
+}
+
 }  // namespace
 
 const SeenLine* ControlWithId(const SeenWindow& look, long long id) {
@@ -302,6 +312,7 @@ void Journey::ChooseMenu(const TopWindow& window, const std::vector<std::string>
       window, [&](const SeenWindow& seen) { return MenuItemLabelled(seen, path[0], 1) != nullptr; }, kMenuWait);
   const SeenLine* bar = MenuItemLabelled(look, path[0], 1);
   ASSERT_NE(bar, nullptr) << "no menu \"" << path[0] << "\" in \"" << window.title << "\":\n" << look.Dump();
+  EXPECT_TRUE(TakesInput(window)) << "\"" << window.title << "\" takes no input";
   Click(*bar);
   for (std::size_t i = 1; i < path.size(); ++i) ChooseOpenMenuItem(path[i]);
 }
