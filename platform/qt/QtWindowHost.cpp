@@ -256,13 +256,19 @@ class CanvasWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override { Mouse(*event, ButtonMessage(event->button(), false)); }
   // The layer tells double clicks from single ones itself, by the platform's rule.
   void mouseDoubleClickEvent(QMouseEvent* event) override { Mouse(*event, ButtonMessage(event->button(), true)); }
-  // The pointer went off the window: the layer hears where it is now, so
-  // that a window watching for the pointer's leaving is told, even when it
-  // went to no window of the program.
+  // The pointer went off the window to no window of the program: the layer
+  // hears where it is now, so that a window watching for the pointer's
+  // leaving is told. A pointer that went onto a window of the program (one
+  // that came up under it) is told by that window's own input: until then
+  // the desktop may give its place in a frame of that window's own (XWayland
+  // does so for a dialog weston placed): a place the pointer never went to,
+  // which the window under it would take for the resting pointer's move.
   void leaveEvent(QEvent* event) override {
     QWidget::leaveEvent(event);
     if (!RealScreenShown() || !desktopTellsThePointersPlace) return;
-    MouseInput(ScreenPoint(QCursor::pos()), WM_MOUSEMOVE,
+    const QPoint at = QCursor::pos();
+    if (QGuiApplication::topLevelAt(at) != nullptr) return;
+    MouseInput(ScreenPoint(at), WM_MOUSEMOVE,
                MouseKeys(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()));
   }
   void wheelEvent(QWheelEvent* event) override {
