@@ -273,8 +273,7 @@ class CanvasWidget : public QWidget {
   }
   void wheelEvent(QWheelEvent* event) override {
     NoteModifiers(event->modifiers(), event->buttons());
-    Pointer(event->position(), event->globalPosition(), WM_MOUSEWHEEL, MouseKeys(event->buttons(), event->modifiers()),
-            event->angleDelta().y());
+    Pointer(*event, WM_MOUSEWHEEL, MouseKeys(event->buttons(), event->modifiers()), event->angleDelta().y());
   }
   // Tab and Shift+Tab are keys of the windows (dialogs and tables move
   // their focus themselves), not Qt's way between widgets.
@@ -350,8 +349,7 @@ class CanvasWidget : public QWidget {
 
   void Mouse(const QMouseEvent& event, WPARAM message) {
     NoteModifiers(event.modifiers(), event.buttons());
-    Pointer(event.position(), event.globalPosition(), static_cast<UINT>(message),
-            MouseKeys(event.buttons(), event.modifiers()));
+    Pointer(event, static_cast<UINT>(message), MouseKeys(event.buttons(), event.modifiers()));
   }
 
   // The pointer's input at a place in the window, which the desktop also
@@ -362,11 +360,13 @@ class CanvasWidget : public QWidget {
   // the pointer is only while the two agree: XWayland gives it for such a
   // window in a frame of its own, not the screen's, and a pointer at rest
   // would seem to move as the window comes up under it and goes again. The
-  // pointer then keeps the place the program last knew.
-  void Pointer(const QPointF& inWindow, const QPointF& onDesktop, UINT message, WPARAM keys, int wheelDelta = 0) {
-    const QPoint place = facts.shownPart.topLeft() + inWindow.toPoint();
-    desktopTellsThePointersPlace = place == onDesktop.toPoint();
-    MouseInput(POINT{place.x(), place.y()}, message, keys, wheelDelta, desktopTellsThePointersPlace);
+  // pointer then keeps the place the program last knew. The input keeps the
+  // desktop's time of it, however late Qt hands it on.
+  void Pointer(const QSinglePointEvent& event, UINT message, WPARAM keys, int wheelDelta = 0) {
+    const QPoint place = facts.shownPart.topLeft() + event.position().toPoint();
+    desktopTellsThePointersPlace = place == event.globalPosition().toPoint();
+    MouseInput(POINT{place.x(), place.y()}, message, keys, wheelDelta, desktopTellsThePointersPlace,
+               static_cast<DWORD>(event.timestamp()));
   }
 
   static bool RealScreenShown() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }

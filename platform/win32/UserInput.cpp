@@ -15,6 +15,7 @@
 
 #include "win32/Clock.h"
 #include "win32/CrossProcess.h"
+#include "win32/DesktopClock.h"
 #include "win32/Errors.h"
 #include "win32/MenuKey.h"
 #include "win32/UserInternal.h"
@@ -365,7 +366,7 @@ InputOutcome ConvertInput(const MSG& raw, bool remove, MSG* out) {
   return ConvertMouse(raw, remove, out);
 }
 
-bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta, bool pointerThere) {
+bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta, bool pointerThere, DWORD desktopTime) {
   if (pointerThere) SetCursorPosition(screen);
   NoteButton(message);
   DWORD thread = message == WM_MOUSEWHEEL ? 0 : ThreadAt(screen);
@@ -377,7 +378,8 @@ bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta, bool po
   if (!thread) return false;
   WPARAM packed = (keys & 0xFFFF) | (static_cast<WPARAM>(message & 0xFFFF) << 16) |
                   (static_cast<WPARAM>(static_cast<WORD>(wheelDelta)) << 32);
-  return QueueInput(thread, MSG{nullptr, kMouseInput, packed, MAKELPARAM(screen.x, screen.y), GetTickCount(), screen});
+  const DWORD happened = DesktopClock::OfTheScreen().TickCountAt(desktopTime);
+  return QueueInput(thread, MSG{nullptr, kMouseInput, packed, MAKELPARAM(screen.x, screen.y), happened, screen});
 }
 
 bool KeyInput(UINT message, int virtualKey, LPARAM flags, unsigned held, HWND receiver) {

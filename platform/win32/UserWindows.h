@@ -171,8 +171,11 @@ void SetCursorPosition(POINT point);
 // whether screen is where the pointer is on the screen, which GetCursorPos
 // tells from then on; not so for the place in a window that the desktop
 // shows elsewhere than the program has it, where the input still reaches
-// the window and the pointer keeps the place it had.
-bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0, bool pointerThere = true);
+// the window and the pointer keeps the place it had. desktopTime is the
+// desktop's time of the input, which the message carries on the layer's
+// clock; 0 for input of the moment.
+bool MouseInput(POINT screen, UINT message, WPARAM keys, int wheelDelta = 0, bool pointerThere = true,
+                DWORD desktopTime = 0);
 // A key: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN or WM_SYSKEYUP with its flags.
 // held (kHeld... flags) gives the modifier keys held as it was pressed: the
 // key state the program reads is then the one of the key it is handling,

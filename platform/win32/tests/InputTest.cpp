@@ -321,6 +321,29 @@ TEST(Input, DoubleClicksOnTheTestClock) {
   EXPECT_TRUE(IsZoomed(frame));
 }
 
+// A busy program reads the presses of a double click far apart: the desktop's
+// times of them, 80 ms apart, decide.
+TEST(Input, ADoubleClickReadLateByABusyProgramStaysOne) {
+  layer::ManualClock clock(5000);
+  layer::ScopedClock use(clock);
+  MessageLog log;
+  log.windowClass = MessageLog::kDoubleClickClass;
+  HWND wants = log.Create("wants", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 200, 200});
+  log.Pump();
+  const POINT at = OnScreen(wants, 20, 20);
+  const DWORD desktopTime = 123456;
+  auto click = [&](DWORD stamp) {
+    layer::MouseInput(at, WM_LBUTTONDOWN, MK_LBUTTON, 0, true, stamp);
+    layer::MouseInput(at, WM_LBUTTONUP, 0, 0, true, stamp + 10);
+  };
+  click(desktopTime);
+  clock.Advance(700);
+  click(desktopTime + 80);
+  log.Clear();
+  log.Pump();
+  EXPECT_EQ(log.Entries(WM_LBUTTONDBLCLK).size(), 1u);
+}
+
 TEST(Input, TheCaptureTakesEveryMoveAsAClientMessage) {
   MessageLog log;
   HWND frame = log.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
