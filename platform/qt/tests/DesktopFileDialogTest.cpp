@@ -163,6 +163,21 @@ class DesktopFileDialogOnX : public ::testing::Test {
     return {};
   }
 
+  // The window manager has framed the dialog the desktop shows and placed
+  // the frame round it (a frame in the making is 1x1 at the screen's
+  // corner); frame is that frame.
+  bool Framed(const layer::testing::DesktopWindow& shown, layer::testing::DesktopWindow& frame) const {
+    frame = shown.id ? desktop->FrameOf(shown.id) : layer::testing::DesktopWindow{};
+    return shown.id != 0 && frame.id != shown.id && frame.width >= shown.width && frame.height >= shown.height;
+  }
+
+  // The dialog stands where the window manager placed it, and Qt knows so.
+  bool Placed(const QFileDialog& dialog) const {
+    const layer::testing::DesktopWindow shown = ShownDialog();
+    layer::testing::DesktopWindow frame;
+    return Framed(shown, frame) && dialog.geometry().topLeft() == QPoint(shown.x, shown.y);
+  }
+
   // Shows the save dialog for Motor.pdf in the folder, asked from the owner
   // (if any), and hands it, each time Qt's thread looks at its events while
   // the dialog shows, to step until step says it is done with it; a dialog
@@ -280,7 +295,7 @@ TEST_F(DesktopFileDialogOnX, ARefusedNameBringsTheDialogBackAsThePersonLeftIt) {
   std::string chosen;
   const bool answered = Show(
       [&](QFileDialog& dialog) {
-        if (ShownDialog().id == 0 || shown.size() > asked.size()) return false;
+        if (shown.size() > asked.size() || !Placed(dialog)) return false;
         if (shown.empty()) {
           dialog.setDirectory(QString::fromStdString(other.Path()));
           dialog.selectNameFilter("Alle Dateien (*)");
@@ -330,10 +345,8 @@ TEST_P(DesktopFileDialogPlaceOnX, ItOpensWhollyOnItsOwnersScreenAboveTheOwner) {
   Show(
       [&](QFileDialog& dialog) {
         shown = ShownDialog();
-        frame = shown.id ? desktop->FrameOf(shown.id) : layer::testing::DesktopWindow{};
         stacking = desktop->StackedWindows();
-        // The manager has not framed it yet, or its new frame still waits to be placed round it.
-        if (shown.id == 0 || frame.id == shown.id || frame.width < shown.width || frame.height < shown.height) return false;
+        if (!Framed(shown, frame)) return false;
         dialog.reject();
         return true;
       },
