@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -192,6 +193,8 @@ class CanvasWidget : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    m_takenInWatch.setSingleShot(true);
+    QObject::connect(&m_takenInWatch, &QTimer::timeout, this, [this] { LookWhetherTakenIn(); });
   }
   HWND Window() const { return m_window; }
   DesktopRole Role() const { return m_role; }
@@ -216,6 +219,13 @@ class CanvasWidget : public QWidget {
     stateReported = false;
     if (isMinimized() && !facts.minimized) PostMessage(m_window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     else if (!isMinimized() && facts.minimized) PostMessage(m_window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  }
+  // Looks, from the moment a window the manager takes in shows, whether the
+  // manager has taken it in, and asks it again while it has not (see
+  // AskDesktopToShowAgain): the window shows whenever the manager started.
+  void WatchTakenIn() {
+    m_takenInWait = kFirstTakenInLook;
+    m_takenInWatch.start(m_takenInWait);
   }
   // The widget the layer last asked Qt to activate, until Qt reports it active.
   static inline CanvasWidget* expectedActivation = nullptr;
@@ -396,9 +406,23 @@ class CanvasWidget : public QWidget {
     }
   }
 
+  void LookWhetherTakenIn() {
+    if (!isVisible() || !NotTakenInByDesktop(*this)) return;
+    AskDesktopToShowAgain(*this);
+    m_takenInWait = std::min(m_takenInWait * 2, kLongestTakenInWait);
+    m_takenInWatch.start(m_takenInWait);
+  }
+
+  // A manager takes a window in at once; on a busy machine within a second
+  // or two. Asking again at growing intervals costs a look at the server.
+  static constexpr int kFirstTakenInLook = 500;
+  static constexpr int kLongestTakenInWait = 4000;
+
   HWND m_window;
   DesktopRole m_role = DesktopRole::kTopLevel;
   bool m_topmost = false;
+  QTimer m_takenInWatch;
+  int m_takenInWait = kFirstTakenInLook;  // ms until the next look
 };
 
 class QtWindowHost : public WindowHost {
@@ -733,6 +757,7 @@ class QtWindowHost : public WindowHost {
     } else if (!facts.shown && widget.isVisible()) {
       Hide(widget);
     }
+    if (showing && !unmanaged && RealScreen()) widget.WatchTakenIn();
     if (facts.shown && MovedToTop(before, facts)) Raise(widget);
     // An activation asked of Qt that has not come when the program lets the
     // window's activation go is not waited for: the desktop activating the

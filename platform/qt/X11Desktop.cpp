@@ -457,6 +457,27 @@ bool HiddenByDesktop(const QWidget& widget) {
   return attributes && attributes->map_state != XCB_MAP_STATE_VIEWABLE;
 }
 
+bool NotTakenInByDesktop(const QWidget& widget) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  if (!connection || window == XCB_WINDOW_NONE) return false;
+  const auto attributes =
+      Owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+  if (!attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE) return false;
+  const xcb_atom_t state = Atom(connection, "WM_STATE");
+  const auto reply = Owned(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, state, state, 0, 0), nullptr));
+  return reply && reply->type == XCB_ATOM_NONE;
+}
+
+void AskDesktopToShowAgain(QWidget& widget) {
+  xcb_connection_t* connection = Connection();
+  const xcb_window_t window = NativeWindow(widget);
+  if (!connection || window == XCB_WINDOW_NONE) return;
+  xcb_map_window(connection, window);
+  xcb_flush(connection);
+}
+
 bool DisplayConnectionBroken() {
   xcb_connection_t* connection = Connection();
   return connection && xcb_connection_has_error(connection) != 0;

@@ -71,6 +71,17 @@ bool HandleEventsSentSoFar(std::chrono::milliseconds limit);
 // left on the screen); none where the screen is not X11 or the widget has no
 // native window yet.
 std::optional<QPoint> DesktopPlace(const QWidget& widget);
+// Whether the window manager has not taken a shown top-level widget's native
+// window in: the X server shows none of it, and no manager has put its state
+// (WM_STATE) on it, as it does on every window it took in (a minimised one
+// too). False where the screen is not X11.
+bool NotTakenInByDesktop(const QWidget& widget);
+// Asks the window manager again to show a top-level widget's native window
+// that it has not taken in: a manager that started as the program showed
+// the window may hold the first request among events it has read already,
+// and act on them only as the next event reaches it (openbox does). A
+// manager that took the window in meanwhile ignores the second request.
+void AskDesktopToShowAgain(QWidget& widget);
 // Whether the X server shows none of a widget's native window: the window
 // manager has not taken it in yet, or holds it in a frame of its own that
 // shows nowhere yet, at a place of the manager's choosing, until it has

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -380,6 +381,11 @@ XDesktop::XDesktop(const std::vector<ScreenPlace>& screens, Session session) {
   else if (!StartOpenbox()) m_problem = "openbox did not start on " + m_display;
 }
 
+XDesktop::XDesktop(int width, int height, ManagerStart start) {
+  if (!StartServer(width, height)) return;
+  if (start == ManagerStart::kFirst && !StartOpenbox()) m_problem = "openbox did not start on " + m_display;
+}
+
 std::string ReadDisplayName(int fd) {
   std::string number;
   char next = 0;
@@ -435,10 +441,45 @@ bool XDesktop::DivideIntoScreens(const std::vector<ScreenPlace>& screens) {
 }
 
 bool XDesktop::StartOpenbox() {
-  const std::string home = m_managerHome.Path();
-  m_manager = Spawn({"openbox"}, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
-                                  "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
+  StartWindowManager();
   return m_manager > 0 && WaitForWindowManager() && WaitForWindowsShown();
+}
+
+void XDesktop::StartWindowManager(bool replacing) {
+  const std::string home = m_managerHome.Path();
+  std::vector<std::string> command{"openbox"};
+  if (replacing) command.push_back("--replace");
+  if (m_manager > 0) m_replacedManagers.push_back(m_manager);
+  m_manager = Spawn(command, {"DISPLAY=" + m_display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                              "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
+}
+
+// The root window tells of the name as it is set: the hold comes a moment
+// after, while openbox still sets itself up.
+bool XDesktop::StartWindowManagerHeldAsItNamesItself() {
+  XLook look(m_display);
+  if (!look.Open()) return false;
+  ::Display* display = look.Raw();
+  const Atom named = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  XSelectInput(display, look.Root(), PropertyChangeMask);
+  XSync(display, False);
+  StartWindowManager();
+  if (m_manager <= 0) return false;
+  const int connection = ConnectionNumber(display);
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == PropertyNotify && event.xproperty.atom == named && event.xproperty.state == PropertyNewValue) {
+        PauseWindowManager();
+        return true;
+      }
+    }
+    pollfd ready{connection, POLLIN, 0};
+    poll(&ready, 1, 100);
+  }
+  return false;
 }
 
 // openbox names itself on the root window (WaitForWindowManager) a moment
@@ -566,6 +607,7 @@ XDesktop::~XDesktop() {
   ResumeServer();
   ResumeWindowManager();
   Stop(m_manager);
+  for (pid_t& replaced : m_replacedManagers) Stop(replaced);
   Stop(m_server);
   if (m_heldName >= 0) close(m_heldName);
 }
@@ -574,6 +616,7 @@ void XDesktop::EndServer() {
   ResumeServer();
   ResumeWindowManager();
   Stop(m_manager);
+  for (pid_t& replaced : m_replacedManagers) Stop(replaced);
   // The number is held the moment the server lets go of its socket, before
   // it has quite ended: a server that a test beside starts in the meantime
   // finds it taken.

@@ -78,6 +78,11 @@ class XDesktop {
   // server's screen outside them lie on none. A Wayland session has weston
   // show one output for each screen, the screens of one size side by side.
   explicit XDesktop(const std::vector<ScreenPlace>& screens, Session session = Session::kX);
+  // When an X session's window manager starts: before the desktop counts as
+  // running, or when the test starts it (StartWindowManager), as a desktop
+  // session starts it beside its programs.
+  enum class ManagerStart { kFirst, kByTheTest };
+  XDesktop(int width, int height, ManagerStart start);
   ~XDesktop();
   XDesktop(const XDesktop&) = delete;
   XDesktop& operator=(const XDesktop&) = delete;
@@ -131,6 +136,18 @@ class XDesktop {
   // "udiaeresis", "Greek_OMEGA"), so that typing them does not change the
   // keyboard at the moment of the key, which a program may notice too late.
   void GiveKeys(const std::vector<std::string>& keysyms);
+
+  // Starts openbox without waiting for it, as a session starts its window
+  // manager beside its programs; replacing, one that takes over from the one
+  // that runs (openbox --replace), as a person switches them.
+  void StartWindowManager(bool replacing = false);
+  // Starts openbox and holds it still, as a loaded machine may, the moment
+  // it names itself on the root window, before it has taken in the windows
+  // shown so far: what programs ask of it meanwhile waits until it is
+  // resumed (ResumeWindowManager). False when it did not name itself.
+  bool StartWindowManagerHeldAsItNamesItself();
+  // Whether a window manager has named itself on the root window (waited for).
+  bool WaitForWindowManager();
 
   // Holds the window manager (weston in a Wayland session) still until it
   // is resumed, as a loaded machine may hold it: what the programs ask of it
@@ -194,7 +211,6 @@ class XDesktop {
   bool StartWeston(int width, int height, int outputs, const std::string& runtimeName);
   bool PlaceWestonOutputs(int width, int outputs);
   bool WestonTakesThePointer();
-  bool WaitForWindowManager();
   bool WaitForWindowsShown();
   // Whether the ended server's number is held now.
   bool HoldDisplayNumber();
@@ -213,6 +229,7 @@ class XDesktop {
   TempFolder m_managerHome;
   pid_t m_server = -1;
   pid_t m_manager = -1;
+  std::vector<pid_t> m_replacedManagers;  // they end as they are replaced, or with the desktop
   // Where the last move left the pointer.
   bool m_pointerKnown = false;
   int m_pointerX = 0, m_pointerY = 0;
