@@ -31,6 +31,19 @@ std::string ChildPath() {
   return self.substr(0, self.find_last_of('/')) + "/layer_session_child";
 }
 
+constexpr const char* kStillRunning = "still running";
+
+// How a child of the test ended (waited for): its exit code, or the signal
+// that ended it ("ended by signal 15"), or kStillRunning.
+std::string WaitForEndOf(pid_t child) {
+  int status = 0;
+  pid_t ended = 0;
+  layer::testing::WaitFor([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
+  if (ended != child) return kStillRunning;
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return std::to_string(WEXITSTATUS(status));
+}
+
 // The session child (SessionChild.cpp) in a folder of the test's own.
 class SessionChild {
  public:
@@ -69,13 +82,9 @@ class SessionChild {
   void Signal(int signal) const { kill(m_pid, signal); }
   // The exit code, or a text that says why there is none.
   std::string End() {
-    int status = 0;
-    pid_t ended = 0;
-    layer::testing::WaitFor([&] { return (ended = waitpid(m_pid, &status, WNOHANG)) != 0; });
-    if (ended != m_pid) return "still running";
-    m_ended = true;
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    return std::to_string(WEXITSTATUS(status));
+    const std::string end = WaitForEndOf(m_pid);
+    m_ended = end != kStillRunning;
+    return end;
   }
   // What the windows heard after "ready" (without the ticks of the program's own loop).
   std::string Heard() const {
@@ -107,7 +116,7 @@ class SessionChild {
   bool m_ended = false;
 };
 
-// How the program ends, as SessionChild::End tells it: by the signal that
+// How the program ends, as WaitForEndOf tells it: by the signal that
 // asked for the end, else with the exit code 0 of an end that the program
 // and its windows went through whole.
 std::string EndOf(int signal) { return signal ? "ended by signal " + std::to_string(signal) : "0"; }
@@ -175,7 +184,7 @@ struct ShellCase {
   bool typedInTheTerminal;  // to the shell's process group, else to the program alone
   const char* reason;
   const char* shellSaid;
-  const char* shellEnd;  // as SessionChild::End tells it
+  const char* shellEnd;  // as WaitForEndOf tells it
 };
 
 void PrintTo(const ShellCase& test, std::ostream* out) { *out << test.name; }
@@ -228,13 +237,9 @@ class SessionEndInAShell : public ::testing::TestWithParam<ShellCase> {
     return m_folder.Read("heard.txt").starts_with("ready\n") ? program : -1;
   }
   std::string ShellEnd() {
-    int status = 0;
-    pid_t ended = 0;
-    layer::testing::WaitFor([&] { return (ended = waitpid(m_shell, &status, WNOHANG)) != 0; });
-    if (ended != m_shell) return "still running";
-    m_shell = -1;
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    return std::to_string(WEXITSTATUS(status));
+    const std::string end = WaitForEndOf(m_shell);
+    if (end != kStillRunning) m_shell = -1;
+    return end;
   }
   void TearDown() override {
     if (m_shell <= 0) return;
