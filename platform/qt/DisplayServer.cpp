@@ -94,9 +94,9 @@ void AddTcp(std::string host, int number) {
 
 // As the library goes: a host other than "unix" (without the protocol
 // "unix") on TCP alone; else the local sockets, and TCP on this machine
-// after them for a name without host or protocol. "unix" and "local" ask
-// for the local sockets, "tcp", "inet" and "inet6" for TCP; no other
-// protocol connects.
+// after them for a name without host or protocol. "unix" asks for the
+// local sockets, "tcp", "inet" and "inet6" for TCP, of any address family;
+// no other protocol connects ("local" neither).
 void Add(const DisplayName& name) {
   const bool none = name.protocol.empty();
   const bool local = none || name.protocol == "unix";

@@ -82,8 +82,9 @@ void EndByTheSignal() {
   raise(signal);
 }
 
-// Before the layer's own global objects are made, and so before any of the
-// program's: every exit handler registered later runs before this one.
+// Before the layer's own global objects are made, and so before those of
+// the program and of the libraries that use the layer: every exit handler
+// registered later, and their destruction, runs before this one.
 __attribute__((constructor(101))) void EndByTheSignalLast() { std::atexit(&EndByTheSignal); }
 
 }  // namespace
