@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -107,6 +108,16 @@ bool InstalledSystem::StartViewer(const std::vector<std::string>& arguments, con
 
 pid_t InstalledSystem::StartProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& changes,
                                     const std::string& errorsFile) {
+  return Start(arguments, changes, errorsFile, false);
+}
+
+pid_t InstalledSystem::StartShell(const std::string& commands, const std::vector<std::string>& changes,
+                                  const std::string& errorsFile) {
+  return Start({"/bin/bash", "-c", commands, Viewer()}, changes, errorsFile, true);
+}
+
+pid_t InstalledSystem::Start(const std::vector<std::string>& arguments, const std::vector<std::string>& changes,
+                             const std::string& errorsFile, bool foregroundJob) {
   std::vector<std::string> argv = arguments;
   std::vector<std::string> environment;
   auto changed = [&](const std::string& entry) {
@@ -121,6 +132,11 @@ pid_t InstalledSystem::StartProgram(const std::vector<std::string>& arguments, c
   std::string errors = m_root / errorsFile;
   pid_t program = fork();
   if (program == 0) {
+    if (foregroundJob) {
+      setpgid(0, 0);
+      // As a terminal's shell gives them to its jobs, whatever the test runner did.
+      for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
+    }
     int null = open("/dev/null", O_RDWR);
     int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(null, STDIN_FILENO);
@@ -132,6 +148,7 @@ pid_t InstalledSystem::StartProgram(const std::vector<std::string>& arguments, c
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
+  if (program > 0 && foregroundJob) setpgid(program, program);  // before the signal can come, whichever runs first
   if (program > 0) m_others.push_back(program);
   return program > 0 ? program : -1;
 }
@@ -149,7 +166,7 @@ int InstalledSystem::WaitForEnd(pid_t program, std::chrono::milliseconds limit) 
     pid_t done = waitpid(program, &status, WNOHANG);
     if (done == program) {
       m_others.erase(std::remove(m_others.begin(), m_others.end(), program), m_others.end());
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return WIFSIGNALED(status) ? EndedBy(WTERMSIG(status)) : WEXITSTATUS(status);
     }
     if (done < 0) return -1;
     if (Clock::now() >= deadline) return kStillRunning;

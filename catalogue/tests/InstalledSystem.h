@@ -48,8 +48,8 @@ class InstalledSystem {
   // environment. False when it could not be started.
   bool StartViewer(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& changes = {});
   pid_t ViewerProcess() const { return m_viewer; }
-  // Waits for the viewer to end; its exit code, -1 when it did not end in
-  // time or was ended by a signal.
+  // Waits for the viewer to end; its exit code, EndedBy(signal) when a
+  // signal ended it, -1 when it did not end in time.
   int WaitForViewerEnd(std::chrono::milliseconds limit = layer::testing::kPatience);
   // What the viewer wrote to standard error.
   std::string ViewerErrors() const;
@@ -82,12 +82,24 @@ class InstalledSystem {
   pid_t StartProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& changes,
                      const std::string& errorsFile);
   std::string Errors(const std::string& errorsFile) const { return m_root.Read(errorsFile); }
-  // Waits for a program started here to end; its exit code, -1 when it was
-  // ended by a signal, kStillRunning when it did not end in time.
+  // Starts commands as a person types them at a terminal's prompt: bash
+  // runs them in the installation's folder as the terminal's foreground job,
+  // in a process group of its own (the process's id), which Ctrl+C there
+  // interrupts whole; "$0" in them is the viewer. What the shell and the
+  // programs write to standard error goes to a file of that name.
+  pid_t StartShell(const std::string& commands, const std::vector<std::string>& changes,
+                   const std::string& errorsFile);
+  // Waits for a program started here to end; its exit code, EndedBy(signal)
+  // when a signal ended it, kStillRunning when it did not end in time.
   static constexpr int kStillRunning = -2;
+  static constexpr int EndedBy(int signal) { return kEndedBySignal + signal; }
   int WaitForEnd(pid_t program, std::chrono::milliseconds limit = layer::testing::kPatience);
 
  private:
+  static constexpr int kEndedBySignal = 1000;  // past every exit code
+
+  pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& changes,
+              const std::string& errorsFile, bool foregroundJob);
   void InstallPrograms() const;
   // Where the picture of a step of the journey goes.
   std::string PicturePath(const std::string& step) const;

@@ -3,7 +3,8 @@
 // started so far. The viewer starts nothing more once it is asked to end,
 // and what it started ends with it: no program of the installation runs on,
 // none leaves the window table of its space behind, and the viewer's
-// settings keep what the person chose, and its place once it showed.
+// settings keep what the person chose, and its place once it showed. The
+// viewer then ends by the signal.
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -180,7 +181,8 @@ TEST_P(SessionEndAtStart, NoProgramRunsOnAndNothingIsLeftBehind) {
   ASSERT_TRUE(ReachesMoment(test.moment, viewer)) << "the viewer ended before its start reached the moment";
   EndTheSession(test.signalled, viewer);
 
-  EXPECT_EQ(system->WaitForViewerEnd(kPromptEnd), 0) << "the viewer did not end as at a normal end";
+  EXPECT_EQ(system->WaitForViewerEnd(kPromptEnd), InstalledSystem::EndedBy(SIGTERM))
+      << "the viewer did not end as it should";
   std::vector<pid_t> running;
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return (running = ProgramsOfSpace(m_space)).empty(); }, kPromptEnd))
       << "programs of the installation run on:" << Listed(running);

@@ -302,10 +302,14 @@ TEST_P(SessionEndInABox, TheProgramsEndAsAtANormalEnd) {
 
   EndTheSession();
   // A viewer that loses its display before its start is over says so and
-  // ends with an error status; one that runs ends as at a normal end.
-  const bool displayLostAtStart =
-      TheBox() == Box::kViewerAtStart && std::get<1>(GetParam()).ending == Ending::kXServerGone;
-  EXPECT_EQ(system->WaitForViewerEnd(), displayLostAtStart ? 1 : 0) << "the viewer did not end as it should";
+  // ends with an error status; one that runs ends as at a normal end, then
+  // by the signal that asked it to end.
+  const Ending ending = std::get<1>(GetParam()).ending;
+  const bool displayLostAtStart = TheBox() == Box::kViewerAtStart && ending == Ending::kXServerGone;
+  const int viewerEnd = displayLostAtStart            ? 1
+                        : ending == Ending::kXServerGone ? 0
+                        : InstalledSystem::EndedBy(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
+  EXPECT_EQ(system->WaitForViewerEnd(), viewerEnd) << "the viewer did not end as it should";
   std::vector<pid_t> running;
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return (running = ProgramsOfSpace(m_space)).empty(); }))
       << "programs of the installation run on:" << Listed(running);

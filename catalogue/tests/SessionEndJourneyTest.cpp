@@ -4,7 +4,8 @@
 // terminal that started the viewer (SIGINT). Each program ends as at a
 // normal end: the viewer keeps its settings and ends the order list, the
 // order list keeps the order it was not told to save, and the last program
-// of a space removes the space's window table.
+// of a space removes the space's window table. Then each ends by the signal
+// that asked it to end, so that the shell that started it stops.
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -175,9 +176,15 @@ class SessionEndJourney : public Journey, public ::testing::WithParamInterface<E
   static int SignalOf(Ending ending) {
     switch (ending) {
       case Ending::kHungUp: return SIGHUP;
+      case Ending::kInterrupted:
       case Ending::kInterruptedEach: return SIGINT;
       default: return SIGTERM;
     }
+  }
+  // How the viewer ends: by the signal that reached it, once it has kept
+  // what it keeps; where only its display went, with success.
+  static int ViewerEnd(Ending ending) {
+    return ending == Ending::kXServerGone ? 0 : InstalledSystem::EndedBy(SignalOf(ending));
   }
 };
 
@@ -214,7 +221,7 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
   programs.emplace_back(system->ViewerProcess());
   programs.emplace_back(static_cast<pid_t>(orderList.processId));
   EndTheSession(GetParam().ending, programs);
-  EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+  EXPECT_EQ(system->WaitForViewerEnd(), ViewerEnd(GetParam().ending)) << "the viewer did not end as it should";
   EXPECT_TRUE(programs.back().WaitForEnd(std::chrono::steady_clock::now() + layer::testing::kPatience))
       << "the order list runs on";
 
@@ -248,6 +255,49 @@ TEST_P(SessionEndJourney, TheUnsavedOrderAndTheSettingsAreKept) {
 INSTANTIATE_TEST_SUITE_P(Endings, SessionEndJourney, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A person starts the viewer from a shell's loop in a terminal and types
+// Ctrl+C there, which interrupts the shell and the viewer at once: the
+// viewer keeps what it keeps and ends by the interrupt, so that the loop
+// stops instead of starting the next viewer, and the shell ends by it too,
+// as after any program that Ctrl+C ended. The order list ends with the
+// viewer.
+class SessionEndInAShellLoop : public Journey, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(SessionEndInAShellLoop, CtrlCEndsTheViewerAndStopsTheLoop) {
+  const Language& language = GetParam();
+  KeepLanguage(language.code);
+  const pid_t shell = system->StartShell("for i in 1 2; do echo \"start $i\" >&2; \"$0\"; done", {}, "shell.err");
+  ASSERT_GT(shell, 0);
+  const TopWindow viewer = layer::testing::WaitForWindow([](const TopWindow& window) {
+    return window.visible && window.enabled && window.title.find("RM 46") != std::string::npos;
+  });
+  ASSERT_NE(viewer.handle, nullptr) << "the viewer shows no face: " << system->Errors("shell.err");
+  ASSERT_NE(OrderList().handle, nullptr);
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return desktop->KeyboardWindow().title.find("RM 46") != std::string::npos; }))
+      << "the viewer did not get the keyboard";
+  const RECT place = Place(viewer);
+  const fs::path viewerSettings = fs::path(system->Folder()) / "varno4_user.ini";
+  fs::remove(viewerSettings);
+  layer::testing::HeldProgram viewerProgram(static_cast<pid_t>(viewer.processId));
+
+  kill(-shell, SIGINT);  // the terminal's Ctrl+C: its foreground job, the shell and the viewer
+  EXPECT_EQ(system->WaitForEnd(shell), InstalledSystem::EndedBy(SIGINT)) << system->Errors("shell.err");
+  EXPECT_TRUE(viewerProgram.WaitForEnd(std::chrono::steady_clock::now() + layer::testing::kPatience))
+      << "the viewer runs on";
+  const std::string said = system->Errors("shell.err");
+  EXPECT_NE(said.find("start 1\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("start 2"), std::string::npos) << "the loop went on:\n" << said;
+  EXPECT_TRUE(EndedWithoutFault(said)) << said;
+  EXPECT_TRUE(layer::testing::WaitUntil([] { return layer::testing::TopWindows().empty(); }))
+      << "a program of the installation runs on";
+  const std::string settings = FileText(viewerSettings.string());
+  EXPECT_EQ(IniValue(settings, "WindowPos"), std::to_string(place.left) + "," + std::to_string(place.top))
+      << "the viewer's settings:\n" << settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, SessionEndInAShellLoop, ::testing::Values(kGerman, kEnglish),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The programs of a space of their own (which this test does not hold on to)
 // that the session ends all at once: the viewer, its order list and the
 // where-used search. The last one to end removes the space's window table.
@@ -277,7 +327,7 @@ class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<
   // The session ends for the programs: a signal reaches all of them at
   // once, or the viewer alone (Ctrl+C in its terminal; the programs it
   // started run in process groups of their own). Each ends as at a normal
-  // end, and the last one removes the window table.
+  // end, then by the signal, and the last one removes the window table.
   void EndTheSessionOf(const std::set<pid_t>& programs, int signal = SIGTERM, bool viewerAlone = false) {
     std::vector<layer::testing::HeldProgram> held{programs.begin(), programs.end()};
     for (const layer::testing::HeldProgram& program : held)
@@ -285,7 +335,7 @@ class SessionEndOfASpace : public Journey, public ::testing::WithParamInterface<
     const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
     for (const layer::testing::HeldProgram& program : held)
       EXPECT_TRUE(program.WaitForEnd(deadline)) << "program " << program.Pid() << " runs on";
-    EXPECT_EQ(system->WaitForViewerEnd(), 0) << "the viewer did not end as at a normal end";
+    EXPECT_EQ(system->WaitForViewerEnd(), InstalledSystem::EndedBy(signal)) << "the viewer did not end as it should";
     const std::string left = "/dev/shm" + TableName();
     EXPECT_FALSE(fs::exists(left)) << "the programs left their window table " << left;
     EXPECT_TRUE(EndedWithoutFault(system->ViewerErrors())) << system->ViewerErrors();

@@ -240,50 +240,105 @@ TEST_P(DisplayEndsAsTheViewerStarts, TheProgramsEndCleanly) {
 INSTANTIATE_TEST_SUITE_P(Moments, DisplayEndsAsTheViewerStarts, ::testing::ValuesIn(kDisplayEndMoments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The viewer is started on a display whose X server has stopped (a frozen
-// session, a forwarded display whose far end hangs): it waits for the
-// server in the window system's start, which takes its connection and never
-// answers. Asked to end then (a logout, the session's hang-up, Ctrl+C in its
-// terminal), it ends at once with a failure, saying in the desktop's
-// language that it cannot reach its display; it started no order list, and
-// leaves no window table.
+// A program is started on a display whose X server has stopped (a frozen
+// session, a forwarded display whose far end hangs), or stops part of the
+// way through its first answer: the program waits for the server in the
+// window system's start. Asked to end then (a logout, the session's
+// hang-up, Ctrl+C in its terminal), it ends at once with a failure, saying
+// in its own language (the desktop's, unless it was told its own on its
+// command line) that it cannot reach its display, whatever form of the
+// display's name the X library took; it started no order list, and leaves
+// no window table.
+enum class StalledProgram { kViewer, kOrderList, kWhereUsed };
+
 struct StalledDisplayCase {
   const char* name;
-  const char* desktop;  // LC_ALL and LANG
+  StalledProgram program;
+  const char* desktop;   // LC_ALL and LANG
+  const char* language;  // the program's own, on its command line (the order list's and the search's)
+  const char* display;   // its name, %d for the number
+  bool partOfTheWay;     // the server sends the first bytes of its answer, else nothing
   int signal;
   const char* said;  // after the program's name; %s stands for the display
 };
 
 void PrintTo(const StalledDisplayCase& test, std::ostream* out) { *out << test.name; }
 
+constexpr const char* kGermanDesktop = "de_DE.UTF-8";
+constexpr const char* kEnglishDesktop = "C.UTF-8";
+
 const StalledDisplayCase kStalledDisplayCases[] = {
-    {"Terminated_German", "de_DE.UTF-8", SIGTERM, kUnreachedGerman},
-    {"HungUp_English", "C.UTF-8", SIGHUP, kUnreachedEnglish},
-    {"CtrlC_German", "de_DE.UTF-8", SIGINT, kUnreachedGerman},
-    {"CtrlC_English", "C.UTF-8", SIGINT, kUnreachedEnglish},
+    {"Terminated_German", StalledProgram::kViewer, kGermanDesktop, "", ":%d", false, SIGTERM, kUnreachedGerman},
+    {"HungUp_English", StalledProgram::kViewer, kEnglishDesktop, "", ":%d", false, SIGHUP, kUnreachedEnglish},
+    {"CtrlC_German", StalledProgram::kViewer, kGermanDesktop, "", ":%d", false, SIGINT, kUnreachedGerman},
+    {"CtrlC_English", StalledProgram::kViewer, kEnglishDesktop, "", ":%d", false, SIGINT, kUnreachedEnglish},
+    {"ANumberWithItsSign_Terminated", StalledProgram::kViewer, kEnglishDesktop, "", ":+%d", false, SIGTERM,
+     kUnreachedEnglish},
+    {"ABlankBeforeTheNumber_CtrlC", StalledProgram::kViewer, kGermanDesktop, "", ": %d", false, SIGINT,
+     kUnreachedGerman},
+    {"PartOfTheWay_Terminated_German", StalledProgram::kViewer, kGermanDesktop, "", ":%d", true, SIGTERM,
+     kUnreachedGerman},
+    {"PartOfTheWay_HungUp_English", StalledProgram::kViewer, kEnglishDesktop, "", ":%d", true, SIGHUP,
+     kUnreachedEnglish},
+    {"PartOfTheWay_CtrlC_English", StalledProgram::kViewer, kEnglishDesktop, "", ":%d", true, SIGINT,
+     kUnreachedEnglish},
+    {"OrderList_GermanOnAnEnglishDesktop_Terminated", StalledProgram::kOrderList, kEnglishDesktop, "D", ":%d", false,
+     SIGTERM, kUnreachedGerman},
+    {"OrderList_EnglishOnAGermanDesktop_PartOfTheWay", StalledProgram::kOrderList, kGermanDesktop, "GB", ":%d", true,
+     SIGINT, kUnreachedEnglish},
+    {"WhereUsed_GermanOnAnEnglishDesktop_CtrlC", StalledProgram::kWhereUsed, kEnglishDesktop, "D", ":%d", false,
+     SIGINT, kUnreachedGerman},
+    {"WhereUsed_GermanOnAnEnglishDesktop_PartOfTheWay", StalledProgram::kWhereUsed, kEnglishDesktop, "D", ": +%d",
+     true, SIGHUP, kUnreachedGerman},
+    {"WhereUsed_EnglishOnAGermanDesktop_Terminated", StalledProgram::kWhereUsed, kGermanDesktop, "GB", ":%d", false,
+     SIGTERM, kUnreachedEnglish},
 };
 
-class StartOnAStalledDisplay : public Journey, public ::testing::WithParamInterface<StalledDisplayCase> {};
+class StartOnAStalledDisplay : public Journey, public ::testing::WithParamInterface<StalledDisplayCase> {
+ protected:
+  // The program's command line: as the viewer starts the order list, as a person starts the search.
+  std::vector<std::string> CommandLine(const StalledDisplayCase& test) const {
+    const std::string folder = system->Folder();
+    switch (test.program) {
+      case StalledProgram::kViewer: return {system->Viewer()};
+      case StalledProgram::kOrderList:
+        return {folder + "/protokoll/protocol", "-DL", test.language, "-PL", test.language};
+      case StalledProgram::kWhereUsed:
+        return {system->WhereUsedProgram(), "-D", folder + "/data/vnw.bin", "-P", folder + "/rm46.prj", "-S", "VNW",
+                "-L", test.language, "-M", folder + "/data/meldungen.dud", "-C", "0"};
+    }
+    return {};
+  }
+};
 
-TEST_P(StartOnAStalledDisplay, TheViewerEndsOnTheSignalSayingItCannotReachIt) {
+TEST_P(StartOnAStalledDisplay, TheProgramEndsOnTheSignalSayingItCannotReachIt) {
   const StalledDisplayCase& test = GetParam();
   layer::testing::XDesktop stopped;
   if (!stopped.Running()) GTEST_SKIP() << "no second desktop: " << stopped.Problem();
-  // The display's socket, through which the journey sees the viewer come to the server.
+  // The display's socket, through which the journey sees the program come to the server.
   using Place = layer::testing::XServerRelay::Place;
-  layer::testing::XServerRelay socket({Place::kSocketFile, Place::kAbstractSocket}, stopped.Display());
+  layer::testing::XServerRelay socket({Place::kSocketFile, Place::kAbstractSocket},
+                                      test.partOfTheWay ? "" : stopped.Display());
   ASSERT_GE(socket.Number(), 0) << "no display number free";
-  const std::string display = ":" + std::to_string(socket.Number());
+  if (test.partOfTheWay) socket.AnswerPartOfTheWay();
+  std::string display = test.display;
+  display.replace(display.find("%d"), 2, std::to_string(socket.Number()));
   stopped.PauseServer();
   const std::string space = "journey-stalled-" + std::to_string(getpid());
-  ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + space, "DISPLAY=" + display, "WAYLAND_DISPLAY=",
-                                       "LC_ALL=" + std::string(test.desktop), "LANG=" + std::string(test.desktop)}));
-  ASSERT_TRUE(layer::testing::WaitUntil([&] { return socket.Clients() > 0; })) << "the viewer did not come to its display";
-  kill(system->ViewerProcess(), test.signal);
-  EXPECT_EQ(system->WaitForViewerEnd(), 1) << system->ViewerErrors();
-  std::string said = "varno4: " + std::string(test.said) + "\n";
+  const std::vector<std::string> command = CommandLine(test);
+  const std::string name = fs::path(command.front()).filename().string();
+  const pid_t program =
+      system->StartProgram(command,
+                           {"VARNO_IPC_SPACE=" + space, "DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                            "LC_ALL=" + std::string(test.desktop), "LANG=" + std::string(test.desktop)},
+                           name + ".err");
+  ASSERT_GT(program, 0);
+  ASSERT_TRUE(layer::testing::WaitUntil([&] { return socket.Clients() > 0; })) << "the program did not come to its display";
+  kill(program, test.signal);
+  EXPECT_EQ(system->WaitForEnd(program), 1) << system->Errors(name + ".err");
+  std::string said = name + ": " + std::string(test.said) + "\n";
   said.replace(said.find("%s"), 2, display);
-  const std::string errors = system->ViewerErrors();
+  const std::string errors = system->Errors(name + ".err");
   EXPECT_NE(errors.find(said), std::string::npos) << errors;
   for (const char* fault : {"Sanitizer", "runtime error", "X11 connection", "core dumped"})
     EXPECT_EQ(errors.find(fault), std::string::npos) << errors;

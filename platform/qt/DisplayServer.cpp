@@ -8,14 +8,17 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 namespace layer {
 namespace {
@@ -27,38 +30,28 @@ struct Listener {
 // Where the X library would connect, in the order it tries; read alone by the handlers.
 std::vector<Listener> listeners;
 
+// Where the X library connects for a display's name: the number and host
+// as libxcb reads them ("[protocol/][host]:number[.screen]", the number as
+// strtoul takes it, so ":+181" and ": 181" are display 181), the protocol
+// being what stands before the last slash.
 struct DisplayName {
-  std::string_view protocol;
-  std::string_view host;
-  unsigned number = 0;
+  std::string protocol;  // empty: none given
+  std::string host;
+  int number = 0;
 };
 
-// "[protocol/][host]:number[.screen]"; none for a name the X library of
-// Linux cannot connect by (DECnet's "host::number", a socket's path).
-std::optional<DisplayName> Parse(std::string_view display) {
-  const std::size_t colon = display.rfind(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  const std::string_view rest = display.substr(colon + 1);
-  const std::string_view digits = rest.substr(0, rest.find('.'));
+std::optional<DisplayName> Parse(const char* display) {
+  char* host = nullptr;
   DisplayName name;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), name.number);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  std::string_view before = display.substr(0, colon);
-  if (!before.empty() && before.front() == '/') return std::nullopt;
-  if (const std::size_t slash = before.find('/'); slash != std::string_view::npos) {
-    name.protocol = before.substr(0, slash);
-    before.remove_prefix(slash + 1);
-  }
-  if (before.size() >= 2 && before.front() == '[' && before.back() == ']') {
-    name.host = before.substr(1, before.size() - 2);
-  } else {
-    if (!before.empty() && before.back() == ':') return std::nullopt;
-    name.host = before;
-  }
+  if (!display || !xcb_parse_display(display, &host, &name.number, nullptr)) return std::nullopt;
+  name.host = host;
+  std::free(host);
+  const std::string_view whole = display;
+  if (const std::size_t slash = whole.rfind('/'); slash != std::string_view::npos) name.protocol = whole.substr(0, slash);
   return name;
 }
 
-void AddLocal(unsigned number) {
+void AddLocal(int number) {
   const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
   for (const bool abstract : {true, false}) {
     Listener listener;
@@ -72,16 +65,23 @@ void AddLocal(unsigned number) {
   }
 }
 
-// Display N of a host listens on port 6000 + N.
-void AddTcp(const std::string& host, unsigned number, int family) {
+// Display N of a host listens on port 6000 + N, which wraps past the last
+// port as the library's does; an IPv6 address may stand in brackets.
+void AddTcp(std::string host, int number) {
   constexpr unsigned kFirstPort = 6000;
-  if (number > 65535 - kFirstPort) return;
+  const auto port = static_cast<std::uint16_t>(kFirstPort + static_cast<unsigned>(number));
   addrinfo hints{};
-  hints.ai_family = family;
+  hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
+  if (host.empty()) host = "localhost";
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+    hints.ai_family = AF_INET6;
+    hints.ai_flags |= AI_NUMERICHOST;
+  }
   addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(kFirstPort + number).c_str(), &hints, &found) != 0) return;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return;
   for (const addrinfo* address = found; address; address = address->ai_next) {
     if (address->ai_addrlen > sizeof(sockaddr_storage)) continue;
     Listener listener;
@@ -92,18 +92,21 @@ void AddTcp(const std::string& host, unsigned number, int family) {
   freeaddrinfo(found);
 }
 
+// As the library goes: a host other than "unix" (without the protocol
+// "unix") on TCP alone; else the local sockets, and TCP on this machine
+// after them for a name without host or protocol. "unix" asks for the
+// local sockets, "tcp", "inet" and "inet6" for TCP, of any address family;
+// no other protocol connects ("local" neither).
 void Add(const DisplayName& name) {
-  const bool localAsked = name.protocol == "unix" || name.protocol == "local";
-  const bool tcpAsked = name.protocol == "tcp" || name.protocol == "inet" || name.protocol == "inet6";
-  if (!name.protocol.empty() && !localAsked && !tcpAsked) return;
-  const bool onThisMachine = name.host.empty() || name.host == "unix";
-  if (localAsked || (!tcpAsked && onThisMachine)) {
-    AddLocal(name.number);
-    // Only a display named by its number alone is looked for on TCP too.
-    if (!name.protocol.empty() || !name.host.empty()) return;
+  const bool none = name.protocol.empty();
+  const bool local = none || name.protocol == "unix";
+  const bool tcp = none || name.protocol == "tcp" || name.protocol == "inet" || name.protocol == "inet6";
+  if (name.protocol != "unix" && !name.host.empty() && name.host != "unix") {
+    if (tcp) AddTcp(name.host, name.number);
+    return;
   }
-  const int family = name.protocol == "inet" ? AF_INET : name.protocol == "inet6" ? AF_INET6 : AF_UNSPEC;
-  AddTcp(onThisMachine ? "localhost" : std::string(name.host), name.number, family);
+  if (local) AddLocal(name.number);
+  if (none && name.host.empty()) AddTcp("", name.number);
 }
 
 int MsLeftUntil(const timespec& deadline) {
@@ -132,22 +135,41 @@ bool Connected(int fd, const Listener& listener, const timespec& deadline) {
 }
 
 // The connection set-up of the X protocol, version 11.0, without
-// authorisation: any server answers it, if only with a refusal.
+// authorisation, the replies' numbers least significant byte first: any
+// server answers it, if only with a refusal.
 constexpr unsigned char kSetUp[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// Takes size bytes that the server sends by the deadline, into a place or,
+// without one, nowhere.
+bool Receive(int fd, unsigned char* into, std::size_t size, const timespec& deadline) {
+  unsigned char passedOver[512];
+  while (size > 0) {
+    if (!WaitFor(fd, POLLIN, deadline)) return false;
+    const ssize_t got = into ? recv(fd, into, size, 0) : recv(fd, passedOver, std::min(size, sizeof passedOver), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    size -= static_cast<std::size_t>(got);
+    if (into) into += got;
+  }
+  return true;
+}
+
+// A server answers once its whole reply has come, whether it accepts,
+// refuses or asks for more: the first 8 bytes say how many 4-byte words
+// follow. One that stops part of the way has not answered.
 bool AnswersOn(int fd, const timespec& deadline) {
   if (send(fd, kSetUp, sizeof kSetUp, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof kSetUp)) return false;
-  if (!WaitFor(fd, POLLIN, deadline)) return false;
-  unsigned char first = 0;
-  return recv(fd, &first, 1, 0) == 1;
+  unsigned char head[8];
+  if (!Receive(fd, head, sizeof head, deadline)) return false;
+  const std::size_t words = head[6] | static_cast<std::size_t>(head[7]) << 8;
+  return Receive(fd, nullptr, 4 * words, deadline);
 }
 
 }  // namespace
 
 void DisplayServer::Locate() {
   listeners.clear();
-  const char* display = std::getenv("DISPLAY");
-  if (const std::optional<DisplayName> name = display ? Parse(display) : std::nullopt) Add(*name);
+  if (const std::optional<DisplayName> name = Parse(std::getenv("DISPLAY"))) Add(*name);
 }
 
 bool DisplayServer::Answers(std::chrono::milliseconds within) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "qt/DisplayServer.h"
+#include "win32/Locale.h"
 #include "win32/Process.h"
 #include "win32/ProgramDisplay.h"
 #include "win32/SessionEnd.h"
@@ -34,7 +35,14 @@ bool Readable(int fd, int milliseconds) {
 }  // namespace
 
 StalledDisplayWatch::StalledDisplayWatch() : m_over(eventfd(0, EFD_CLOEXEC)) {
-  if (m_over >= 0) m_thread = std::thread([this] { Watch(); });
+  // The line that the watch may say is the program's, in the language of
+  // the thread that sets up (the program's), not in the desktop's, which a
+  // thread of its own would speak.
+  const LANGID language = GetThreadUILanguage();
+  if (m_over >= 0) m_thread = std::thread([this, language] {
+      SetThreadUILanguage(language);
+      Watch();
+    });
 }
 
 StalledDisplayWatch::~StalledDisplayWatch() {

@@ -3,10 +3,12 @@
 // signal, SessionEnd.h) would wait for a server that may never answer (one
 // that was stopped, a forwarded display whose far end hangs). The watch
 // looks at the server in the program's place: where it does not answer a
-// new client either, the program says that it cannot reach its display and
-// ends (ProgramDisplay::EndUnreached), with the programs it started. A
-// server that answers, however slowly, is left to finish the set-up, after
-// which the end comes at the program's next look at its queue.
+// new client either (not wholly: a reply that stops part of the way is
+// none), the program says that it cannot reach its display, in its own
+// language, and ends (ProgramDisplay::EndUnreached), with the programs it
+// started. A server that answers, however slowly, is left to finish the
+// set-up, after which the end comes at the program's next look at its
+// queue.
 #pragma once
 
 #include <thread>

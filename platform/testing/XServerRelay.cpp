@@ -199,6 +199,12 @@ void XServerRelay::Accept(int listener) {
   client.fd = fd;
   client.held = m_holdFirst && m_clients == 0;
   client.server = m_to.empty() ? -1 : ConnectTo(m_to);
+  if (client.server < 0 && m_partOfTheWay) {
+    // Success, protocol 11.0, 64 words to follow; little-endian, as the
+    // clients of this machine ask.
+    constexpr unsigned char kBeginning[8] = {1, 0, 11, 0, 0, 0, 64, 0};
+    [[maybe_unused]] const ssize_t sent = send(fd, kBeginning, sizeof kBeginning, MSG_NOSIGNAL);
+  }
   ++m_clients;
   m_served.push_back(client);
 }

@@ -4,7 +4,8 @@
 // on the loopback (IPv4, IPv6). It passes every client on to a real X
 // server, so that a program that connects there runs on that server; or it
 // keeps the clients waiting, as a server that has stopped or a forwarded
-// display whose far end hangs takes connections and never answers.
+// display whose far end hangs takes connections and never answers, or
+// answers a part of the way.
 #pragma once
 
 #include <atomic>
@@ -31,6 +32,10 @@ class XServerRelay {
   // until Release, as a slow display does; the later ones pass.
   void HoldFirstClient() { m_holdFirst = true; }
   void Release();
+  // A relay that keeps its clients waiting sends each client that comes
+  // from now on the first 8 bytes of a reply that accepts its set-up, which
+  // say that more follows, and then nothing more.
+  void AnswerPartOfTheWay() { m_partOfTheWay = true; }
   // How many clients came, and to how many of them the real server answered.
   int Clients() const { return m_clients; }
   int Answered() const { return m_answered; }
@@ -56,6 +61,7 @@ class XServerRelay {
   std::string m_socketFile;  // removed as the relay goes
   int m_wake[2] = {-1, -1};
   std::atomic<bool> m_holdFirst{false};
+  std::atomic<bool> m_partOfTheWay{false};
   std::atomic<bool> m_released{false};
   std::atomic<bool> m_ending{false};
   std::atomic<int> m_clients{0};

@@ -7,7 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "win32/Process.h"
 #include "win32/UserMessages.h"
@@ -23,6 +29,8 @@ std::atomic<std::uint32_t> askedReason{0};
 std::atomic<bool> asked{false};
 std::atomic<DWORD> watchingThread{0};
 std::atomic<int> askedEvent{-1};
+// The first signal that asked for the end: the program ends by it.
+std::atomic<int> endingSignal{0};
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
               std::atomic<int>::is_always_lock_free);
 
@@ -49,6 +57,36 @@ void SignalAsked() {
 
 std::atomic<bool> ending{false};  // set by the watching thread alone
 
+// A program that a signal asked to end keeps what it keeps, then ends by
+// that signal, so that whoever started it sees the signal, not a success:
+// a shell stops its script or loop at a Ctrl+C, and reports 130 (143 after
+// SIGTERM, 129 after SIGHUP). This is the last of the exit's work: it was
+// registered before any other (the program's global objects, the window
+// table it leaves, the C runtime's buffers flushed here), so it runs after
+// them. The sanitisers' leak check, due after it, comes first.
+void EndByTheSignal() {
+  const int signal = endingSignal.load();
+  if (signal == 0) return;
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
+// Before the layer's own global objects are made, and so before those of
+// the program and of the libraries that use the layer: every exit handler
+// registered later, and their destruction, runs before this one.
+__attribute__((constructor(101))) void EndByTheSignalLast() { std::atexit(&EndByTheSignal); }
+
 }  // namespace
 
 LPARAM SessionEnd::ReasonOfSignal(int signal) {
@@ -59,6 +97,8 @@ LPARAM SessionEnd::ReasonOfSignal(int signal) {
 }
 
 void SessionEnd::Note(int signal) {
+  int none = 0;
+  endingSignal.compare_exchange_strong(none, signal);
   askedReason.store(static_cast<std::uint32_t>(ReasonOfSignal(signal)));
   asked.store(true);
   SignalAsked();

@@ -5,7 +5,9 @@
 // went), or through the desktop's session manager; the X server may also be
 // gone already. A person who types Ctrl+C in the terminal that started the
 // program (SIGINT) asks it to end too. Each of these ends the program here
-// the same way, so that it keeps what it keeps at a normal end.
+// the same way, so that it keeps what it keeps at a normal end; one that a
+// signal asked to end then ends by that signal, as Linux programs do, so
+// that the shell that started it sees the interrupt or the termination.
 #pragma once
 
 #include "win32/UserTypes.h"
@@ -16,7 +18,10 @@ class SessionEnd {
  public:
   // From now on SIGTERM, SIGHUP and SIGINT end the session for the program
   // (one that the program was started to ignore stays ignored: the hang-up
-  // under nohup, the interrupt in a background job of a shell). The
+  // under nohup, the interrupt in a background job of a shell). Once its
+  // exit has run whole, whatever way it ends (the end below, or its own
+  // after the signal came), the program ends by the first of them that
+  // came: its starter sees the signal, not a success. The
   // calling thread, whose windows are the program's, ends it the next time
   // it looks at its queue (GetMessage and PeekMessage, modal loops too, as
   // the platform delivers the session's messages); the handler only notes
@@ -43,7 +48,9 @@ class SessionEnd {
   // that still run hear of the end too (SIGTERM), then WM_QUERYENDSESSION
   // goes to every top-level window of the program (hidden ones too), the
   // topmost first, then WM_ENDSESSION with TRUE, then the program ends
-  // (ExitProcess). The desktop ends the program whatever the windows
+  // (ExitProcess(0): a program of the system that started this one reads
+  // 0 as its exit code, while the desktop sees the signal that asked for
+  // the end, if one did). The desktop ends the program whatever the windows
   // answer: the answers do not hold it. A second call while one runs does
   // nothing.
   static void End(LPARAM reason);

@@ -44,8 +44,8 @@ TEST(DisplayServer, AnswersNotOnceItIsGoing) {
 }
 
 TEST(DisplayServer, CannotTellWithoutAnXDisplay) {
-  for (const char* display : {"", "wayland-0", ":x", "no-such-host.invalid:0", "127.0.0.1:99999", "decnet::0",
-                              "/tmp/launchd-1/org.xquartz:0", "carrier-pigeon/host:0"}) {
+  for (const char* display : {"", "wayland-0", ":x", ":5x", ":", "no-such-host.invalid:0", "decnet::0",
+                              "/tmp/launchd-1/org.xquartz:0", "carrier-pigeon/host:0", "tcp/:0", "local/:0"}) {
     SCOPED_TRACE(display);
     EXPECT_TRUE(AnswersOn(display));
   }
@@ -54,7 +54,7 @@ TEST(DisplayServer, CannotTellWithoutAnXDisplay) {
 struct AddressCase {
   const char* name;
   std::vector<Place> places;  // where the server listens
-  const char* display;        // its name, %d for the number
+  const char* display;        // its name, %d for the number, %w for the number + 65536
 };
 
 void PrintTo(const AddressCase& test, std::ostream* out) { *out << test.name; }
@@ -71,11 +71,22 @@ const AddressCase kAddressCases[] = {
     {"AnIPv4Address", {Place::kTcp}, "127.0.0.1:%d"},
     {"AnIPv6AddressInBrackets", {Place::kTcp6}, "[::1]:%d"},
     {"AnIPv6Address", {Place::kTcp6}, "::1:%d"},
+    {"ANumberWithItsSign", {Place::kSocketFile, Place::kAbstractSocket}, ":+%d"},
+    {"ABlankBeforeTheNumber", {Place::kAbstractSocket}, ": %d"},
+    {"ATabBeforeTheNumberWithItsSign", {Place::kSocketFile}, ":\t+%d.0"},
+    {"UnixSlashANumberWithItsSign", {Place::kSocketFile}, "unix/:+%d"},
+    {"AHostsNumberWithItsSign", {Place::kTcp}, "127.0.0.1:+%d"},
+    {"APortPastTheLastWrapsAround", {Place::kTcp}, ":%w"},
+    {"AHostsPortPastTheLastWrapsAround", {Place::kTcp}, "localhost:%w"},
+    {"InetReachesAnIPv6Address", {Place::kTcp6}, "inet/[::1]:%d"},
+    {"Inet6ReachesAnIPv4Address", {Place::kTcp}, "inet6/127.0.0.1:%d"},
+    {"TheLastSlashEndsTheProtocol", {Place::kTcp}, "tcp/127.0.0.1:%d"},
 };
 
 std::string DisplayNamed(const char* display, int number) {
   std::string name = display;
-  name.replace(name.find("%d"), 2, std::to_string(number));
+  if (const std::size_t at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(number));
+  if (const std::size_t at = name.find("%w"); at != std::string::npos) name.replace(at, 2, std::to_string(number + 65536));
   return name;
 }
 
@@ -111,6 +122,17 @@ TEST_P(DisplayServerAt, IsFoundWhereTheXLibraryConnects) {
   const std::string display = DisplayNamed(test.display, silent.Number());
   EXPECT_FALSE(AnswersOn(display, std::chrono::milliseconds(300))) << display << " kept silent";
   EXPECT_TRUE(layer::testing::WaitFor([&] { return silent.Clients() > 0; })) << "the check did not come to " << display;
+}
+
+// A server that takes the connection and begins its answer, then stops:
+// the first bytes of a reply are no answer.
+TEST(DisplayServer, AnswersNotWhenItStopsPartOfTheWay) {
+  layer::testing::XServerRelay stopping({Place::kSocketFile, Place::kAbstractSocket}, "");
+  ASSERT_GE(stopping.Number(), 0) << "no display number free";
+  stopping.AnswerPartOfTheWay();
+  const std::string display = ":" + std::to_string(stopping.Number());
+  EXPECT_FALSE(AnswersOn(display, std::chrono::milliseconds(300)));
+  EXPECT_GT(stopping.Clients(), 0) << "the check did not come to " << display;
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayNames, DisplayServerAt, ::testing::ValuesIn(kAddressCases),

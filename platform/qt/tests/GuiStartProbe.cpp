@@ -14,7 +14,7 @@
 // its queue, then end; tells whose the application is ("the first thread's")
 // and shows a window of the first thread.
 //
-//   layer_gui_start_probe program [stays|started|fault|later-fault|pipe|broken|broken-open]
+//   layer_gui_start_probe program [stays|started|fault|later-fault|pipe|broken|broken-open|german|english]
 //
 // Starts as a program of the class library does, which needs its display
 // and ends as the session does on its signals: tells the platform, then
@@ -27,7 +27,9 @@
 // connection to the X server of DISPLAY while Qt sets up, as when the
 // server goes while Xlib opens the connection; "broken-open" once the
 // connection is open and Xlib tells Qt of its break, as Qt's X11 plug-in
-// has it told.
+// has it told. "german" and "english" start as the program does without a
+// mode, in that language whatever the desktop's, as a program told its
+// language by an option speaks.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -49,6 +51,7 @@
 #include "qt/DisplayLoss.h"
 #include "qt/DisplaySetUp.h"
 #include "qt/GuiApplication.h"
+#include "win32/Locale.h"
 #include "win32/ProgramDisplay.h"
 #include "win32/SessionEnd.h"
 #include "win32/UserMessages.h"
@@ -128,8 +131,12 @@ int TellAsQtDoes(Display* display) {
   return _XDefaultIOError(display);
 }
 
-int StartAsProgram(const std::string& how) {
+int StartAsProgram(std::string how) {
   dup2(STDOUT_FILENO, STDERR_FILENO);
+  if (how == "german" || how == "english") {
+    SetThreadUILanguage(MAKELANGID(how == "german" ? LANG_GERMAN : LANG_ENGLISH, SUBLANG_DEFAULT));
+    how.clear();
+  }
   // As the desktop starts a program: a broken pipe's signal would end it
   // (a test runner may have passed it on ignored).
   signal(SIGPIPE, SIG_DFL);

@@ -254,10 +254,15 @@ class RunningProbe {
     layer::testing::ProgramOutput end;
     end.output = m_output;
     int status = 0;
-    if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid) {
+      if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) m_endingSignal = WTERMSIG(status);
+    }
     m_pid = -1;
     return end;
   }
+  // The signal that ended it, once End has seen it end; 0 when none did.
+  int EndingSignal() const { return m_endingSignal; }
 
  private:
   bool ReadSome() {
@@ -273,6 +278,7 @@ class RunningProbe {
   pid_t m_pid = -1;
   int m_out = -1;
   std::string m_output;
+  int m_endingSignal = 0;
 };
 
 struct DisplayGoneCase {
@@ -318,23 +324,39 @@ INSTANTIATE_TEST_SUITE_P(Moments, GuiStartDisplayGone, ::testing::ValuesIn(kDisp
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An X server that takes the program's connection and never answers (one
-// that was stopped, a forwarded display whose far end hangs): the program
-// waits in Qt's set-up, looking at no queue. Asked to end by a signal, it
-// ends at once as one that cannot reach its display, in its language.
+// that was stopped, a forwarded display whose far end hangs), or stops part
+// of the way through its answer: the program waits in Qt's set-up, looking
+// at no queue. Asked to end by a signal, it ends at once as one that cannot
+// reach its display, in its own language (the desktop's, unless it was told
+// another), whatever form of the display's name the X library took.
 struct StalledCase {
   const char* name;
   int signal;
-  const std::vector<std::string>* language;
-  const char* said;  // after the program's name; %s for the display
+  const std::vector<std::string>* language;  // the desktop's
+  const char* display;                       // its name, %d for the number
+  bool partOfTheWay;                         // the server sends the first bytes of its answer
+  const char* mode;                          // the probe's: "", or the language it was told
+  const char* said;                          // after the program's name; %s for the display
 };
 
 void PrintTo(const StalledCase& test, std::ostream* out) { *out << test.name; }
 
+const char* const kUnreachedEnglish = "the display %s to show the windows on cannot be reached";
+const char* const kUnreachedGerman = "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar";
+
 const StalledCase kStalledCases[] = {
-    {"Terminated_English", SIGTERM, &kEnglish, "the display %s to show the windows on cannot be reached"},
-    {"HungUp_German", SIGHUP, &kGerman, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
-    {"Interrupted_German", SIGINT, &kGerman, "die Anzeige %s f\xC3\xBCr die Fenster ist nicht erreichbar"},
-    {"Interrupted_English", SIGINT, &kEnglish, "the display %s to show the windows on cannot be reached"},
+    {"Terminated_English", SIGTERM, &kEnglish, ":%d", false, "", kUnreachedEnglish},
+    {"HungUp_German", SIGHUP, &kGerman, ":%d", false, "", kUnreachedGerman},
+    {"Interrupted_German", SIGINT, &kGerman, ":%d", false, "", kUnreachedGerman},
+    {"Interrupted_English", SIGINT, &kEnglish, ":%d", false, "", kUnreachedEnglish},
+    {"ANumberWithItsSign", SIGTERM, &kEnglish, ":+%d", false, "", kUnreachedEnglish},
+    {"ABlankBeforeTheNumber", SIGTERM, &kGerman, ": %d", false, "", kUnreachedGerman},
+    {"UnixSlashANumberWithItsSign", SIGINT, &kEnglish, "unix/:+%d.0", false, "", kUnreachedEnglish},
+    {"PartOfTheWay_Terminated", SIGTERM, &kEnglish, ":%d", true, "", kUnreachedEnglish},
+    {"PartOfTheWay_HungUp", SIGHUP, &kGerman, ":%d", true, "", kUnreachedGerman},
+    {"PartOfTheWay_Interrupted", SIGINT, &kEnglish, ":%d", true, "", kUnreachedEnglish},
+    {"TheProgramsGermanOnAnEnglishDesktop", SIGTERM, &kEnglish, ":%d", false, "german", kUnreachedGerman},
+    {"TheProgramsEnglishOnAGermanDesktop", SIGINT, &kGerman, ":%d", true, "english", kUnreachedEnglish},
 };
 
 class GuiStartOnAStalledDisplay : public ::testing::TestWithParam<StalledCase> {};
@@ -344,11 +366,13 @@ TEST_P(GuiStartOnAStalledDisplay, TheSignalEndsTheProgramAsOneThatCannotReachIt)
   using Place = layer::testing::XServerRelay::Place;
   layer::testing::XServerRelay stalled({Place::kSocketFile, Place::kAbstractSocket}, "");
   ASSERT_GE(stalled.Number(), 0) << "no display number free";
-  const std::string display = ":" + std::to_string(stalled.Number());
+  if (test.partOfTheWay) stalled.AnswerPartOfTheWay();
+  std::string display = test.display;
+  display.replace(display.find("%d"), 2, std::to_string(stalled.Number()));
   std::vector<std::string> session{"DISPLAY=" + display, "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
                                    "LSAN_OPTIONS=print_suppressions=0"};
   session.insert(session.end(), test.language->begin(), test.language->end());
-  RunningProbe probe({ProbePath(), "program"}, session);
+  RunningProbe probe({ProbePath(), "program", test.mode}, session);
   ASSERT_TRUE(layer::testing::WaitFor([&] { return stalled.Clients() > 0; })) << "the program did not connect";
   probe.Signal(test.signal);
   ASSERT_TRUE(layer::testing::WaitFor([&] { return probe.Ended(); })) << "the program waits on";
@@ -362,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, GuiStartOnAStalledDisplay, ::testing::ValuesIn
 
 // A display that answers slowly is no stalled one: asked to end while Qt
 // sets up, the program waits for the set-up and ends as at the session's
-// end, saying nothing of its display.
+// end, by the signal, saying nothing of its display.
 TEST(GuiStart, ASlowDisplayIsNoStalledOne) {
   layer::testing::XDesktop desktop;
   if (!desktop.Running()) GTEST_SKIP() << "no X server: " << desktop.Problem();
@@ -381,7 +405,7 @@ TEST(GuiStart, ASlowDisplayIsNoStalledOne) {
   ASSERT_TRUE(layer::testing::WaitFor([&] { return slow.Answered() > 0; })) << "the server was not asked";
   slow.Release();
   const auto end = probe.End();
-  EXPECT_EQ(end.exitCode, 0) << end.output;
+  EXPECT_EQ(probe.EndingSignal(), SIGTERM) << end.exitCode << " " << end.output;
   EXPECT_EQ(end.output, "xcb\n");
 }
 

@@ -1,14 +1,17 @@
 // The desktop's session end as the programs meet it: SIGTERM and SIGHUP, the
 // session manager's word (Qt's Quit) and the X server's end each become
 // WM_QUERYENDSESSION, then WM_ENDSESSION, to every top-level window of the
-// program, which then ends with its exit run.
+// program, which then ends with its exit run; one that a signal asked to
+// end then ends by that signal, so that its starter sees it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +29,19 @@ std::string ChildPath() {
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   std::string self(path, length > 0 ? static_cast<std::size_t>(length) : 0);
   return self.substr(0, self.find_last_of('/')) + "/layer_session_child";
+}
+
+constexpr const char* kStillRunning = "still running";
+
+// How a child of the test ended (waited for): its exit code, or the signal
+// that ended it ("ended by signal 15"), or kStillRunning.
+std::string WaitForEndOf(pid_t child) {
+  int status = 0;
+  pid_t ended = 0;
+  layer::testing::WaitFor([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
+  if (ended != child) return kStillRunning;
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return std::to_string(WEXITSTATUS(status));
 }
 
 // The session child (SessionChild.cpp) in a folder of the test's own.
@@ -66,13 +82,9 @@ class SessionChild {
   void Signal(int signal) const { kill(m_pid, signal); }
   // The exit code, or a text that says why there is none.
   std::string End() {
-    int status = 0;
-    pid_t ended = 0;
-    layer::testing::WaitFor([&] { return (ended = waitpid(m_pid, &status, WNOHANG)) != 0; });
-    if (ended != m_pid) return "still running";
-    m_ended = true;
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
-    return std::to_string(WEXITSTATUS(status));
+    const std::string end = WaitForEndOf(m_pid);
+    m_ended = end != kStillRunning;
+    return end;
   }
   // What the windows heard after "ready" (without the ticks of the program's own loop).
   std::string Heard() const {
@@ -103,6 +115,11 @@ class SessionChild {
   pid_t m_pid = -1;
   bool m_ended = false;
 };
+
+// How the program ends, as WaitForEndOf tells it: by the signal that
+// asked for the end, else with the exit code 0 of an end that the program
+// and its windows went through whole.
+std::string EndOf(int signal) { return signal ? "ended by signal " + std::to_string(signal) : "0"; }
 
 // What the windows (the topmost first) hear as the session ends for a
 // reason (hexadecimal lParam), after what the program itself said (before):
@@ -148,11 +165,108 @@ TEST_P(SessionEnd, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
   SessionChild child(test.mode, {"QT_QPA_PLATFORM=offscreen"});
   ASSERT_TRUE(child.Ready()) << child.Heard();
   if (test.signal) child.Signal(test.signal);
-  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.End(), EndOf(test.signal));
   EXPECT_EQ(child.Heard(), EndHeard(test.reason, test.windows));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, SessionEnd, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program started from a shell, as a person starts it in a terminal:
+// "program; echo status $?; echo next". A signal that ends it shows in the
+// shell's status as the signal's (128 + its number); and Ctrl+C typed in the
+// terminal, which interrupts the shell and the program at once (the
+// terminal's foreground process group), stops the shell's script or loop
+// once the program has kept what it keeps.
+struct ShellCase {
+  const char* name;
+  int signal;
+  bool typedInTheTerminal;  // to the shell's process group, else to the program alone
+  const char* reason;
+  const char* shellSaid;
+  const char* shellEnd;  // as WaitForEndOf tells it
+};
+
+void PrintTo(const ShellCase& test, std::ostream* out) { *out << test.name; }
+
+const ShellCase kShellCases[] = {
+    {"CtrlCInTheTerminalStopsTheScript", SIGINT, true, "40000000", "", "ended by signal 2"},
+    {"AnInterruptIsStatus130", SIGINT, false, "40000000", "status 130\nnext\n", "0"},
+    {"TerminationIsStatus143", SIGTERM, false, "40000000", "status 143\nnext\n", "0"},
+    {"AHangUpIsStatus129", SIGHUP, false, "c0000000", "status 129\nnext\n", "0"},
+};
+
+class SessionEndInAShell : public ::testing::TestWithParam<ShellCase> {
+ protected:
+  // Starts the shell in a process group of its own, as a terminal's shell
+  // starts a command; false when it could not.
+  bool StartShell() {
+    const std::string script = "\"$0\" \"$1\" wait; echo \"status $?\"; echo next";
+    std::vector<std::string> arguments{"/bin/bash", "-c", script, ChildPath(), m_folder / "heard.txt"};
+    std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen", "PATH=/usr/bin:/bin"};
+    std::vector<char*> argv, envp;
+    for (std::string& word : arguments) argv.push_back(word.data());
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (m_folder / "said.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    // The signals a test runner may have ignored come to the shell and the program as a terminal's.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawn(&m_shell, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) m_shell = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return m_shell > 0;
+  }
+  // The program the shell started, once it is ready for the session's end; -1 when it is not.
+  pid_t ReadyProgram() const {
+    pid_t program = -1;
+    layer::testing::WaitFor([&] {
+      std::ifstream children("/proc/" + std::to_string(m_shell) + "/task/" + std::to_string(m_shell) + "/children");
+      return children >> program && m_folder.Read("heard.txt").starts_with("ready\n");
+    });
+    return m_folder.Read("heard.txt").starts_with("ready\n") ? program : -1;
+  }
+  std::string ShellEnd() {
+    const std::string end = WaitForEndOf(m_shell);
+    if (end != kStillRunning) m_shell = -1;
+    return end;
+  }
+  void TearDown() override {
+    if (m_shell <= 0) return;
+    kill(-m_shell, SIGKILL);
+    waitpid(m_shell, nullptr, 0);
+  }
+
+  layer::testing::TempFolder m_folder;
+  pid_t m_shell = -1;
+};
+
+TEST_P(SessionEndInAShell, TheShellSeesTheSignal) {
+  const ShellCase& test = GetParam();
+  ASSERT_TRUE(StartShell());
+  const pid_t program = ReadyProgram();
+  ASSERT_GT(program, 0) << "the program did not start: " << m_folder.Read("heard.txt");
+  if (test.typedInTheTerminal) kill(-m_shell, test.signal);
+  else kill(program, test.signal);
+  EXPECT_EQ(ShellEnd(), test.shellEnd);
+  EXPECT_EQ(m_folder.Read("said.txt"), test.shellSaid);
+  std::istringstream lines(m_folder.Read("heard.txt"));
+  std::string heard;
+  for (std::string line; std::getline(lines, line);) heard += line + "\n";
+  EXPECT_EQ(heard, EndHeard(test.reason)) << "the program did not keep what it keeps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndInAShell, ::testing::ValuesIn(kShellCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A program started to outlive its session (nohup) goes on after the
@@ -176,7 +290,7 @@ TEST_P(SessionEndIgnored, ASignalTheProgramWasStartedToIgnoreStaysIgnored) {
   ASSERT_TRUE(child.LoopWentRound()) << "the program did not go on after the signal: " << child.Heard();
   EXPECT_EQ(child.Heard(), "ready\n");
   child.Signal(SIGTERM);
-  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.End(), EndOf(SIGTERM));
   EXPECT_EQ(child.Heard(), EndHeard("40000000"));
 }
 
@@ -216,13 +330,13 @@ class SessionEndWhileStarting : public ::testing::Test {
 };
 
 TEST_F(SessionEndWhileStarting, TheWaitEndsAtOnceAndNothingMoreStarts) {
-  EXPECT_EQ(m_ended, "0");
+  EXPECT_EQ(m_ended, EndOf(SIGTERM));
   EXPECT_EQ(m_starter.Heard(), EndHeard("40000000", {"Vorn", "Verborgen", "Daneben"},
                                         "wait ffffffff 1115\nshutting down 1\nstart 0 1115\n"));
 }
 
 TEST_F(SessionEndWhileStarting, WhatItStartedHearsTheEndToo) {
-  EXPECT_EQ(m_ended, "0");
+  EXPECT_EQ(m_ended, EndOf(SIGTERM));
   const auto deadline = std::chrono::steady_clock::now() + layer::testing::kPatience;
   EXPECT_TRUE(m_started[0].WaitForEnd(deadline)) << "the program it started runs on";
   EXPECT_EQ(m_starter.Read("child.txt"), EndHeard("40000000"));
@@ -258,7 +372,7 @@ TEST_P(SessionEndOnX, EveryWindowHearsItThenTheProgramEndsWithItsExit) {
   ASSERT_TRUE(child.Ready()) << child.Heard();
   if (test.signal) child.Signal(test.signal);
   else desktop.EndServer();
-  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.End(), EndOf(test.signal));
   EXPECT_EQ(child.Heard(), EndHeard(test.reason));
 }
 
@@ -268,7 +382,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SessionEndOnX, ::testing::ValuesIn(kOnXCases),
 // A logout ends the X server and signals the program at once: whichever
 // comes first, the other comes while the windows keep what they keep,
 // looking at their queue meanwhile. The end that came first goes on to its
-// last window, and the program ends with its exit, not where it stands.
+// last window, and the program ends with its exit, not where it stands,
+// then by the signal, which it heard either way.
 struct BothEndsCase {
   const char* name;
   bool signalFirst;  // else the X server's end comes first
@@ -296,7 +411,7 @@ TEST_P(SessionEndAndXServersEnd, TheWindowsKeepWhatTheyKeepAndTheProgramEndsWith
   ASSERT_TRUE(layer::testing::WaitFor(keeping)) << child.Heard();
   if (test.signalFirst) desktop.EndServer();
   else child.Signal(SIGTERM);
-  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.End(), EndOf(SIGTERM));
   EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen", "Daneben"}, "", "keeping\nkept\n"));
 }
 
@@ -335,7 +450,7 @@ TEST_P(SessionEndInTheSaveDialogOnX, TheDialogClosesAsCancelledAndTheProgramEnds
   })) << "the save dialog did not show: " << child.Heard();
   if (test.signal) child.Signal(test.signal);
   else child.Make("quit.txt");
-  EXPECT_EQ(child.End(), "0");
+  EXPECT_EQ(child.End(), EndOf(test.signal));
   EXPECT_EQ(child.Heard(), EndHeard(test.reason, {"Vorn", "Verborgen", "Daneben"}, "cancelled\n"));
 }
 
