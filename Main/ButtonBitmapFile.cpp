@@ -17,12 +17,14 @@ constexpr size_t kColours = 16;
 constexpr WORD kBitsPerPixel = 4;
 
 // The whole file, read while others may read it too; empty when it cannot
-// be opened or read.
+// be opened or read, or is larger than one read takes (no button's is).
 std::vector<BYTE> FileBytes(const char* name) {
   CFile file;
   if (!file.Open(name, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return {};
   try {
-    std::vector<BYTE> bytes(file.GetLength());
+    const ULONGLONG length = file.GetLength();
+    if (length > 0x7FFFFFF0u) return {};
+    std::vector<BYTE> bytes(static_cast<size_t>(length));
     if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return {};
     return bytes;
   } catch (CFileException* e) {

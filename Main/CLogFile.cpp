@@ -61,23 +61,24 @@ void CLogFile::WriteEntry(const char* text) {
 }
 
 // Keeps the tail from the first entry mark that lies within the last
-// kMaxLogBytes; a single entry longer than that stays whole.
+// kMaxLogBytes; a single entry longer than that stays whole. Only those
+// last bytes are read, however long the log has grown.
 void CLogFile::CutToLimit() {
-  const DWORD length = m_file->GetLength();
-  CDynBuf content;
-  content.SetLength(static_cast<int>(length));
-  m_file->SeekToBegin();
-  if (m_file->Read(content.GetData(), length) != length) {
+  const ULONGLONG length = m_file->GetLength();
+  CDynBuf tail;
+  tail.SetLength(static_cast<int>(kMaxLogBytes));
+  m_file->Seek(static_cast<LONGLONG>(length - kMaxLogBytes), CFile::begin);
+  if (m_file->Read(tail.GetData(), kMaxLogBytes) != kMaxLogBytes) {
     m_file->SeekToEnd();
     return;
   }
-  const int keepFrom = content.Find(kEntryMark, static_cast<int>(length - kMaxLogBytes));
+  const int keepFrom = tail.Find(kEntryMark, 0);
   if (keepFrom < 0) {
     m_file->SeekToEnd();
     return;
   }
   m_file->SetLength(0);
   m_file->SeekToBegin();
-  m_file->Write(content.GetData() + keepFrom, length - static_cast<DWORD>(keepFrom));
+  m_file->Write(tail.GetData() + keepFrom, kMaxLogBytes - static_cast<DWORD>(keepFrom));
   m_file->Flush();
 }

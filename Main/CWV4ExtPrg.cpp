@@ -9,6 +9,7 @@
 #include "Main/CWV4Globals.h"
 #include "Main/ViewerFrames.h"
 #include "Main/varno4.h"
+#include "foundation/FileBytes.h"
 #include "mfc/CFile.h"
 #include "win32/Errors.h"
 #include "win32/FileMapping.h"
@@ -39,19 +40,11 @@ CString Slice(const unsigned char* bytes, int from, int to) {
 
 // Reads the whole list file, or says which error stops the load.
 int ReadListFile(const char* fileName, CDynBuf& content) {
-  CFileStatus status;
-  if (!CFile::GetStatus(fileName, status)) return ERR_LIST_OPEN;
-  CFile file;
-  if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return ERR_LIST_OPEN;
-  try {
-    const DWORD length = file.GetLength();
-    if (!content.SetLength(static_cast<int>(length))) return ERR_LIST_READ;
-    if (file.Read(content.GetData(), length) != length) return ERR_LIST_READ;
-  } catch (CFileException* e) {
-    e->Delete();
-    return ERR_LIST_READ;
+  switch (ReadFileBytes(fileName, content)) {
+    case FileRead::Done: return 0;
+    case FileRead::Short: return ERR_LIST_READ;
+    default: return ERR_LIST_OPEN;
   }
-  return 0;
 }
 
 // A plain-text expression of the list; a failure is reported at once (it is

@@ -12,6 +12,7 @@
 #include "Main/CWV4Var.h"
 #include "Main/DdmDbLink.h"
 #include "Main/varno4.h"
+#include "foundation/FileBytes.h"
 #include "interfaces/QorDdm.h"
 #include "mfc/AfxMessageBox.h"
 #include "mfc/CFile.h"
@@ -36,19 +37,7 @@ bool Exists(const CString& path) {
 
 // The whole file, or false when it is missing, cannot be opened or gives
 // fewer bytes than its size.
-bool ReadWhole(const CString& path, CDynBuf& content) {
-  if (!Exists(path)) return false;
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return false;
-  try {
-    const DWORD length = file.GetLength();
-    if (!content.SetLength(static_cast<int>(length))) return false;
-    return length == 0 || file.Read(content.GetData(), length) == length;
-  } catch (CFileException* e) {
-    e->Delete();
-    return false;
-  }
-}
+bool ReadWhole(const CString& path, CDynBuf& content) { return ReadFileBytes(path, content) == FileRead::Done; }
 
 bool WriteWhole(const CString& path, const CDynBuf& content) {
   CFile file;

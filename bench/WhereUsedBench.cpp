@@ -7,7 +7,12 @@
 // time of their whole run. A search text without wildcards is paired with a
 // fixed-string grep, one with wildcards with a pattern grep. The files are
 // made at the first run, in a temporary folder, and removed at the end.
+// Beside them, how soon a search notices that it is asked to stop (the
+// session's end): the longest time between two of its looks.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -108,7 +113,7 @@ void Search(benchmark::State& state, const char* pattern) {
       return;
     }
     hits = found.Count();
-    benchmark::DoNotOptimize(found.Buffer().GetData());
+    benchmark::DoNotOptimize(found.Key(0));
   }
   state.counters["hits"] = hits;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
@@ -124,6 +129,37 @@ BENCHMARK(SearchWithWildcardOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A leading star: every record's text is copied and matched.
 void SearchWithLeadingStarOurs(benchmark::State& state) { Search(state, "*-123456"); }
 BENCHMARK(SearchWithLeadingStarOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The longest stretch of a search in which it does not look whether it is
+// asked to stop; every record a hit is the longest, as the hits are copied
+// and their buffer grows meanwhile.
+void LongestStretchWithoutALook(benchmark::State& state, const char* pattern) {
+  const std::string path = TheFiles().Records();
+  for (auto _ : state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    Clock::duration longest{};
+    const auto look = [&] {
+      const Clock::time_point now = Clock::now();
+      longest = std::max(longest, now - last);
+      last = now;
+      return false;
+    };
+    WhereUsedHits found(kGeometry);
+    if (WhereUsedFile(kGeometry).Search(path.c_str(), {pattern, false, 0}, found, look) != WhereUsedFile::Status::ok) {
+      state.SkipWithError("the where-used file did not read");
+      return;
+    }
+    look();
+    state.SetIterationTime(std::chrono::duration<double>(longest).count());
+  }
+}
+
+void StretchWithoutALookPartNumber(benchmark::State& state) { LongestStretchWithoutALook(state, kPartNumber); }
+BENCHMARK(StretchWithoutALookPartNumber)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void StretchWithoutALookEveryRecord(benchmark::State& state) { LongestStretchWithoutALook(state, "*"); }
+BENCHMARK(StretchWithoutALookEveryRecord)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // One whole run of a program whose count goes to the output file, timed by
 // its processor time; the count must be the one the other side found.

@@ -87,11 +87,12 @@ bool CIniClass::ReadWholeFile(const char* file, UINT openFlags, CFile& handle, C
   if (!opened) return false;
   try {
     CFileStatus status;
-    if (!handle.GetStatus(status) || status.m_size < 0 || status.m_size == 0x7FFFFFFF) return false;
-    text.SetGrowBy(status.m_size + 1);
-    if (!text.SetLength(status.m_size)) return false;
-    UINT read = handle.Read(text.GetData(), static_cast<UINT>(status.m_size));
-    return read == static_cast<UINT>(status.m_size);
+    // A settings file that one buffer cannot hold is no settings file.
+    if (!handle.GetStatus(status) || status.m_size >= 0x7FFFFFFF) return false;
+    const int size = static_cast<int>(status.m_size);
+    text.SetGrowBy(size + 1);
+    if (!text.SetLength(size)) return false;
+    return handle.Read(text.GetData(), static_cast<UINT>(size)) == static_cast<UINT>(size);
   } catch (CFileException* error) {
     error->Delete();
     return false;

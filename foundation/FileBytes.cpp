@@ -11,9 +11,9 @@ FileRead ReadFileBytes(const char* path, CDynBuf& content) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return FileRead::NotOpened;
   try {
-    const DWORD length = file.GetLength();
+    const ULONGLONG length = file.GetLength();
     if (length > 0x7FFFFFF0u || !content.SetLength(static_cast<int>(length))) return FileRead::Short;
-    if (file.Read(content.GetData(), length) != length) {
+    if (file.Read(content.GetData(), static_cast<UINT>(length)) != length) {
       content.Empty();
       return FileRead::Short;
     }

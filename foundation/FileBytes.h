@@ -4,6 +4,8 @@
 
 #include "foundation/CDynBuf.h"
 
+// Short: fewer bytes came than the file holds, or it holds more than one
+// buffer can (2 GiB).
 enum class FileRead { Done, Missing, NotOpened, Short };
 
 // The file's bytes in content, with one spare byte of room behind them.

@@ -111,9 +111,11 @@ BOOL CKartei::AppendRecord(const CStringArray& fields, DWORD& offset) {
   card.SetAt(1, static_cast<char>(body.GetLength() & 0xFF));
   card.SetAt(2, static_cast<char>(body.GetLength() >> 8));
   card.Append(body);
-  DWORD end = 0;
+  ULONGLONG end = 0;
   try {
     end = m_file.SeekToEnd();
+    // A card is known by an offset of 32 bits; past them it could not be found again.
+    if (end >= kNoCard) return FALSE;
     m_changed = TRUE;
     m_file.Write(card.GetData(), static_cast<UINT>(card.GetLength()));
   } catch (CFileException* error) {
@@ -126,7 +128,7 @@ BOOL CKartei::AppendRecord(const CStringArray& fields, DWORD& offset) {
     }
     return FALSE;
   }
-  offset = end;
+  offset = static_cast<DWORD>(end);
   return TRUE;
 }
 
@@ -135,7 +137,7 @@ BOOL CKartei::DeleteRecord(DWORD offset) {
   if (!call.Ready()) return FALSE;
   try {
     if (offset >= m_file.GetLength()) return FALSE;
-    m_file.Seek(static_cast<LONG>(offset), CFile::begin);
+    m_file.Seek(offset, CFile::begin);
     m_file.Write(&m_deleted, 1);
   } catch (CFileException* error) {
     error->Delete();
@@ -151,7 +153,7 @@ BOOL CKartei::ReadRecord(DWORD offset, CStringArray& fields) {
   if (fields.GetSize() < kFields) fields.SetSize(kFields);
   try {
     BYTE head[kHeadLength];
-    m_file.Seek(static_cast<LONG>(offset), CFile::begin);
+    m_file.Seek(offset, CFile::begin);
     if (m_file.Read(head, kHeadLength) != kHeadLength) return FALSE;
     for (int i = 0; i < kFields; ++i) {
       char text[kLongestField];
@@ -168,17 +170,29 @@ BOOL CKartei::ReadRecord(DWORD offset, CStringArray& fields) {
 
 bool CKartei::ReadWholeBook(CString& bytes) {
   try {
-    const DWORD length = m_file.GetLength();
-    if (length > 0x7FFFFFF0u) return false;
-    std::string data(length, '\0');
+    const ULONGLONG length = m_file.GetLength();
+    if (length > 0x7FFFFFF0u) {
+      TooLargeToRead();
+      return false;
+    }
+    std::string data(static_cast<size_t>(length), '\0');
     m_file.SeekToBegin();
-    if (m_file.Read(data.data(), length) != length) return false;
+    if (m_file.Read(data.data(), static_cast<UINT>(length)) != length) return false;
     bytes = CString(std::move(data));
   } catch (CFileException* error) {
     error->Delete();
     return false;
   }
   return true;
+}
+
+// The user hears of a book that cannot be searched as of a damaged one.
+void CKartei::TooLargeToRead() {
+  m_met_damage = TRUE;
+  if (!m_log) return;
+  CString entry;
+  entry.Format("CKartei : %s is too large to be read", static_cast<const char*>(m_path));
+  m_log->WriteEntry(entry);
 }
 
 void CKartei::ReportDamage(DWORD offset) {

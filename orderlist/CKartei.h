@@ -39,7 +39,8 @@ class CKartei : public CObject {
   BOOL Release();
 
   // Appends a live card of the twelve texts (each cut to 255 bytes); its
-  // offset, or kNoCard when the book cannot be opened.
+  // offset, or kNoCard when the book cannot be opened or has grown beyond
+  // where an offset reaches (4 GiB).
   BOOL AppendRecord(const CStringArray& fields, DWORD& offset);
   // Marks the card at offset deleted; its bytes stay until Pack.
   BOOL DeleteRecord(DWORD offset);
@@ -50,7 +51,8 @@ class CKartei : public CObject {
   // The live cards whose field matches the pattern (MatchText; an empty field
   // only when the pattern starts with "*"), their offsets in file order; the
   // count. A damaged card (cut short, or lengths that disagree) ends the
-  // search with the hits before it, and is logged.
+  // search with the hits before it, and is logged; a book too large to be
+  // read (2 GiB) counts as damaged at its start.
   int FindInField(const char* pattern, int field, CArray<DWORD>& offsets);
   // The same for twelve patterns: a card passes when every field with a
   // pattern matches it (an empty field only the pattern "*").
@@ -71,6 +73,7 @@ class CKartei : public CObject {
   class OpenForCall;
   bool ReadWholeBook(CString& bytes);
   void ReportDamage(DWORD offset);
+  void TooLargeToRead();
   template <class Test>
   int FindCards(CArray<DWORD>& offsets, Test test);
 

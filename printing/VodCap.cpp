@@ -114,7 +114,7 @@ std::string CapLabelText(int16_t number) {
 bool VodCap::Read(int kind, const std::string& file, Picture& picture) {
   std::unique_ptr<VodFile> opened = OpenFile(m_context, file, "rb", 122, ReferringScript(m_context), false);
   if (!opened) return false;
-  picture.bytes.resize(std::min(opened->Size(), kReadLimit));
+  picture.bytes.resize(static_cast<size_t>(std::min<ULONGLONG>(opened->Size(), kReadLimit)));
   long read = opened->ReadBlock(picture.bytes.data(), 1, picture.bytes.size());
   picture.bytes.resize(static_cast<size_t>(std::max(read, 0L)));
   const std::vector<BYTE>& bytes = picture.bytes;

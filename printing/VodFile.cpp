@@ -4,6 +4,7 @@
 
 #include "VodPump.h"
 #include "win32/Clock.h"
+#include "win32/Errors.h"
 #include "win32/Files.h"
 
 namespace vod {
@@ -86,20 +87,27 @@ bool VodFile::ReadScriptLine(std::string& line, size_t size) {
   return readAny;
 }
 
-int VodFile::AtEnd() { return Position() >= GetFileSize(m_handle, nullptr) ? 2 : 0; }
+int VodFile::AtEnd() { return Position() >= Size() ? 2 : 0; }
 
 int VodFile::SeekTo(long distance, DWORD origin) {
   if (origin == FILE_CURRENT) distance -= static_cast<long>(m_end - m_next);
   m_next = m_end = 0;
-  return SetFilePointer(m_handle, distance, nullptr, origin) == INVALID_SET_FILE_POINTER ? 2 : 0;
+  LONG high = static_cast<LONG>(static_cast<long long>(distance) >> 32);
+  const DWORD low = SetFilePointer(m_handle, static_cast<LONG>(distance & 0xFFFFFFFF), &high, origin);
+  return low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR ? 2 : 0;
 }
 
-DWORD VodFile::Position() {
-  DWORD position = SetFilePointer(m_handle, 0, nullptr, FILE_CURRENT);
-  return position - static_cast<DWORD>(m_end - m_next);
+ULONGLONG VodFile::Position() {
+  LONG high = 0;
+  const DWORD low = SetFilePointer(m_handle, 0, &high, FILE_CURRENT);
+  return (static_cast<ULONGLONG>(static_cast<DWORD>(high)) << 32 | low) - (m_end - m_next);
 }
 
-DWORD VodFile::Size() { return GetFileSize(m_handle, nullptr); }
+ULONGLONG VodFile::Size() {
+  DWORD high = 0;
+  const DWORD low = GetFileSize(m_handle, &high);
+  return static_cast<ULONGLONG>(high) << 32 | low;
+}
 
 bool VodFile::WriteText(std::string_view text) {
   DWORD written = 0;

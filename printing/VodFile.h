@@ -34,8 +34,10 @@ class VodFile {
   int AtEnd();
   // 0, or 2 when the platform refuses.
   int SeekTo(long distance, DWORD origin);
-  DWORD Position();
-  DWORD Size();
+  // Places and sizes are 64 bits, so that a file of 4 GiB and more is not
+  // taken for a shorter one.
+  ULONGLONG Position();
+  ULONGLONG Size();
   bool WriteText(std::string_view text);
 
  private:

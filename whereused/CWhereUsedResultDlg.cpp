@@ -1,5 +1,6 @@
 #include "whereused/CWhereUsedResultDlg.h"
 
+#include "foundation/ProgramLanguage.h"
 #include "foundation/WorkAreaFit.h"
 #include "mfc/AfxMessageBox.h"
 #include "mfc/CDC.h"
@@ -8,6 +9,7 @@
 #include "whereused/WhereUsedFile.h"
 #include "whereused/WhereUsedPaging.h"
 #include "whereused/resource.h"
+#include "win32/SessionEnd.h"
 #include "win32/UserWindows.h"
 
 namespace {
@@ -19,6 +21,14 @@ CString WithFileName(const CString& message, const CString& file) {
   const int at = message.Find("%s");
   if (at < 0) return message;
   return message.Left(at) + file + message.Mid(at + 2);
+}
+
+// The catalogue's messages have no text for a search whose hits the memory
+// cannot hold; the program says it in its language.
+CString TooManyHits(const char* language) {
+  return IsGermanProgramLanguage(language)
+             ? "Zu viele Verwendungen f\xFCr den Speicher: bitte die Suche enger fassen !"
+             : "Too many uses for the memory: please narrow the search !";
 }
 
 }  // namespace
@@ -67,9 +77,21 @@ BOOL CWhereUsedResultDlg::Scan() {
   CWaitCursor wait;
   WhereUsedFile file(m_app->m_geometry);
   const WhereUsedQuery query{m_search, m_case_sensitive != FALSE, m_app->m_options.column};
-  switch (file.Search(m_app->m_options.data, query, m_hits)) {
+  // A search of a large file takes its time; the session's end does not wait
+  // for it, and comes at the next look at the queue.
+  switch (file.Search(m_app->m_options.data, query, m_hits, [] { return layer::SessionEnd::Asked(); })) {
     case WhereUsedFile::Status::ok:
       break;
+    case WhereUsedFile::Status::brokenOff:
+      m_key.Empty();
+      EndDialog(IDCANCEL);
+      return FALSE;
+    case WhereUsedFile::Status::tooManyHits:
+      m_hits.Clear();
+      AfxMessageBox(TooManyHits(m_app->m_options.language), MB_OK);
+      m_key.Empty();
+      EndDialog(IDCANCEL);
+      return FALSE;
     case WhereUsedFile::Status::cannotOpen:
       AfxMessageBox(WithFileName(m_app->Message(7), m_app->m_options.data), MB_OK);
       EndDialog(IDCANCEL);

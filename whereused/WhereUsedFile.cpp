@@ -110,31 +110,35 @@ bool WhereUsedGeometry::IsUsable() const {
 // A file that is not empty holds at least one whole record; otherwise its
 // geometry cannot be the one it was written with. Records of no bytes hold
 // nothing to find.
-bool WhereUsedFile::Fits(size_t fileLength) const {
-  return m_geometry.IsUsable() && (fileLength == 0 || static_cast<size_t>(m_geometry.RecordLength()) <= fileLength);
+bool WhereUsedFile::Fits(unsigned long long fileLength) const {
+  return m_geometry.IsUsable() &&
+         (fileLength == 0 || static_cast<unsigned long long>(m_geometry.RecordLength()) <= fileLength);
 }
 
-WhereUsedFile::Status WhereUsedFile::Search(const char* path, const WhereUsedQuery& query, WhereUsedHits& hits) const {
+WhereUsedFile::Status WhereUsedFile::Search(const char* path, const WhereUsedQuery& query, WhereUsedHits& hits,
+                                            const StopAsked& stopAsked) const {
   if (!m_geometry.IsUsable()) return Status::cannotRead;
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return Status::cannotOpen;
   try {
-    const size_t length = file.GetLength();
+    const unsigned long long length = file.GetLength();
     if (!Fits(length)) return Status::cannotRead;
     const size_t recordLength = static_cast<size_t>(m_geometry.RecordLength());
     if (recordLength == 0) return Status::ok;
-    size_t left = length / recordLength;
+    unsigned long long left = length / recordLength;
     // The settings may claim records far longer than the file: the buffer
     // is sized by the records the file holds, never by the claim alone.
     if (left == 0) return Status::ok;
     const size_t perPart = std::max<size_t>(1, kPartBytes / recordLength);
-    std::unique_ptr<unsigned char[]> part(new (std::nothrow) unsigned char[std::min(perPart, left) * recordLength]);
+    const size_t partRecords = static_cast<size_t>(std::min<unsigned long long>(perPart, left));
+    std::unique_ptr<unsigned char[]> part(new (std::nothrow) unsigned char[partRecords * recordLength]);
     if (!part) return Status::cannotRead;
     while (left > 0) {
-      const size_t count = std::min(perPart, left);
+      if (stopAsked && stopAsked()) return Status::brokenOff;
+      const size_t count = static_cast<size_t>(std::min<unsigned long long>(partRecords, left));
       const UINT bytes = static_cast<UINT>(count * recordLength);
       if (file.Read(part.get(), bytes) != bytes) return Status::cannotRead;
-      if (!Scan(part.get(), count, query, hits)) break;
+      if (!Scan(part.get(), count, query, hits)) return Status::tooManyHits;
       left -= count;
     }
   } catch (CFileException* error) {
@@ -148,7 +152,8 @@ WhereUsedFile::Status WhereUsedFile::Search(const void* bytes, size_t length, co
                                             WhereUsedHits& hits) const {
   if (!Fits(length)) return Status::cannotRead;
   const size_t recordLength = static_cast<size_t>(m_geometry.RecordLength());
-  if (recordLength > 0) Scan(static_cast<const unsigned char*>(bytes), length / recordLength, query, hits);
+  if (recordLength > 0 && !Scan(static_cast<const unsigned char*>(bytes), length / recordLength, query, hits))
+    return Status::tooManyHits;
   return Status::ok;
 }
 

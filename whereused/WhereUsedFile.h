@@ -2,11 +2,12 @@
 // each a searchable text, a catalogue key, a block text and flag bytes, their
 // lengths given by the ini section that describes the file. A search reads
 // the file part by part into one small buffer and scans each part in place;
-// only the hits are copied.
+// only the hits are copied. Files of 4 GiB and more are searched whole.
 #pragma once
 
 #include <climits>
 #include <cstddef>
+#include <functional>
 
 #include "whereused/WhereUsedHits.h"
 
@@ -46,9 +47,13 @@ class WhereUsedFile {
  public:
   enum class Status {
     ok,
-    cannotOpen,  // the file is missing or barred
-    cannotRead,  // a read failed, or the file is no file of such records
+    cannotOpen,   // the file is missing or barred
+    cannotRead,   // a read failed, or the file is no file of such records
+    tooManyHits,  // the hits found would take more memory than is left for them
+    brokenOff,    // the search was asked to stop before the end of the file
   };
+  // Asked between parts of the file: true stops the search there.
+  using StopAsked = std::function<bool()>;
 
   explicit WhereUsedFile(const WhereUsedGeometry& geometry) : m_geometry(geometry) {}
 
@@ -56,16 +61,18 @@ class WhereUsedFile {
   // hit. The geometry is checked before the file is opened, and the file's
   // length before it is read: a file that cannot be taken as records of the
   // geometry is never searched. Bytes after the last whole record are not
-  // read.
-  Status Search(const char* path, const WhereUsedQuery& query, WhereUsedHits& hits) const;
+  // read. A search that is stopped or runs out of memory for its hits
+  // keeps those it found.
+  Status Search(const char* path, const WhereUsedQuery& query, WhereUsedHits& hits,
+                const StopAsked& stopAsked = nullptr) const;
   // The same over records at hand.
   Status Search(const void* bytes, size_t length, const WhereUsedQuery& query, WhereUsedHits& hits) const;
 
   const WhereUsedGeometry& Geometry() const { return m_geometry; }
 
  private:
-  bool Fits(size_t fileLength) const;
-  // false when the hit buffer is full.
+  bool Fits(unsigned long long fileLength) const;
+  // false when the memory left for hits holds no more.
   bool Scan(const unsigned char* records, size_t count, const WhereUsedQuery& query, WhereUsedHits& hits) const;
   bool TakesPart(const unsigned char* record, int column) const;
 

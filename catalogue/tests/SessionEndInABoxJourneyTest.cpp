@@ -1,10 +1,11 @@
 // The desktop's session ends while a program of the installation waits for
 // the person in a box or a dialog: the viewer's error box (at its start, or
 // as it runs), the order list's save dialog or its question, the where-used
-// search or its word that it found nothing. The end reaches the program in
-// the loop of that window, and the program ends there as at a normal end:
-// what it keeps is kept, nothing faults as its objects go, and the last
-// program of the space removes the space's window table.
+// search or its word that it found nothing; or while the where-used search
+// reads a file of terabytes. The end reaches the program in the loop of
+// that window, or between two parts of the file, and the program ends there
+// as at a normal end: what it keeps is kept, nothing faults as its objects
+// go, and the last program of the space removes the space's window table.
 //
 // The programs run in a space of their own, whose table this journey does
 // not hold on to; it finds their windows in that table and drives them by
@@ -25,6 +26,8 @@
 #include "Journey.h"
 #include "ipc/WindowRegistry.h"
 #include "testing/HeldProgram.h"
+#include "testing/OpenFiles.h"
+#include "testing/SparseFile.h"
 #include "win32/Codepage.h"
 #include "win32/Paths.h"
 
@@ -38,6 +41,7 @@ using layer::ipc::WindowEntry;
 constexpr const char* kDialogClass = "#32770";
 constexpr const char* kMenuClass = "#32768";
 constexpr const char* kNothingToFind = "XYZ-9";
+constexpr const char* kSought = "RM-1001";
 
 // What a person types and reads in one program language; titles as the
 // programs hold them (Windows-1252).
@@ -80,6 +84,7 @@ enum class Box {
   kOrderListQuestion,      // the order list's question whether to delete a line of that order
   kWhereUsedSearch,        // the where-used search
   kWhereUsedNothingFound,  // the where-used search's box that it found nothing
+  kWhereUsedSearching,     // no window: the where-used search reads a file no search gets through
 };
 
 struct BoxCase {
@@ -93,12 +98,15 @@ const BoxCase kBoxes[] = {
     {"OrderListQuestion", Box::kOrderListQuestion},
     {"WhereUsedSearch", Box::kWhereUsedSearch},
     {"WhereUsedNothingFound", Box::kWhereUsedNothingFound},
+    {"WhereUsedSearching", Box::kWhereUsedSearching},
 };
 void PrintTo(const BoxCase& test, std::ostream* out) { *out << test.name; }
 
 // How the session ends: SIGTERM or SIGHUP to every program of the space at
-// once, as a logout sends them, or the X server's end.
-enum class Ending { kTerminated, kHungUp, kXServerGone };
+// once, as a logout sends them, or the X server's end; or Ctrl+C in the
+// terminal that started the viewer, which reaches the viewer alone (the
+// programs it started run in process groups of their own).
+enum class Ending { kTerminated, kHungUp, kXServerGone, kInterrupted };
 struct EndingCase {
   const char* name;
   Ending ending;
@@ -112,6 +120,10 @@ const EndingCase kEndings[] = {
     {"XServerGone_English", Ending::kXServerGone, &kEnglish},
 };
 void PrintTo(const EndingCase& test, std::ostream* out) { *out << test.name; }
+const EndingCase kInterruptions[] = {
+    {"Interrupted_German", Ending::kInterrupted, &kGerman},
+    {"Interrupted_English", Ending::kInterrupted, &kEnglish},
+};
 
 using Case = std::tuple<BoxCase, EndingCase>;
 
@@ -219,6 +231,12 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
                         entry.title != language.whereUsed;
                }).has_value();
       }
+      case Box::kWhereUsedSearching:
+        if (!SearchShown() || !KeyboardIn(language.whereUsed)) return false;
+        desktop->Type(kSought);
+        desktop->Key("Return");
+        return layer::testing::WaitUntil(
+            [&] { return layer::testing::HoldsOpen(static_cast<pid_t>(m_whereUsed), WhereUsedFile()); });
       case Box::kViewerAtStart: break;
     }
     return false;
@@ -241,6 +259,16 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
     return WaitUntilGone(*insert) && KeyboardIn(language.orderList);
   }
 
+  std::string WhereUsedFile() const { return (fs::path(system->Folder()) / "data" / "vnw.bin").string(); }
+  // A file of terabytes: the sample's records behind a hole that no search
+  // gets through in a person's patience.
+  bool MakeTheWhereUsedFileEndless() const {
+    constexpr unsigned long long kRecordLength = 49;  // section VNW of rm46.prj
+    const std::string sample = FileText(WhereUsedFile());
+    return !sample.empty() &&
+           layer::testing::WriteSparseFile(WhereUsedFile(), (4ull << 40) / kRecordLength * kRecordLength, sample);
+  }
+
   bool SearchShown() {
     desktop->Key("alt+s");
     if (!WaitForMenu()) return false;
@@ -255,6 +283,10 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
     const Ending ending = std::get<1>(GetParam()).ending;
     if (ending == Ending::kXServerGone) {
       desktop->EndServer();
+      return;
+    }
+    if (ending == Ending::kInterrupted) {
+      layer::testing::HeldProgram(system->ViewerProcess()).Signal(SIGINT);
       return;
     }
     std::vector<layer::testing::HeldProgram> programs;
@@ -281,6 +313,9 @@ class SessionEndInABox : public Journey, public ::testing::WithParamInterface<Ca
     if (TheBox() == Box::kWhereUsedNothingFound) {
       EXPECT_NE(IniValue(settings, "LAST").find(kNothingToFind), std::string::npos) << settings;
     }
+    if (TheBox() == Box::kWhereUsedSearching) {
+      EXPECT_NE(IniValue(settings, "LAST").find(kSought), std::string::npos) << settings;
+    }
   }
 
   const std::string m_space = "box-end-" + std::to_string(getpid()) + "-" + CaseName(GetParam());
@@ -295,6 +330,9 @@ TEST_P(SessionEndInABox, TheProgramsEndAsAtANormalEnd) {
   if (TheBox() == Box::kViewerAtStart)
     fs::rename(fs::path(system->Folder()) / "protokoll" / "protocol", fs::path(system->Folder()) / "protokoll" / "gone");
   if (TheBox() == Box::kViewerRunning) fs::remove(system->WhereUsedProgram());
+  if (TheBox() == Box::kWhereUsedSearching) {
+    ASSERT_TRUE(MakeTheWhereUsedFileEndless());
+  }
   ASSERT_TRUE(system->StartViewer({}, {"VARNO_IPC_SPACE=" + m_space}));
   const bool opened = OpenTheBox();
   system->Screenshot("box");
@@ -323,10 +361,17 @@ TEST_P(SessionEndInABox, TheProgramsEndAsAtANormalEnd) {
     EXPECT_FALSE(IniValue(settings, "WindowPos").empty()) << "the viewer kept no place:\n" << settings;
   }
   if (TheBox() == Box::kOrderListSaveAs || TheBox() == Box::kOrderListQuestion) ExpectTheOrderKept();
-  if (TheBox() == Box::kWhereUsedSearch || TheBox() == Box::kWhereUsedNothingFound) ExpectTheSearchKept();
+  if (TheBox() == Box::kWhereUsedSearch || TheBox() == Box::kWhereUsedNothingFound ||
+      TheBox() == Box::kWhereUsedSearching)
+    ExpectTheSearchKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SessionEndInABox, ::testing::Combine(::testing::ValuesIn(kBoxes), ::testing::ValuesIn(kEndings)),
+                         [](const auto& info) { return CaseName(info.param); });
+// Ctrl+C reaches the search through the viewer, which ends the programs it started.
+INSTANTIATE_TEST_SUITE_P(SearchUnderWay, SessionEndInABox,
+                         ::testing::Combine(::testing::Values(BoxCase{"WhereUsedSearching", Box::kWhereUsedSearching}),
+                                            ::testing::ValuesIn(kInterruptions)),
                          [](const auto& info) { return CaseName(info.param); });
 
 }  // namespace

@@ -33,31 +33,35 @@ void AppendRasterText(std::vector<BYTE>& out, const std::string& text, std::size
 
 }  // namespace
 
-BOOL CHotspotDrfWriter::CheckFile(const CString& file) {
-  if (file.GetLength() <= 1) return FALSE;
+DWORD CHotspotDrfWriter::CheckFile(const CString& file) {
+  if (file.GetLength() <= 1) return ERROR_INVALID_NAME;
   CFile in;
-  if (!in.Open(file, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
+  if (!in.Open(file, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return ERROR_INVALID_NAME;
   try {
-    m_dwFileLength = in.GetLength();
-    if (m_dwFileLength == 0 || in.Read(m_header, headerSize) != headerSize) return FALSE;
+    m_fileLength = in.GetLength();
+    if (m_fileLength == 0 || in.Read(m_header, headerSize) != headerSize) return ERROR_INVALID_NAME;
+    // The header points at the records with 32 bits: they must lie, and
+    // may be appended, within them.
+    if (m_fileLength > 0xFFFFFFFFu) return ERROR_FILE_TOO_LARGE;
     BYTE kind = m_header[0];
     BOOL extended = (m_header[1] & extensionFlag) != 0;
     DWORD rasterOffset = RasterOffset(m_header);
-    if (kind != 2 && kind != 6 && kind != 8) return FALSE;
-    if (rasterOffset > m_dwFileLength) return FALSE;
-    if (static_cast<short>(GetU16(m_header + 7, false)) > maxHotspots) return FALSE;
-    if (extended && kind != 2) return FALSE;
-    if (rasterOffset == 0) return TRUE;
+    if (kind != 2 && kind != 6 && kind != 8) return ERROR_INVALID_NAME;
+    if (rasterOffset > m_fileLength) return ERROR_INVALID_NAME;
+    if (static_cast<short>(GetU16(m_header + 7, false)) > maxHotspots) return ERROR_INVALID_NAME;
+    if (extended && kind != 2) return ERROR_INVALID_NAME;
+    if (rasterOffset == 0) return 0;
     // Records written at an offset that lies inside the header or the pixel
     // data would destroy the picture.
     BYTE info[pictureInfoSize];
     DWORD infoOffset = headerSize + (extended ? extensionSize : 0);
-    in.Seek(static_cast<LONG>(infoOffset), CFile::begin);
-    if (in.Read(info, pictureInfoSize) != pictureInfoSize) return FALSE;
-    return rasterOffset >= static_cast<std::uint64_t>(infoOffset) + pictureInfoSize + GetU32(info + 5, false);
+    in.Seek(infoOffset, CFile::begin);
+    if (in.Read(info, pictureInfoSize) != pictureInfoSize) return ERROR_INVALID_NAME;
+    const std::uint64_t pixelsEnd = static_cast<std::uint64_t>(infoOffset) + pictureInfoSize + GetU32(info + 5, false);
+    return rasterOffset >= pixelsEnd ? 0 : ERROR_INVALID_NAME;
   } catch (CFileException* error) {
     error->Delete();
-    return FALSE;
+    return ERROR_INVALID_NAME;
   }
 }
 
@@ -105,8 +109,8 @@ std::vector<BYTE> CHotspotDrfWriter::PlainRecords() const {
 }
 
 int CHotspotDrfWriter::Write(const CString& file) {
-  if (!CheckFile(file)) {
-    ReportError(file, ERROR_INVALID_NAME);
+  if (const DWORD refusal = CheckFile(file)) {
+    ReportError(file, refusal);
     return 0;
   }
   BOOL compressed = IsCompressible();
@@ -116,15 +120,20 @@ int CHotspotDrfWriter::Write(const CString& file) {
     ReportError(file, static_cast<DWORD>(openError.m_lOsError));
     return 0;
   }
-  DWORD position = RasterOffset(m_header);
-  if (position == 0) position = m_dwFileLength;
-  DWORD end = position;
+  std::uint64_t position = RasterOffset(m_header);
+  if (position == 0) position = m_fileLength;
+  std::vector<BYTE> records;
+  if (!m_hotspots.empty()) records = compressed ? CompressedRecords() : PlainRecords();
+  if (position + records.size() > 0xFFFFFFFFu) {
+    ReportError(file, ERROR_FILE_TOO_LARGE);
+    return 0;
+  }
+  DWORD end = static_cast<DWORD>(position);
   try {
-    if (!m_hotspots.empty()) {
-      std::vector<BYTE> records = compressed ? CompressedRecords() : PlainRecords();
-      out.Seek(static_cast<LONG>(position), CFile::begin);
+    if (!records.empty()) {
+      out.Seek(static_cast<LONGLONG>(position), CFile::begin);
       out.Write(records.data(), static_cast<UINT>(records.size()));
-      end = position + static_cast<DWORD>(records.size());
+      end = static_cast<DWORD>(position + records.size());
       if (compressed) out.SetLength(end);
     }
   } catch (CFileException* error) {
@@ -133,13 +142,13 @@ int CHotspotDrfWriter::Write(const CString& file) {
     out.Abort();
     return 0;
   }
-  SetU32(m_header + 3, position, false);
+  SetU32(m_header + 3, static_cast<std::uint32_t>(position), false);
   SetU16(m_header + 7, static_cast<std::uint32_t>(m_hotspots.size()), false);
   m_header[1] = compressed ? (m_header[1] | compressedFlag) : (m_header[1] & ~compressedFlag);
   try {
     out.Seek(0, CFile::begin);
     out.Write(m_header, headerSize);
-    out.Seek(static_cast<LONG>(end), CFile::begin);
+    out.Seek(end, CFile::begin);
     out.Close();
   } catch (CFileException* error) {
     // The records are in place; only the header could not follow them.

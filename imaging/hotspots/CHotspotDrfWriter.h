@@ -12,12 +12,13 @@ class CHotspotDrfWriter : public CHotspotWriter {
   int Write(const CString& file);
 
  private:
-  BOOL CheckFile(const CString& file);
+  // 0 when the file can take records, else why not.
+  DWORD CheckFile(const CString& file);
   BOOL IsCompressible() const;
   std::vector<BYTE> CompressedRecords() const;
   std::vector<BYTE> PlainRecords() const;
 
   BYTE m_header[headerSize] = {};
   int m_nHeaderSize = headerSize;
-  DWORD m_dwFileLength = 0;
+  ULONGLONG m_fileLength = 0;
 };

@@ -50,20 +50,21 @@ std::uint32_t CHotspotTiffWriter::Get32(std::uint64_t at) const { return imaging
 void CHotspotTiffWriter::Set16(std::uint64_t at, std::uint32_t value) { imaging::SetU16(&m_image[at], value, m_bBigEndian); }
 void CHotspotTiffWriter::Set32(std::uint64_t at, std::uint32_t value) { imaging::SetU32(&m_image[at], value, m_bBigEndian); }
 
-BOOL CHotspotTiffWriter::ReadImage(const CString& file) {
+DWORD CHotspotTiffWriter::ReadImage(const CString& file) {
   CFile in;
-  if (!in.Open(file, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
+  if (!in.Open(file, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return ERROR_READ_FAULT;
   try {
-    m_dwFileLength = in.GetLength();
+    const ULONGLONG length = in.GetLength();
     // Room for the tag's entry and records must stay addressable by 32 bits.
-    if (m_dwFileLength > 0xF0000000u) return FALSE;
-    m_image.resize(m_dwFileLength);
-    return in.Read(m_image.data(), m_dwFileLength) == m_dwFileLength;
+    if (length > 0xF0000000u) return ERROR_FILE_TOO_LARGE;
+    m_image.resize(static_cast<size_t>(length));
+    return in.Read(m_image.data(), static_cast<UINT>(length)) == length ? 0 : ERROR_READ_FAULT;
   } catch (CFileException* error) {
     error->Delete();
   } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;
   }
-  return FALSE;
+  return ERROR_READ_FAULT;
 }
 
 DWORD CHotspotTiffWriter::ReadLayout() {
@@ -225,11 +226,8 @@ int CHotspotTiffWriter::Write(const CString& file) {
     ReportError(file, ERROR_INVALID_NAME);
     return 0;
   }
-  if (!ReadImage(file)) {
-    ReportError(file, ERROR_READ_FAULT);
-    return 0;
-  }
-  DWORD error = ReadLayout();
+  DWORD error = ReadImage(file);
+  if (!error) error = ReadLayout();
   if (!error) error = MoveOffsets();
   if (error) {
     ReportError(file, error);

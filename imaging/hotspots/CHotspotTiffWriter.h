@@ -24,10 +24,12 @@ class CHotspotTiffWriter : public CHotspotWriter {
     std::uint64_t dataSize;  // count × size of the type
   };
 
-  BOOL ReadImage(const CString& file);
   // Each gives 0, or the error code of why the file cannot be rewritten:
+  // ERROR_READ_FAULT for a file that cannot be read, ERROR_FILE_TOO_LARGE
+  // for one whose offsets could not reach the records,
   // ERROR_INVALID_DATA for a damaged file, ERROR_NOT_SUPPORTED for a layout
   // that this writer cannot move safely.
+  DWORD ReadImage(const CString& file);
   DWORD ReadLayout();
   DWORD FindOldRecords(const Entry& entry);
   DWORD MoveOffsets();
@@ -52,5 +54,4 @@ class CHotspotTiffWriter : public CHotspotWriter {
   std::uint32_t m_dwOldLength = 0;
   std::uint32_t m_dwThreshold = 0;
   std::int64_t m_nShift = 0;
-  std::uint32_t m_dwFileLength = 0;
 };

@@ -24,12 +24,12 @@ std::optional<FoundTrailer> FindTrailer(CFile& file) {
   std::uint64_t length = file.GetLength();
   if (length <= hotspots::trailerTailSize) return std::nullopt;
   std::uint8_t tail[hotspots::trailerTailSize];
-  file.Seek(static_cast<LONG>(length - hotspots::trailerTailSize), CFile::begin);
+  file.Seek(static_cast<LONGLONG>(length - hotspots::trailerTailSize), CFile::begin);
   if (file.Read(tail, sizeof tail) != sizeof tail) return std::nullopt;
   std::optional<std::uint64_t> start = hotspots::TrailerBlockStart(tail, length);
   if (!start) return std::nullopt;
   std::vector<std::uint8_t> block(length - hotspots::trailerTailSize - *start);
-  file.Seek(static_cast<LONG>(*start), CFile::begin);
+  file.Seek(static_cast<LONGLONG>(*start), CFile::begin);
   if (file.Read(block.data(), static_cast<UINT>(block.size())) != block.size()) return std::nullopt;
   std::optional<std::vector<HotspotRecord>> records = hotspots::ParseTrailerBlock(block.data(), block.size());
   if (!records) return std::nullopt;
@@ -50,10 +50,10 @@ int CHotspots::FileWriteHotspots(CString file) {
   if (!out.Open(file, mode)) return 0;
   try {
     std::optional<FoundTrailer> old = FindTrailer(out);
-    std::uint64_t position = old ? old->start : std::uint64_t{out.GetLength()};
-    out.Seek(static_cast<LONG>(position), CFile::begin);
+    std::uint64_t position = old ? old->start : out.GetLength();
+    out.Seek(static_cast<LONGLONG>(position), CFile::begin);
     out.Write(trailer.data(), static_cast<UINT>(trailer.size()));
-    out.SetLength(static_cast<DWORD>(position + trailer.size()));
+    out.SetLength(position + trailer.size());
     out.Close();
   } catch (CFileException* error) {
     error->Delete();

@@ -26,7 +26,7 @@ UINT ReadBytes(CFile& file, void* buffer, UINT count) {
   }
 }
 
-bool SeekTo(CFile& file, LONG offset, UINT from) {
+bool SeekTo(CFile& file, LONGLONG offset, UINT from) {
   try {
     file.Seek(offset, from);
     return true;
@@ -129,7 +129,7 @@ int ReadDRFRasters(CFile& file, const BYTE* header, QORIMG_PICTURE* picture) {
     SetImageError(error, picture->szDrfFile);
     return 0;
   };
-  if (offset > file.GetLength() || !SeekTo(file, static_cast<LONG>(offset), CFile::begin))
+  if (offset > file.GetLength() || !SeekTo(file, offset, CFile::begin))
     return fail(compressed ? QORIMG_ERR_DRF_COMP_RASTER_HEAD : QORIMG_ERR_DRF_RASTER);
 
   BYTE head[5];

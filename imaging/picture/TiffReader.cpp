@@ -215,7 +215,13 @@ CFile* LoadIntoMemory(const char* name, int* error) {
   std::unique_ptr<TiffMemFile> memory;
   bool whole = false;
   try {
-    memory = std::make_unique<TiffMemFile>(file.GetLength());
+    // A memory file holds less than 4 GiB, as a TIFF's offsets reach.
+    const ULONGLONG length = file.GetLength();
+    if (length > 0xFFFFFFFFu) {
+      *error = QORIMG_ERR_BITMAP_MEMORY;
+      return nullptr;
+    }
+    memory = std::make_unique<TiffMemFile>(static_cast<DWORD>(length));
     DWORD got = 0;
     for (UINT read = 1; got < memory->Size() && read > 0; got += read)
       read = file.Read(memory->Bytes() + got, memory->Size() - got);
@@ -224,6 +230,8 @@ CFile* LoadIntoMemory(const char* name, int* error) {
   } catch (CException* failure) {
     failure->Delete();
   } catch (const std::bad_alloc&) {
+    *error = QORIMG_ERR_BITMAP_MEMORY;
+    return nullptr;
   }
   if (!whole) {
     *error = QORIMG_ERR_END_OF_FILE;

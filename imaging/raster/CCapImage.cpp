@@ -88,9 +88,14 @@ int CCapImage::Load(const char* path, HS_HANDLE hotspots, int* error) {
     if (error) *error = exception.m_cause;
     return 0;
   }
-  const DWORD length = file.GetLength();
+  const ULONGLONG length = file.GetLength();
+  // A drawing of 2 GiB is none: it is refused before anything is held for it.
+  if (length > 0x7FFFFFF0u) {
+    if (error) *error = CFileException::generic;
+    return 0;
+  }
   std::vector<BYTE> bytes(static_cast<size_t>(length) + 1, 0);
-  if (file.Read(bytes.data(), length) != length) return 0;
+  if (file.Read(bytes.data(), static_cast<UINT>(length)) != length) return 0;
   bytes.pop_back();
 
   size_t drawingStart = 0;

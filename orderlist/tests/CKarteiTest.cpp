@@ -13,6 +13,7 @@
 
 #include "testing/ChildCost.h"
 #include "testing/ChildProcess.h"
+#include "testing/SparseFile.h"
 #include "testing/TempFolder.h"
 #include "win32/Clock.h"
 
@@ -205,6 +206,27 @@ TEST_F(AddressBook, OperationsOnABookThatCannotBeOpened) {
   hits.Add(7);
   EXPECT_EQ(missing.FindInField("*", 0, hits), 0);
   EXPECT_EQ(hits.GetSize(), 0);
+}
+
+// A book of 4 GiB and more (a hole here, then a card): too large to be
+// searched, which the user hears of as of damage, and too large for another
+// card, whose offset could not be told from one near the book's start.
+TEST_F(AddressBook, ABookOf4GiBAndMoreIsRefusedAndLeftAsItIs) {
+  const DWORD first = Append({"K1", "Maier"});
+  m_book.Release();
+  const std::string card = m_folder.Read("kunden.adr");
+  ASSERT_TRUE(layer::testing::WriteSparseFile(Path(), 4ull << 30, card));
+  CLogFile log((m_folder / "log.txt").c_str());
+  m_book.SetLog(&log);
+  EXPECT_EQ(Find("Maier"), std::vector<DWORD>{});
+  EXPECT_TRUE(m_book.MetDamage());
+  CStringArray fields;
+  DWORD offset = first;
+  EXPECT_FALSE(m_book.AppendRecord(Card(fields, {"K2", "Maier"}), offset));
+  EXPECT_EQ(offset, CKartei::kNoCard);
+  EXPECT_EQ(std::filesystem::file_size(Path()), (4ull << 30) + card.size());
+  log.Close();
+  EXPECT_NE(m_folder.Read("log.txt").find("too large to be read"), std::string::npos);
 }
 
 TEST_F(AddressBook, AnOpenBookRefusesOtherWriters) {

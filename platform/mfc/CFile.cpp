@@ -86,29 +86,32 @@ void CFile::Write(const void* buffer, UINT count) {
   if (written != count) AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
 }
 
-LONG CFile::Seek(LONG offset, UINT from) {
-  DWORD at = SetFilePointer(m_hFile, offset, nullptr, from);
-  if (at == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) ThrowLastError();
-  return static_cast<LONG>(at);
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  LONG high = static_cast<LONG>(offset >> 32);
+  const DWORD low = SetFilePointer(m_hFile, static_cast<LONG>(offset & 0xFFFFFFFF), &high, from);
+  if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) ThrowLastError();
+  return static_cast<ULONGLONG>(static_cast<DWORD>(high)) << 32 | low;
 }
 
-DWORD CFile::GetPosition() const {
-  DWORD at = SetFilePointer(m_hFile, 0, nullptr, FILE_CURRENT);
-  if (at == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) ThrowLastError();
-  return at;
+ULONGLONG CFile::GetPosition() const {
+  LONG high = 0;
+  const DWORD low = SetFilePointer(m_hFile, 0, &high, FILE_CURRENT);
+  if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) ThrowLastError();
+  return static_cast<ULONGLONG>(static_cast<DWORD>(high)) << 32 | low;
 }
 
-DWORD CFile::GetLength() const {
-  DWORD size = GetFileSize(m_hFile, nullptr);
-  if (size == INVALID_FILE_SIZE) ThrowLastError();
-  return size;
+ULONGLONG CFile::GetLength() const {
+  DWORD high = 0;
+  const DWORD low = GetFileSize(m_hFile, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) ThrowLastError();
+  return static_cast<ULONGLONG>(high) << 32 | low;
 }
 
-void CFile::SetLength(DWORD newLength) {
-  DWORD at = GetPosition();
-  Seek(static_cast<LONG>(newLength), begin);
+void CFile::SetLength(ULONGLONG newLength) {
+  const ULONGLONG at = GetPosition();
+  Seek(static_cast<LONGLONG>(newLength), begin);
   if (!SetEndOfFile(m_hFile)) ThrowLastError();
-  if (at < newLength) Seek(static_cast<LONG>(at), begin);
+  if (at < newLength) Seek(static_cast<LONGLONG>(at), begin);
 }
 
 void CFile::Flush() {
@@ -136,7 +139,7 @@ BOOL FillStatus(const struct stat& st, const CString& fullName, CFileStatus& sta
   status.m_ctime = CTime(st.st_ctime);
   status.m_mtime = CTime(st.st_mtime);
   status.m_atime = CTime(st.st_atime);
-  status.m_size = static_cast<LONG>(st.st_size);
+  status.m_size = static_cast<ULONGLONG>(st.st_size);
   status.m_attribute = S_ISDIR(st.st_mode) ? CFile::directory : (st.st_mode & S_IWUSR) ? CFile::normal : CFile::readOnly;
   std::strncpy(status.m_szFullName, fullName, _MAX_PATH - 1);
   status.m_szFullName[_MAX_PATH - 1] = '\0';

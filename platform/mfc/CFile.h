@@ -12,7 +12,7 @@ struct CFileStatus {
   CTime m_ctime;
   CTime m_mtime;
   CTime m_atime;
-  LONG m_size = 0;
+  ULONGLONG m_size = 0;
   BYTE m_attribute = 0;
   char m_szFullName[_MAX_PATH] = {};
 };
@@ -47,12 +47,14 @@ class CFile : public CObject {
   virtual BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr);
   virtual UINT Read(void* buffer, UINT count);
   virtual void Write(const void* buffer, UINT count);
-  virtual LONG Seek(LONG offset, UINT from);
+  // Positions and lengths are 64 bits wide, as files of 4 GiB and more
+  // have them; a caller that keeps one in fewer bits checks that it fits.
+  virtual ULONGLONG Seek(LONGLONG offset, UINT from);
   void SeekToBegin() { Seek(0, begin); }
-  DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }
-  virtual DWORD GetPosition() const;
-  virtual DWORD GetLength() const;
-  virtual void SetLength(DWORD newLength);
+  ULONGLONG SeekToEnd() { return Seek(0, end); }
+  virtual ULONGLONG GetPosition() const;
+  virtual ULONGLONG GetLength() const;
+  virtual void SetLength(ULONGLONG newLength);
   virtual void Flush();
   virtual void Close();
   // Closes without throwing.

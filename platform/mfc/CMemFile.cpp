@@ -47,8 +47,10 @@ BOOL CMemFile::Open(const char*, UINT, CFileException* error) {
 void CMemFile::GrowTo(DWORD newSize) {
   if (newSize <= m_nBufferSize) return;
   if (m_nGrowBytes == 0) AfxThrowMemoryException();
-  DWORD size = m_nBufferSize;
-  while (size < newSize) size += m_nGrowBytes;
+  const ULONGLONG steps = (static_cast<ULONGLONG>(newSize) - m_nBufferSize + m_nGrowBytes - 1) / m_nGrowBytes;
+  const ULONGLONG grown = m_nBufferSize + steps * m_nGrowBytes;
+  if (grown > 0xFFFFFFFFu) AfxThrowMemoryException();
+  const DWORD size = static_cast<DWORD>(grown);
   void* block = m_bAutoDelete ? std::realloc(m_lpBuffer, size) : std::malloc(size);
   if (!block) AfxThrowMemoryException();
   if (!m_bAutoDelete && m_lpBuffer) std::memcpy(block, m_lpBuffer, m_nFileSize);
@@ -77,19 +79,21 @@ void CMemFile::Write(const void* buffer, UINT count) {
   if (end > m_nFileSize) m_nFileSize = end;
 }
 
-LONG CMemFile::Seek(LONG offset, UINT from) {
-  long long base = from == current ? m_nPosition : from == end ? m_nFileSize : 0;
-  long long at = base + offset;
-  if (at < 0) AfxThrowFileException(CFileException::badSeek);
-  m_nPosition = static_cast<DWORD>(at);
-  return static_cast<LONG>(at);
+ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
+  const long long base = from == current ? m_nPosition : from == end ? m_nFileSize : 0;
+  if (offset < -base || offset > static_cast<long long>(0xFFFFFFFFu) - base)
+    AfxThrowFileException(CFileException::badSeek);
+  m_nPosition = static_cast<DWORD>(base + offset);
+  return m_nPosition;
 }
 
-void CMemFile::SetLength(DWORD newLength) {
-  GrowTo(newLength);
-  if (newLength > m_nFileSize) std::memset(m_lpBuffer + m_nFileSize, 0, newLength - m_nFileSize);
-  m_nFileSize = newLength;
-  if (m_nPosition > newLength) m_nPosition = newLength;
+void CMemFile::SetLength(ULONGLONG newLength) {
+  if (newLength > 0xFFFFFFFFu) AfxThrowMemoryException();
+  const DWORD length = static_cast<DWORD>(newLength);
+  GrowTo(length);
+  if (length > m_nFileSize) std::memset(m_lpBuffer + m_nFileSize, 0, length - m_nFileSize);
+  m_nFileSize = length;
+  if (m_nPosition > length) m_nPosition = length;
 }
 
 void CMemFile::Close() { Release(); }

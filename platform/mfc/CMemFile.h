@@ -19,10 +19,11 @@ class CMemFile : public CFile {
   BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
   UINT Read(void* buffer, UINT count) override;
   void Write(const void* buffer, UINT count) override;
-  LONG Seek(LONG offset, UINT from) override;
-  DWORD GetPosition() const override { return m_nPosition; }
-  DWORD GetLength() const override { return m_nFileSize; }
-  void SetLength(DWORD newLength) override;
+  // A memory file holds less than 4 GiB: a place or length beyond is refused.
+  ULONGLONG Seek(LONGLONG offset, UINT from) override;
+  ULONGLONG GetPosition() const override { return m_nPosition; }
+  ULONGLONG GetLength() const override { return m_nFileSize; }
+  void SetLength(ULONGLONG newLength) override;
   void Flush() override {}
   void Close() override;
   void Abort() override { Close(); }

@@ -34,6 +34,8 @@ DWORD ErrorFromErrno(int err) {
     case EAGAIN: return ERROR_LOCK_VIOLATION;
     case EPIPE: return ERROR_BROKEN_PIPE;
     case EIO: return ERROR_GEN_FAILURE;
+    case EFBIG:
+    case EOVERFLOW: return ERROR_FILE_TOO_LARGE;
     default: return ERROR_GEN_FAILURE;
   }
 }

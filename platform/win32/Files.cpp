@@ -220,6 +220,12 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     SetLastError(ERROR_NEGATIVE_SEEK);
     return INVALID_SET_FILE_POINTER;
   }
+  // A caller without a high part could not tell a place beyond 4 GiB from
+  // the one its low part names: the pointer stays where it is.
+  if (!distanceHigh && base + offset > static_cast<off_t>(0xFFFFFFFFu)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
   off_t at = lseek(fd, offset, whence);
   if (at < 0) {
     Fail(errno);
@@ -246,6 +252,8 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
     return INVALID_FILE_SIZE;
   }
   if (sizeHigh) *sizeHigh = static_cast<DWORD>(static_cast<unsigned long long>(st.st_size) >> 32);
+  // A size whose low part is INVALID_FILE_SIZE is told from a failure by this.
+  SetLastError(NO_ERROR);
   return static_cast<DWORD>(st.st_size);
 }
 

@@ -41,6 +41,11 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES 
                   DWORD attributes, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPVOID overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPVOID overlapped);
+// Sizes and places are 64 bits: a low part and a high part. Without the
+// high part SetFilePointer refuses a place beyond 4 GiB
+// (ERROR_INVALID_PARAMETER, the pointer stays), and GetFileSize gives the
+// low part alone. A result of INVALID_SET_FILE_POINTER or INVALID_FILE_SIZE
+// is a failure only when GetLastError says so.
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 BOOL SetEndOfFile(HANDLE file);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);

@@ -2,6 +2,8 @@
 // handles that must be locked to reach their bytes.
 #pragma once
 
+#include <functional>
+
 #include "win32/Types.h"
 
 #define GMEM_FIXED 0x0000u
@@ -43,3 +45,11 @@ struct MEMORYSTATUS {
 typedef MEMORYSTATUS* LPMEMORYSTATUS;
 
 void GlobalMemoryStatus(LPMEMORYSTATUS status);
+
+namespace layer {
+// What GlobalMemoryStatus reports is the kernel's figures, passed through
+// the function a test sets (a machine whose memory runs short); nullptr
+// gives the kernel's alone again.
+using MemoryFigures = std::function<void(MEMORYSTATUS&)>;
+void SetMemoryFigures(MemoryFigures figures);
+}  // namespace layer

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "win32/Memory.h"
 
@@ -36,6 +38,12 @@ unsigned long long MappedBytes() {
   return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
 }
 
+std::mutex figuresMutex;
+layer::MemoryFigures& Replaced() {
+  static layer::MemoryFigures figures;
+  return figures;
+}
+
 unsigned long long AddressSpace() {
   constexpr unsigned long long kUserSpace = 1ULL << 47;  // the x86-64 user half
   struct rlimit limit;
@@ -62,4 +70,15 @@ void GlobalMemoryStatus(LPMEMORYSTATUS status) {
   status->dwAvailPageFile = available + figures["SwapFree"];
   status->dwTotalVirtual = space;
   status->dwAvailVirtual = mapped < space ? space - mapped : 0;
+  layer::MemoryFigures replaced;
+  {
+    std::lock_guard<std::mutex> lock(figuresMutex);
+    replaced = Replaced();
+  }
+  if (replaced) replaced(*status);
+}
+
+void layer::SetMemoryFigures(MemoryFigures figures) {
+  std::lock_guard<std::mutex> lock(figuresMutex);
+  Replaced() = std::move(figures);
 }

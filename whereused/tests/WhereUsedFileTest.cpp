@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,8 +8,10 @@
 #include "WhereUsedRecords.h"
 #include "foundation/MatchText.h"
 #include "testing/ChildCost.h"
+#include "testing/SparseFile.h"
 #include "testing/TempFolder.h"
 #include "whereused/WhereUsedFile.h"
+#include "win32/Memory.h"
 
 namespace {
 
@@ -142,25 +145,27 @@ TEST(WhereUsedFile, HitFieldsEndAtNulOrTheirLength) {
   EXPECT_STREQ(hits.Key(1), "K");
   EXPECT_STREQ(hits.Block(1), "B");
   EXPECT_STREQ(hits.Key(2), "");  // beyond the hits
-  EXPECT_EQ(hits.Buffer().GetLength(), 2 * g.HitLength());
+  EXPECT_EQ(hits.Bytes(), 2 * g.HitLength());
 }
 
-// Many hits: the buffer's growth step doubles with the buffer, and every hit
-// keeps its place.
+// Many hits, over several of the blocks that hold them: every hit keeps its
+// place, and a cleared list holds none.
 TEST(WhereUsedFile, ManyHitsKeepTheirOrder) {
-  const WhereUsedGeometry g{8, 8, 0, 0};
+  const WhereUsedGeometry g{240, 16, 0, 0};  // hits of 256 bytes, 4096 to a block
   std::string bytes;
-  for (int i = 0; i < 5000; ++i) bytes += Record(g, "P" + std::to_string(i % 7), "K" + std::to_string(i));
+  for (int i = 0; i < 35000; ++i) bytes += Record(g, "P" + std::to_string(i % 7), "K" + std::to_string(i));
   WhereUsedFile file(g);
   WhereUsedHits hits(g);
   file.Search(bytes.data(), bytes.size(), {"P3", false, 0}, hits);
-  ASSERT_EQ(hits.Count(), 714);
+  ASSERT_EQ(hits.Count(), 5000);
+  ASSERT_GT(hits.Bytes(), WhereUsedHits::kBlockBytes);
   EXPECT_STREQ(hits.Key(0), "K3");
-  EXPECT_STREQ(hits.Key(713), "K4994");
-  EXPECT_GT(hits.Buffer().GetGrowBy(), 4096);
+  EXPECT_STREQ(hits.Key(4095), "K28668");
+  EXPECT_STREQ(hits.Key(4096), "K28675");
+  EXPECT_STREQ(hits.Key(4999), "K34996");
   hits.Clear();
   EXPECT_EQ(hits.Count(), 0);
-  EXPECT_EQ(hits.Buffer().GetGrowBy(), 2048);
+  EXPECT_STREQ(hits.Key(0), "");
 }
 
 // The quick paths decide as the wildcard match of the copied text would.
@@ -242,6 +247,80 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NegativeTextIsRefusedBeforeTheOpen", {-1, 2, 0, 0}, "", false, WhereUsedFile::Status::cannotRead, 0},
         ReadCase{"NegativeColumns", {3, 2, 0, -1}, std::string(10, 'x'), true, WhereUsedFile::Status::cannotRead, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file of 4 GiB and more is searched whole: the records behind a hole of
+// 4 GiB are found. Records of 1 KiB keep the scan of the hole short.
+TEST(WhereUsedFile, RecordsBeyond4GiBAreFound) {
+  const WhereUsedGeometry g{1000, 24, 0, 0};
+  layer::testing::TempFolder folder;
+  const std::string path = folder / "vnw.bin";
+  ASSERT_TRUE(layer::testing::WriteSparseFile(path, 4ull << 30,
+                                              Record(g, "RM-1001", "GEH") + Record(g, "RM-1001", "MOT")));
+  WhereUsedHits hits(g);
+  EXPECT_EQ(WhereUsedFile(g).Search(path.c_str(), {"RM-1001", false, 0}, hits), WhereUsedFile::Status::ok);
+  ASSERT_EQ(hits.Count(), 2);
+  EXPECT_STREQ(hits.Key(0), "GEH");
+  EXPECT_STREQ(hits.Key(1), "MOT");
+}
+
+// A search asked to stop ends before the next part of the file, keeping the
+// hits of the parts before: a part of 256 KiB holds 8738 records of 30 bytes.
+struct StopCase {
+  const char* name;
+  int partsBeforeTheStop;  // -1: the stop is never asked
+  WhereUsedFile::Status status;
+  int hits;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopTest, AStopAskedEndsTheSearchBetweenParts) {
+  const StopCase& c = GetParam();
+  layer::testing::TempFolder folder;
+  folder.Write("vnw.bin", std::string(30 * 20000, 'x'));
+  WhereUsedHits hits(kWide);
+  int asked = 0;
+  const auto stop = [&] { return asked++ == c.partsBeforeTheStop; };
+  EXPECT_EQ(WhereUsedFile(kWide).Search((folder / "vnw.bin").c_str(), {"*", true, 0}, hits, stop), c.status);
+  EXPECT_EQ(hits.Count(), c.hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
+                         ::testing::Values(StopCase{"BeforeTheFirstPart", 0, WhereUsedFile::Status::brokenOff, 0},
+                                           StopCase{"AfterTheFirstPart", 1, WhereUsedFile::Status::brokenOff, 8738},
+                                           StopCase{"Never", -1, WhereUsedFile::Status::ok, 20000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Hits that the memory left cannot hold end the search, with those found
+// before kept, over records at hand and over a file alike. The machine here
+// has 16 MiB, 3 MiB of them available: the hits may take 1 MiB, an eighth
+// of all being kept for the other programs.
+TEST(WhereUsedFile, HitsBeyondTheMemoryLeftEndTheSearch) {
+  const WhereUsedGeometry g{8, 8, 0, 0};
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += Record(g, "P1", "K" + std::to_string(i));
+  layer::testing::TempFolder folder;
+  folder.Write("vnw.bin", bytes);
+  struct ShortMemory {
+    ShortMemory() {
+      layer::SetMemoryFigures([](MEMORYSTATUS& status) {
+        status.dwTotalPhys = 16 << 20;
+        status.dwAvailPhys = 3 << 20;
+      });
+    }
+    ~ShortMemory() { layer::SetMemoryFigures(nullptr); }
+  } shortMemory;
+  WhereUsedHits atHand(g), fromFile(g);
+  EXPECT_EQ(WhereUsedFile(g).Search(bytes.data(), bytes.size(), {"P1", false, 0}, atHand),
+            WhereUsedFile::Status::tooManyHits);
+  EXPECT_EQ(WhereUsedFile(g).Search((folder / "vnw.bin").c_str(), {"P1", false, 0}, fromFile),
+            WhereUsedFile::Status::tooManyHits);
+  for (const WhereUsedHits* hits : {&atHand, &fromFile}) {
+    EXPECT_EQ(hits->Bytes(), WhereUsedHits::kBlockBytes);
+    EXPECT_STREQ(hits->Key(hits->Count() - 1), ("K" + std::to_string(hits->Count() - 1)).c_str());
+  }
+}
 
 // Settings that claim records of 1.6 GB over files that hold none or a few
 // bytes: nothing is found, nothing of the claimed size is allocated.

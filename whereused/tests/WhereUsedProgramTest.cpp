@@ -25,6 +25,8 @@
 #include "mfc/CWinThread.h"
 #include "qt/Screenshot.h"
 #include "testing/HeldProgram.h"
+#include "testing/OpenFiles.h"
+#include "testing/SparseFile.h"
 #include "testing/TempFolder.h"
 #include "testing/UniqueName.h"
 #include "user/Dialogs.h"
@@ -34,6 +36,7 @@
 #include "win32/DebugOutput.h"
 #include "win32/FileMapping.h"
 #include "win32/Gdi.h"
+#include "win32/Memory.h"
 #include "win32/MessageBox.h"
 #include "win32/Module.h"
 #include "win32/Paths.h"
@@ -449,6 +452,40 @@ TEST_F(WhereUsedProgram, FailedSearchesTellWhyAndLeaveTheSearchOpen) {
   }
 }
 
+// A search whose hits the memory left cannot hold lists none: the program
+// says so in its own language, and the search stays open for a narrower one.
+TEST_F(WhereUsedProgram, HitsTheMemoryCannotHoldAreRefusedInTheProgramsLanguage) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 3000; ++i) records.push_back(Record(kGeometry, "P-" + std::to_string(i), "K", "", {0}));
+  WriteRecords(records);
+  struct ShortMemory {
+    ShortMemory() {
+      layer::SetMemoryFigures([](MEMORYSTATUS& status) { status.dwAvailPhys = status.dwTotalPhys / 8; });
+    }
+    ~ShortMemory() { layer::SetMemoryFigures(nullptr); }
+  } shortMemory;
+  struct Case {
+    const char* language;
+    const char* box;
+  };
+  const Case cases[] = {{"D", "Zu viele Verwendungen f\xFCr den Speicher: bitte die Suche enger fassen !"},
+                        {"GB", "Too many uses for the memory: please narrow the search !"}};
+  for (const Case& c : cases) {
+    boxes.clear();
+    bool stillOpen = false;
+    std::string line = Options();
+    line.replace(line.find("-L D"), 4, std::string("-L ") + c.language);
+    Run(line, [&](HWND search) {
+      Search(search, "P-*");
+      stillOpen = IsWindow(search) != FALSE;
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{c.box}) << c.language;
+    EXPECT_TRUE(stillOpen) << c.language;
+    EXPECT_EQ(resultsShown, 0) << c.language;
+    EXPECT_EQ(Answer(), "") << c.language;
+  }
+}
+
 // Part numbers hold stars ("M6*20"): the search's own star stays a wildcard
 // over them, and a lone star lists every record.
 TEST_F(WhereUsedProgram, StarsInThePartNumbersAreFound) {
@@ -559,13 +596,16 @@ TEST_F(WhereUsedProgram, CancelWritesNoAnswerButKeepsPlaceAndHistory) {
 
 // The desktop's session ends while the program waits for the person (a
 // logout sends the program SIGTERM), with the search dialog alone or with
-// the results of a search open over it: the program keeps the search made
-// and the dialog's place as a cancel keeps them, hands nothing back, and
-// ends. The program runs as the viewer starts it, from a copy of its own,
-// so that the user settings beside it are the test's.
+// the results of a search open over it, or while it searches a file of
+// terabytes, which no search gets through in a person's patience: the
+// program keeps the search made and the dialog's place as a cancel keeps
+// them, hands nothing back, and ends. The program runs as the viewer starts
+// it, from a copy of its own, so that the user settings beside it are the
+// test's.
+enum class AtTheEnd { kSearchDialogAlone, kResultsOpen, kSearching };
 struct SessionEndCase {
   const char* name;
-  bool resultsOpen;
+  AtTheEnd at;
 };
 void PrintTo(const SessionEndCase& c, std::ostream* out) { *out << c.name; }
 
@@ -596,7 +636,14 @@ class WhereUsedSessionEnd : public WhereUsedProgram, public ::testing::WithParam
 TEST_P(WhereUsedSessionEnd, TheSearchAndThePlaceAreKeptAndNothingIsHandedBack) {
   static const bool joined = layer::ipc::StartCrossProcessWindows();  // the test reaches the program's windows
   ASSERT_TRUE(joined);
-  WriteRecords({Record(kGeometry, "AB1", "K1", "", {0}), Record(kGeometry, "AB1", "K2", "", {0})});
+  const std::string records = Record(kGeometry, "AB1", "K1", "", {0}) + Record(kGeometry, "AB1", "K2", "", {0});
+  if (GetParam().at == AtTheEnd::kSearching) {
+    const unsigned long long recordLength = static_cast<unsigned long long>(kGeometry.RecordLength());
+    const unsigned long long hole = (4ull << 40) / recordLength * recordLength;
+    ASSERT_TRUE(layer::testing::WriteSparseFile(folder / "vnw.bin", hole, records));
+  } else {
+    folder.Write("vnw.bin", records);
+  }
   layer::testing::TempFolder programFolder;
   std::filesystem::copy_file(V4VNW_PROGRAM, programFolder / "V4VNW");
   const std::string programFile = programFolder / "V4VNW";
@@ -620,9 +667,15 @@ TEST_P(WhereUsedSessionEnd, TheSearchAndThePlaceAreKeptAndNothingIsHandedBack) {
   ASSERT_TRUE(GetWindowRect(search, &place));
   ASSERT_TRUE(SetForegroundWindow(search));
   Type({'A', 'B', '1', VK_RETURN});
-  ASSERT_TRUE(layer::testing::WaitFor([&] { return ShownWindowsOf(started.dwProcessId).size() == 2; }))
-      << "no results";
-  if (!GetParam().resultsOpen) {
+  if (GetParam().at == AtTheEnd::kSearching) {
+    const pid_t searching = static_cast<pid_t>(started.dwProcessId);
+    ASSERT_TRUE(layer::testing::WaitFor([&] { return layer::testing::HoldsOpen(searching, folder / "vnw.bin"); }))
+        << "no search";
+  } else {
+    ASSERT_TRUE(layer::testing::WaitFor([&] { return ShownWindowsOf(started.dwProcessId).size() == 2; }))
+        << "no results";
+  }
+  if (GetParam().at == AtTheEnd::kSearchDialogAlone) {
     Type({VK_ESCAPE});
     ASSERT_TRUE(layer::testing::WaitFor([&] { return ShownWindowsOf(started.dwProcessId).size() == 1; }))
         << "the results stayed open";
@@ -644,8 +697,9 @@ TEST_P(WhereUsedSessionEnd, TheSearchAndThePlaceAreKeptAndNothingIsHandedBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, WhereUsedSessionEnd,
-                         ::testing::Values(SessionEndCase{"SearchDialogAlone", false},
-                                           SessionEndCase{"ResultsOpenOverIt", true}),
+                         ::testing::Values(SessionEndCase{"SearchDialogAlone", AtTheEnd::kSearchDialogAlone},
+                                           SessionEndCase{"ResultsOpenOverIt", AtTheEnd::kResultsOpen},
+                                           SessionEndCase{"SearchingTerabytes", AtTheEnd::kSearching}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An empty search is no search to go back to: a history kept with an empty

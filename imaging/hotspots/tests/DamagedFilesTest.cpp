@@ -3,6 +3,8 @@
 // and a file that is refused must be left exactly as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -106,6 +108,37 @@ TEST_F(DamagedFiles, PictureWritersRefuseWithoutTouchingOrWriteWithinBounds) {
       HS_Delete(list);
       if (result == 0) EXPECT_EQ(folder.Read(fixture.name), bytes) << fixture.name << " round " << round;
     }
+  }
+}
+
+// A picture of 4 GiB and more (its pixels a hole here) cannot take records
+// where the format's offsets of 32 bits reach: it is refused with a message
+// that says why, and left as it was.
+TEST_F(DamagedFiles, PicturesOf4GiBAndMoreAreRefusedAndLeftAlone) {
+  struct Fixture {
+    const char* name;
+    std::string bytes;
+  } fixtures[] = {
+      {"pic.tif", imaging::testing::WriteTiff(imaging::testing::MakeTestDrawing(40, 16), {.rowsPerStrip = 4})},
+      {"pic.drf", imaging::testing::WriteDrfFile(imaging::testing::MakeDrfTestPicture(5, 16, 8))},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    boxes.texts.clear();
+    folder.Write(fixture.name, fixture.bytes);
+    const std::string path = folder / fixture.name;
+    const std::uintmax_t length = (4ull << 30) + fixture.bytes.size();
+    std::filesystem::resize_file(path, length);
+    HS_HANDLE list = MakeList(spots);
+    EXPECT_EQ(HS_SaveFile(list, path.c_str()), 0);
+    HS_Delete(list);
+    EXPECT_EQ(std::filesystem::file_size(path), length);
+    std::string head(fixture.bytes.size(), '\0');
+    std::ifstream(path, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, fixture.bytes);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("The file size exceeds the limit allowed and cannot be saved."), std::string::npos)
+        << boxes.texts[0];
   }
 }
 

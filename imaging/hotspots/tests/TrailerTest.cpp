@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "HotspotFixtures.h"
+#include "testing/SparseFile.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -80,6 +83,30 @@ TEST_F(TrailerFile, ASecondWriteReplacesTheFirstAndMayShortenTheFile) {
   HS_FileWriteHotspots(list, Path("pic.bmp").c_str());
   HS_Delete(list);
   EXPECT_EQ(folder.Read("pic.bmp"), "BMpicture" + Trailer(Le32(1) + Record(-5, 0, 7, 8, "", "", '\xFF')));
+}
+
+// A picture of 4 GiB and more (a hole here, but for its last bytes): the
+// trailer goes behind all of it and is read back from there, and a second
+// write replaces it without taking a byte of the picture.
+TEST_F(TrailerFile, PicturesOf4GiBAndMoreKeepEveryByte) {
+  const std::uintmax_t picture = (4ull << 30) + 3;
+  ASSERT_TRUE(layer::testing::WriteSparseFile(Path("big.bmp"), picture - 3, "END"));
+  HS_HANDLE list = MakeList(twoSpots);
+  HS_FileWriteHotspots(list, Path("big.bmp").c_str());
+  HS_DeleteHotspot(list, 0);
+  HS_FileWriteHotspots(list, Path("big.bmp").c_str());
+  HS_Delete(list);
+  const std::string trailer = Trailer(Le32(1) + Record(-5, 0, 7, 8, "", "", '\xFF'));
+  EXPECT_EQ(std::filesystem::file_size(Path("big.bmp")), picture + trailer.size());
+  std::string tail(3 + trailer.size(), '\0');
+  std::ifstream in(Path("big.bmp"), std::ios::binary);
+  in.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end);
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_EQ(tail, "END" + trailer);
+  HS_HANDLE read = HS_New();
+  HS_FileReadHotspots(read, Path("big.bmp").c_str());
+  EXPECT_EQ(Contents(read), (std::vector<Spot>{twoSpots[1]}));
+  HS_Delete(read);
 }
 
 TEST_F(TrailerFile, LongTextsAreCutTo98Bytes) {

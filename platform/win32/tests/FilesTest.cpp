@@ -4,6 +4,7 @@
 #include <string>
 
 #include "testing/ChildProcess.h"
+#include "testing/SparseFile.h"
 #include "testing/TempFolder.h"
 #include "win32/Errors.h"
 #include "win32/Files.h"
@@ -52,6 +53,46 @@ TEST(Files, DispositionsCreateOpenAndCut) {
   CloseHandle(file);
   EXPECT_FALSE(CloseHandle(file));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// A file of 4 GiB and more: its size and places in two parts. A caller that
+// gives no high part gets the low part of the size, and cannot move beyond
+// 4 GiB, where it could not tell the place it names: the pointer stays.
+TEST(Files, SizesAndPlacesBeyond4GiBTakeTheirHighPart) {
+  TempFolder dir;
+  const std::string name = dir / "large.bin";
+  ASSERT_TRUE(layer::testing::WriteSparseFile(name, 0x100000000ull, "TAIL!"));
+  HANDLE file = Open(name, GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD high = 0;
+  EXPECT_EQ(GetFileSize(file, &high), 5u);
+  EXPECT_EQ(high, 1u);
+  EXPECT_EQ(GetFileSize(file, nullptr), 5u);
+
+  EXPECT_EQ(SetFilePointer(file, 2, nullptr, FILE_BEGIN), 2u);
+  EXPECT_EQ(SetFilePointer(file, -5, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 2u);
+
+  LONG placeHigh = -1;
+  EXPECT_EQ(SetFilePointer(file, -5, &placeHigh, FILE_END), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
+  EXPECT_EQ(placeHigh, 1);
+  char tail[8] = {};
+  DWORD read = 0;
+  EXPECT_TRUE(ReadFile(file, tail, sizeof tail, &read, nullptr));
+  EXPECT_STREQ(tail, "TAIL!");
+  CloseHandle(file);
+
+  // A size whose low part is the failure value, told from a failure.
+  ASSERT_TRUE(layer::testing::WriteSparseFile(name, 0xFFFFFFFEull, "!"));
+  file = Open(name, GENERIC_READ, FILE_SHARE_READ);
+  SetLastError(ERROR_GEN_FAILURE);
+  high = 7;
+  EXPECT_EQ(GetFileSize(file, &high), INVALID_FILE_SIZE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
+  EXPECT_EQ(high, 0u);
+  CloseHandle(file);
 }
 
 TEST(Files, SharingModesDecideWhetherASecondOpenIsAllowed) {

@@ -154,6 +154,20 @@ TEST(MemoryStatus, FiguresOfTheMachineAndTheProcess) {
   GlobalMemoryStatus(nullptr);  // nothing to fill, nothing done
 }
 
+// A test stands in for a machine whose memory runs short, and gives the
+// kernel's figures back.
+TEST(MemoryStatus, ATestMayReplaceTheFigures) {
+  MEMORYSTATUS kernel{}, replaced{}, again{};
+  GlobalMemoryStatus(&kernel);
+  layer::SetMemoryFigures([](MEMORYSTATUS& status) { status.dwAvailPhys = status.dwAvailPageFile = 4096; });
+  GlobalMemoryStatus(&replaced);
+  layer::SetMemoryFigures(nullptr);
+  GlobalMemoryStatus(&again);
+  EXPECT_EQ(replaced.dwAvailPageFile, 4096u);
+  EXPECT_EQ(replaced.dwTotalPhys, kernel.dwTotalPhys);
+  EXPECT_GT(again.dwAvailPageFile, 4096u);
+}
+
 // The tool-help functions as the about box and version overview bind them.
 struct ToolHelp {
   using Snapshot = HANDLE (*)(DWORD, DWORD);
