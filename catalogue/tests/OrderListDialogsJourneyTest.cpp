@@ -5,7 +5,7 @@
 // order list's own Save as, and the next arrow key moves the lit line on at
 // once. "No" to the question whether a file is to be replaced brings the
 // desktop's dialog back as the person left it: Return there asks again for
-// the file the person chose.
+// the file the person chose. A folder's name typed there opens the folder.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,6 +147,23 @@ class OrderListDialogsJourney : public Journey, public ::testing::WithParamInter
     system->Screenshot("export-dialog");
   }
 
+  // Ctrl+P, and Return in the printer's dialog: the desktop's dialog that
+  // asks where the PDF file goes, with the keyboard.
+  void OpenPrintSaveDialog() {
+    const Language& language = Speaks();
+    desktop->Key("ctrl+p");
+    TopWindow printer = layer::testing::WaitForWindow([](const TopWindow& window) {
+      const SeenWindow seen = layer::testing::Look(window.handle);
+      return window.visible && (seen.Shows("Ausgabe in &Datei umleiten") || seen.Shows("Print to fi&le"));
+    });
+    ASSERT_NE(printer.handle, nullptr) << "Ctrl+P opened no printer's dialog";
+    ASSERT_TRUE(KeyboardGoesTo(layer::Cp1252ToUtf8(printer.title))) << "the printer's dialog did not get the keyboard";
+    desktop->Key("Return");
+    ASSERT_TRUE(KeyboardGoesTo(language.printCaption))
+        << "Return in the printer's dialog brought no \"" << language.printCaption << "\" with the keyboard";
+    system->Screenshot("print-dialog");
+  }
+
   // Types a path into the desktop's dialog's name field, over what it holds.
   void TypePath(const fs::path& path) {
     desktop->Key("ctrl+a");
@@ -191,17 +208,8 @@ class OrderListDialogsJourney : public Journey, public ::testing::WithParamInter
       }
       case Away::kPrintedToPdf: {
         const std::size_t before = FilesIn(Documents());
-        desktop->Key("ctrl+p");
-        TopWindow printer = layer::testing::WaitForWindow([](const TopWindow& window) {
-          const SeenWindow seen = layer::testing::Look(window.handle);
-          return window.visible && (seen.Shows("Ausgabe in &Datei umleiten") || seen.Shows("Print to fi&le"));
-        });
-        ASSERT_NE(printer.handle, nullptr) << "Ctrl+P opened no printer's dialog";
-        ASSERT_TRUE(KeyboardGoesTo(layer::Cp1252ToUtf8(printer.title))) << "the printer's dialog did not get the keyboard";
-        desktop->Key("Return");
-        ASSERT_TRUE(KeyboardGoesTo(language.printCaption))
-            << "Return in the printer's dialog brought no \"" << language.printCaption << "\" with the keyboard";
-        system->Screenshot("print-dialog");
+        OpenPrintSaveDialog();
+        if (HasFatalFailure()) return;
         desktop->Key("Return");
         EXPECT_TRUE(layer::testing::WaitUntil([&] { return FilesIn(Documents()) > before; }))
             << "the order was not printed to a file";
@@ -299,6 +307,52 @@ TEST_P(OrderListDialogsJourney, NoToReplacingAFileBringsTheDialogBackAsThePerson
   int line = LitLineBecomes(orderList, 1);
   ASSERT_EQ(line, 1);
   ArrowMovesTheLitLine(orderList, line, "the export's dialog that came back");
+}
+
+// A folder's name, or a path to one, typed into the desktop's dialog and
+// confirmed by Return opens that folder, as the platform's dialog does: the
+// print's PDF file and the exported text go where the person went, no file
+// is named as a folder, and a folder that only the program's working folder
+// holds is no folder to open elsewhere.
+TEST_P(OrderListDialogsJourney, AFoldersNameTypedIntoTheDesktopsDialogOpensTheFolder) {
+  const fs::path deeper = Documents() / "other" / "deeper";
+  fs::create_directories(deeper);
+  const fs::path overview = Documents() / "\xC3\x9C" "bersicht 2";
+  fs::create_directories(overview / "other");
+  // The order list's working folder is its own, where its program lies.
+  const fs::path working = fs::path(system->Folder()) / "protokoll" / "Arbeit";
+  fs::create_directories(working);
+  TopWindow orderList = OrderListWithTwoLines();
+  ASSERT_NE(orderList.handle, nullptr);
+  desktop->GiveKeys({"Udiaeresis"});
+  const auto typeAndConfirm = [&](const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      TypePath(name);
+      desktop->Key("Return");
+    }
+  };
+
+  ASSERT_TRUE(ComesOnTopAndActive(orderList)) << Stacking();
+  OpenPrintSaveDialog();
+  if (HasFatalFailure()) return;
+  typeAndConfirm({"other", "deeper", "Liste"});
+  const fs::path printed = deeper / "Liste.pdf";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return fs::exists(printed) && fs::file_size(printed) > 0; }))
+      << "the order was not printed to " << printed << " (" << system->Screenshot("print-not-there") << ")";
+  EXPECT_TRUE(PrintEnded()) << "the print did not end";
+  EXPECT_FALSE(fs::exists(Documents() / "other.pdf"));
+  EXPECT_FALSE(fs::exists(Documents() / "other" / "deeper.pdf"));
+
+  ASSERT_TRUE(ComesOnTopAndActive(orderList)) << Stacking();
+  OpenExportDialog();
+  if (HasFatalFailure()) return;
+  typeAndConfirm({overview.string(), "other", "Arbeit"});
+  const fs::path exported = overview / "other" / "Arbeit.TXT";
+  EXPECT_TRUE(layer::testing::WaitUntil([&] { return FileText(exported.string()).find("RM-1002") != std::string::npos; }))
+      << "the order was not exported to " << exported << " (" << system->Screenshot("export-not-there") << ")";
+  EXPECT_FALSE(fs::exists(overview / "other.TXT"));
+  EXPECT_EQ(FilesIn(working), 0u);
+  ArrowMovesTheLitLine(orderList, LitLineBecomes(orderList, 1), "the dialogs that opened folders");
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderListDialogsJourney, OrderListDialogsJourney, ::testing::Values(kGerman, kEnglish),

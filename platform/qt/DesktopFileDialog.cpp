@@ -2,9 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 #include <QWindow>
 
@@ -91,15 +96,86 @@ void DesktopFileDialog::ComeBackAsLeft() {
 
 void DesktopFileDialog::LetGo() { DeleteOnceItsKeysArrived(*this); }
 
+// A name typed and confirmed stands for a path from the folder the dialog
+// shows. Qt looks a name up in the program's working folder once the
+// dialog has a default suffix, and so saved a file named as the folder the
+// person meant to open. A folder opens; any other path is the answer, once
+// Qt's own checks of the name let it stand. A folder picked in the list
+// since the name was typed is the person's choice, as picking one leaves
+// the name as it was; Return in the name field answers with the name it
+// shows.
+void DesktopFileDialog::accept() {
+  auto* field = findChild<QLineEdit*>("fileNameEdit");
+  const QString typed = field ? field->text() : QString();
+  // No name, or several in quotes: Qt's own answer.
+  if (typed.isEmpty() || typed.contains('"')) {
+    QFileDialog::accept();
+    return;
+  }
+  const QString target = TypedTarget(typed);
+  if (ListPicksOtherThan(target)) {
+    if (focusWidget() != field) {
+      QFileDialog::accept();
+      return;
+    }
+    ClearListPick();
+  }
+  if (QFileInfo(target).isDir()) {
+    OpenTypedFolder(*field, target);
+    return;
+  }
+  m_typedAnswer = target;
+  QFileDialog::accept();
+  m_typedAnswer.reset();
+}
+
+// The path a typed name stands for: a name or a path in the folder the
+// dialog shows, an absolute one, or one in the home folder ("~", "~/...",
+// unless the folder shown holds such a name); a name without a suffix
+// that is no folder gets the dialog's default suffix, as Qt gives it.
+QString DesktopFileDialog::TypedTarget(const QString& typed) const {
+  const QDir shown = directory();
+  QString path = typed;
+  if ((path == "~" || path.startsWith("~/")) && !shown.exists(path)) path = QDir::homePath() + path.mid(1);
+  path = QDir::cleanPath(shown.absoluteFilePath(path));
+  const QFileInfo named(path);
+  if (named.isDir()) return path;
+  // A folder that is not there names no file: its path goes on as typed, for the program to refuse.
+  if (typed.endsWith('/')) return path + '/';
+  if (defaultSuffix().isEmpty() || named.fileName().contains('.')) return path;
+  return path + '.' + defaultSuffix();
+}
+
+// Whether the list holds a pick other than the path typed.
+bool DesktopFileDialog::ListPicksOtherThan(const QString& target) const {
+  const auto* list = findChild<QListView*>("listView");
+  if (!list || !list->selectionModel()) return false;
+  for (const QModelIndex& row : list->selectionModel()->selectedRows())
+    if (row.data(QFileSystemModel::FilePathRole).toString() != target) return true;
+  return false;
+}
+
+void DesktopFileDialog::ClearListPick() {
+  if (auto* list = findChild<QListView*>("listView"); list && list->selectionModel())
+    list->selectionModel()->clearSelection();
+}
+
+// The folder opens with the name field empty, as a folder opened by its
+// name does in an open dialog; the person names the file there.
+void DesktopFileDialog::OpenTypedFolder(QLineEdit& field, const QString& folder) {
+  setDirectory(folder);
+  field.clear();
+}
+
 // The answer is what the dialog shows as the person gives it: the desktop
 // may have given the dialog keys typed right after, which Qt hands to its
 // field before the dialog's loop ends.
 void DesktopFileDialog::done(int result) {
   if (!m_answered) {
     m_answered = true;
-    if (result == QDialog::Accepted && !selectedFiles().isEmpty()) {
-      m_chosen = selectedFiles().front();
-      m_filterIndex = static_cast<int>(m_filters.indexOf(selectedNameFilter()));
+    if (result == QDialog::Accepted) {
+      m_chosen = m_typedAnswer ? *m_typedAnswer : selectedFiles().value(0);
+      if (!m_chosen.isEmpty()) m_filterIndex = static_cast<int>(m_filters.indexOf(selectedNameFilter()));
     }
     // The keyboard goes on to the window the dialog was asked from, as the
     // program's own windows hand it on as they close.

@@ -3,8 +3,9 @@
 // kept above it; it answers with the name it showed when the person
 // accepted it, once the program lets that name stand, else it comes back
 // as the person left it; the keys the desktop still gives it once it has
-// closed go where the program's keys go; and the session's end closes it
-// as cancelled.
+// closed go where the program's keys go; a folder's name or path typed
+// and confirmed opens that folder; and the session's end closes it as
+// cancelled.
 #pragma once
 
 #include <QCompleter>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,7 @@ class DesktopFileDialog : public QFileDialog {
   void LetGo();
 
  protected:
+  void accept() override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,12 +44,17 @@ class DesktopFileDialog : public QFileDialog {
   void PlaceOverOwner();
   void LetNoCompletionListComeUp();
   void ComeBackAsLeft();
+  QString TypedTarget(const QString& typed) const;
+  bool ListPicksOtherThan(const QString& target) const;
+  void ClearListPick();
+  void OpenTypedFolder(QLineEdit& field, const QString& folder);
 
   HWND m_owner;  // the top-level window the dialog was asked from; null for none
   QStringList m_filters;
   std::function<bool(const std::string& path)> m_accepts;
   std::vector<std::pair<QLineEdit*, QCompleter*>> m_completers;  // let go while the dialog is answered
   bool m_answered = false;
+  std::optional<QString> m_typedAnswer;  // the path a typed name stands for, while Qt checks that name
   QString m_chosen;  // empty unless the person accepted a name
   int m_filterIndex = -1;
 };

@@ -6,13 +6,16 @@
 // as one of the program's own windows: it opens on the screen of the window
 // it was asked from, wherever the pointer rests, kept above that window;
 // Return gives the name it shows, and a key typed right after goes to that
-// window, not into the closed dialog's field. The test entry names the
-// session (XDG_CURRENT_DESKTOP).
+// window, not into the closed dialog's field; a folder's name or path typed
+// and confirmed opens that folder. The test entry names the session
+// (XDG_CURRENT_DESKTOP).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -196,12 +200,14 @@ class DesktopFileDialogOnX : public ::testing::Test {
     });
     look.start(20);
     layer::DesktopFileChoice choice;
-    choice.save = true;
+    choice.save = saving;
+    choice.mustExist = !saving;
     choice.owner = owner;
     choice.title = kTitle;
     choice.filters = "PDF (*.pdf *.PDF)\nAlle Dateien (*)\n";
-    choice.folder = folder / "";
+    choice.folder = folder / start;
     choice.name = "Motor.pdf";
+    choice.defaultSuffix = "pdf";
     choice.accepts = accepts;
     return layer::ShowDesktopFileDialog(choice, chosen);
   }
@@ -225,6 +231,8 @@ class DesktopFileDialogOnX : public ::testing::Test {
 
   layer::testing::XDesktop* desktop = nullptr;
   layer::testing::TempFolder folder;
+  bool saving = true;  // a save dialog, else one that opens an existing file
+  std::string start;   // the folder the dialog shows first, in folder
   HWND owner = nullptr;
 };
 
@@ -319,6 +327,199 @@ TEST_F(DesktopFileDialogOnX, ARefusedNameBringsTheDialogBackAsThePersonLeftIt) {
   EXPECT_EQ(shown[1], shown[0]);
   EXPECT_EQ(chosen, other / "Motor.pdf");
 }
+
+const char* const kBlankFolder = "\xC3\x96rdner mit Blank";
+
+// The dialog over a test's folder that holds the file Motor.pdf and the
+// folders other/deeper, kBlankFolder (an umlaut and blanks), a.pdf and
+// Heim/Post (Heim is the home folder); the program's working folder holds
+// the folder Arbeit, which the test's folder lacks.
+class DesktopFileDialogFoldersOnX : public DesktopFileDialogOnX {
+ protected:
+  void SetUp() override {
+    DesktopFileDialogOnX::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder.Write("Motor.pdf", "%PDF");
+    for (const std::string made : {"other/deeper", kBlankFolder, "a.pdf", "Heim/Post"})
+      std::filesystem::create_directories(folder / made);
+    std::filesystem::create_directories(working / "Arbeit");
+    workingBefore = std::filesystem::current_path();
+    std::filesystem::current_path(working.Path());
+    const char* home = std::getenv("HOME");
+    homeBefore = home ? std::optional<std::string>(home) : std::nullopt;
+    setenv("HOME", (folder / "Heim").c_str(), 1);
+    static const bool keysGiven = [this] {
+      desktop->GiveKeys({"Odiaeresis"});
+      return true;
+    }();
+    (void)keysGiven;
+    ASSERT_NO_FATAL_FAILURE(ShowOwner(RECT{200, 100, 900, 600}));
+  }
+  void TearDown() override {
+    if (!workingBefore.empty()) std::filesystem::current_path(workingBefore);
+    if (homeBefore) setenv("HOME", homeBefore->c_str(), 1);
+    else unsetenv("HOME");
+    DesktopFileDialogOnX::TearDown();
+  }
+
+  // Where on the screen the middle of a part of a widget lies.
+  static QPoint Middle(const QWidget& widget, const QRect& part) { return widget.mapToGlobal(part.center()); }
+
+  // Clicks the row of a name in the list the dialog shows, once the list
+  // shows it; whether it did.
+  bool ClickRow(QFileDialog& dialog, const std::string& name) {
+    QAbstractItemView* view = nullptr;
+    for (auto* each : dialog.findChildren<QAbstractItemView*>())
+      if ((each->objectName() == "listView" || each->objectName() == "treeView") && each->isVisible()) view = each;
+    auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+    if (!model) return false;
+    const QRect row = view->visualRect(model->index(QString::fromStdString(folder / name)));
+    if (row.isEmpty()) return false;
+    const QPoint middle = Middle(*view->viewport(), row);
+    desktop->Click(middle.x(), middle.y());
+    return true;
+  }
+
+  layer::testing::TempFolder working;
+  std::filesystem::path workingBefore;
+  std::optional<std::string> homeBefore;
+};
+
+// A name typed into the dialog and confirmed by Return, and what the dialog
+// does then: it opens a folder, or answers with a path.
+struct TypedCase {
+  const char* name;
+  bool saving;
+  const char* start;    // the folder the dialog shows first
+  std::string typed;    // "{folder}" stands for the test's folder's path
+  const char* opens;    // the folder the dialog shows then; null when it answers
+  const char* answers;  // the path it answers with
+};
+
+void PrintTo(const TypedCase& typed, std::ostream* out) { *out << typed.name; }
+
+class DesktopFileDialogTypedOnX : public DesktopFileDialogFoldersOnX, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(DesktopFileDialogTypedOnX, ATypedFoldersNameOpensItAndAFilesNameAnswers) {
+  const TypedCase& typed = GetParam();
+  saving = typed.saving;
+  start = typed.start;
+  std::string text = typed.typed;
+  if (const std::size_t at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, folder.Path());
+  bool sent = false;
+  std::string first, shown, leftInField;
+  std::string chosen;
+  const bool answered = Show(
+      [&](QFileDialog& dialog) {
+        const std::string now = dialog.directory().absolutePath().toStdString();
+        if (!sent) {
+          if (desktop->KeyboardWindow().title != kTitle) return false;
+          first = now;
+          desktop->Key("ctrl+a");
+          desktop->Type(text);
+          desktop->Key("Return");
+          sent = true;
+          return false;
+        }
+        if (now == first) return false;
+        shown = now;
+        const QLineEdit* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+        leftInField = field ? field->text().toStdString() : "(no field)";
+        dialog.reject();
+        return true;
+      },
+      chosen);
+  if (typed.opens) {
+    EXPECT_FALSE(answered) << "answered with " << chosen;
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::equivalent(shown, folder / typed.opens, error))
+        << "shows \"" << shown << "\", not " << typed.opens;
+    EXPECT_EQ(leftInField, "") << "the opened folder's name field is not emptied for the file's name";
+  } else {
+    EXPECT_TRUE(answered) << "opened \"" << shown << "\"";
+    EXPECT_EQ(chosen, folder / typed.answers);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DesktopFileDialogTypedOnX,
+    ::testing::Values(
+        TypedCase{"AFoldersName", true, "", "other", "other", nullptr},
+        TypedCase{"APathToAFolder", true, "", "other/deeper", "other/deeper", nullptr},
+        TypedCase{"APathUpwards", true, "other", std::string("../") + kBlankFolder, kBlankFolder, nullptr},
+        TypedCase{"ANameWithAnUmlautAndBlanks", true, "", kBlankFolder, kBlankFolder, nullptr},
+        TypedCase{"AnAbsolutePath", true, "other", "{folder}/other/deeper", "other/deeper", nullptr},
+        TypedCase{"TheHomeFolder", true, "", "~", "Heim", nullptr},
+        TypedCase{"APathInTheHomeFolder", true, "", "~/Post", "Heim/Post", nullptr},
+        TypedCase{"AFolderNamedWithTheSuffix", true, "", "a.pdf", "a.pdf", nullptr},
+        TypedCase{"ANameThatTheSuffixMakesAFolders", true, "", "a", "a.pdf", nullptr},
+        TypedCase{"AFolderOfTheWorkingFolderOnly", true, "", "Arbeit", nullptr, "Arbeit.pdf"},
+        TypedCase{"AFilesName", true, "", "Motor.pdf", nullptr, "Motor.pdf"},
+        TypedCase{"AFilesNameWithoutTheSuffix", true, "", "Motor", nullptr, "Motor.pdf"},
+        TypedCase{"ANewName", true, "other", "Neu", nullptr, "other/Neu.pdf"},
+        TypedCase{"APathToANewFile", true, "", std::string(kBlankFolder) + "/Bericht 1", nullptr,
+                  "\xC3\x96rdner mit Blank/Bericht 1.pdf"},
+        TypedCase{"AFoldersNameToOpen", false, "", "other", "other", nullptr},
+        TypedCase{"AFilesNameToOpenWithoutTheSuffix", false, "", "Motor", nullptr, "Motor.pdf"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder picked in the list, then the Save button clicked, or the name
+// field clicked into, and then Return: the path the dialog answers with.
+// The Save button opens the folder picked, as picking it left the name as
+// it was; Return in the name field answers with the name it shows.
+struct PickCase {
+  const char* name;
+  bool saveButton;      // the Save button is clicked, else the name field
+  const char* answers;  // in the test's folder
+};
+
+void PrintTo(const PickCase& pick, std::ostream* out) { *out << pick.name; }
+
+class DesktopFileDialogPickOnX : public DesktopFileDialogFoldersOnX, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(DesktopFileDialogPickOnX, AFolderPickedInTheListKeepsTheName) {
+  const PickCase& pick = GetParam();
+  const std::string other = folder / "other";
+  int step = 0;
+  std::string leftInField;
+  std::string chosen;
+  const bool answered = Show(
+      [&](QFileDialog& dialog) {
+        auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (!field || !save) return false;
+        QWidget& clicked = pick.saveButton ? static_cast<QWidget&>(*save) : *field;
+        switch (step) {
+          case 0:
+            if (desktop->KeyboardWindow().title != kTitle || !ClickRow(dialog, "other")) return false;
+            break;
+          case 1: {
+            if (dialog.selectedFiles().value(0).toStdString() != other) return false;
+            const QPoint middle = Middle(clicked, clicked.rect());
+            desktop->Click(middle.x(), middle.y());
+            break;
+          }
+          case 2:
+            if (pick.saveButton ? dialog.directory().absolutePath().toStdString() != other : !field->hasFocus())
+              return false;
+            leftInField = field->text().toStdString();
+            desktop->Key("Return");
+            break;
+        }
+        return ++step == 3;
+      },
+      chosen);
+  EXPECT_EQ(step, 3);
+  EXPECT_EQ(leftInField, "Motor.pdf");
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(chosen, folder / pick.answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, DesktopFileDialogPickOnX,
+                         ::testing::Values(PickCase{"TheSaveButtonOpensIt", true, "other/Motor.pdf"},
+                                           PickCase{"ReturnInTheNameFieldAnswersWithTheName", false, "Motor.pdf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where the owner lies and where the pointer rests; the screen the dialog
 // opens on (its index in kThreeScreens).
