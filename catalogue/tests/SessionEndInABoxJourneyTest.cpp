@@ -125,6 +125,16 @@ const EndingCase kInterruptions[] = {
     {"Interrupted_English", Ending::kInterrupted, &kEnglish},
 };
 
+int SignalOf(Ending ending) {
+  switch (ending) {
+    case Ending::kTerminated: return SIGTERM;
+    case Ending::kHungUp: return SIGHUP;
+    case Ending::kInterrupted: return SIGINT;
+    case Ending::kXServerGone: break;
+  }
+  return 0;
+}
+
 using Case = std::tuple<BoxCase, EndingCase>;
 
 std::string CaseName(const Case& test) { return std::string(std::get<0>(test).name) + "_" + std::get<1>(test).name; }
@@ -344,9 +354,7 @@ TEST_P(SessionEndInABox, TheProgramsEndAsAtANormalEnd) {
   // by the signal that asked it to end.
   const Ending ending = std::get<1>(GetParam()).ending;
   const bool displayLostAtStart = TheBox() == Box::kViewerAtStart && ending == Ending::kXServerGone;
-  const int viewerEnd = displayLostAtStart            ? 1
-                        : ending == Ending::kXServerGone ? 0
-                        : InstalledSystem::EndedBy(ending == Ending::kTerminated ? SIGTERM : SIGHUP);
+  const int viewerEnd = displayLostAtStart ? 1 : ending == Ending::kXServerGone ? 0 : InstalledSystem::EndedBy(SignalOf(ending));
   EXPECT_EQ(system->WaitForViewerEnd(), viewerEnd) << "the viewer did not end as it should";
   std::vector<pid_t> running;
   EXPECT_TRUE(layer::testing::WaitUntil([&] { return (running = ProgramsOfSpace(m_space)).empty(); }))

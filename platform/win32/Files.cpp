@@ -215,7 +215,16 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
   if (fd < 0) return INVALID_SET_FILE_POINTER;
   off_t offset = distanceHigh ? ((static_cast<off_t>(*distanceHigh) << 32) | static_cast<DWORD>(distance)) : distance;
   int whence = method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : SEEK_SET;
-  off_t base = whence == SEEK_SET ? 0 : lseek(fd, 0, whence);
+  off_t base = 0;
+  if (whence == SEEK_CUR) base = lseek(fd, 0, SEEK_CUR);
+  // The end is read from the file's size, since seeking there to learn it
+  // would move the pointer of a request that is then refused.
+  struct stat st;
+  if (whence == SEEK_END) base = fstat(fd, &st) == 0 ? st.st_size : -1;
+  if (base < 0) {
+    Fail(errno);
+    return INVALID_SET_FILE_POINTER;
+  }
   if (base + offset < 0) {
     SetLastError(ERROR_NEGATIVE_SEEK);
     return INVALID_SET_FILE_POINTER;
