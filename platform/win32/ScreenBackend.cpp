@@ -1,6 +1,7 @@
 #include "win32/ScreenBackend.h"
 
 #include <dlfcn.h>
+#include <locale.h>
 
 #include <atomic>
 #include <mutex>
@@ -37,6 +38,28 @@ void LoadScreenBackend() {
 
 namespace {
 
+// The ahead load reads files with numbers in them (the font configuration's
+// "1.2", say) while the main thread may give the C runtime the desktop's
+// locale, as the toolkit does as it starts: a number read half in one locale
+// and half in the other is refused. The thread reads in the C locale alone,
+// whatever the program's locale is meanwhile.
+class CLocaleOnThisThread {
+ public:
+  CLocaleOnThisThread() : m_locale(newlocale(LC_ALL_MASK, "C", nullptr)) {
+    if (m_locale) uselocale(m_locale);
+  }
+  ~CLocaleOnThisThread() {
+    if (!m_locale) return;
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(m_locale);
+  }
+  CLocaleOnThisThread(const CLocaleOnThisThread&) = delete;
+  CLocaleOnThisThread& operator=(const CLocaleOnThisThread&) = delete;
+
+ private:
+  locale_t m_locale;
+};
+
 struct AheadLoad {
   std::thread thread;
   // A program that ends at once waits for the load rather than ending under it.
@@ -53,6 +76,7 @@ void LoadScreenBackendAhead() {
     if (installed.load(std::memory_order_acquire)) return;
     static AheadLoad ahead;
     ahead.thread = std::thread([] {
+      const CLocaleOnThisThread readsNumbersAsWritten;
       LoadScreenBackend();
       if (ScreenBackend* backend = installed.load(std::memory_order_acquire)) backend->Prepare();
     });
